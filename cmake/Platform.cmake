@@ -1,0 +1,26 @@
+# Platform code lives in one file per service and system: Foo_posix.cpp or Foo_win32.cpp.
+# vireldo_platform_filter(<var> <files>...) keeps the portable files and those of this system.
+function(vireldo_platform_filter out)
+  set(kept)
+  foreach(f IN LISTS ARGN)
+    if(f MATCHES "_win32\\.cpp$")
+      if(WIN32)
+        list(APPEND kept ${f})
+      endif()
+    elseif(f MATCHES "_posix\\.cpp$")
+      if(NOT WIN32)
+        list(APPEND kept ${f})
+      endif()
+    else()
+      list(APPEND kept ${f})
+    endif()
+  endforeach()
+  set(${out} ${kept} PARENT_SCOPE)
+endfunction()
+
+# Adds every source of a folder (platform-filtered) to a target.
+function(vireldo_add_folder target dir)
+  file(GLOB files CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
+  vireldo_platform_filter(files ${files})
+  target_sources(${target} PRIVATE ${files})
+endfunction()

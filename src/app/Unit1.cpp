@@ -1,0 +1,7 @@
+#include "app/Unit1.h"
+
+TForm1::TForm1(QWidget *parent)
+    : framework::TForm(parent)
+{
+    loadLayout();
+}

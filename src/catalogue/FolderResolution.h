@@ -1,0 +1,26 @@
+// Resolving a CSIDL number to its folder's identifier list and file-system path.
+#pragma once
+
+#include "shell/IdListPtr.h"
+#include "shell/ShellApi.h"
+
+#include <cstdint>
+#include <string>
+
+namespace catalogue {
+
+// The separator appended to a resolved path: the system's own.
+#ifdef _WIN32
+inline constexpr char kPathSeparator = '\\';
+#else
+inline constexpr char kPathSeparator = '/';
+#endif
+
+// Asks the shell for the folder (its identifier list goes to idList, replacing and releasing
+// what it held) and then for its path. S_OK with folderPath = path + separator (always
+// appended, also behind a path that already ends in one); E_UNEXPECTED on every failure, with
+// folderPath untouched.
+winapi::HRESULT resolveFolderPath(winapi::HWND owner, std::int32_t csidl, shell::IdListPtr &idList,
+                                  std::string &folderPath);
+
+} // namespace catalogue

@@ -1,0 +1,1 @@
+#include "launch/MessageTexts.h"
