@@ -31,25 +31,11 @@ using ::SHGetSpecialFolderLocation;
 
 #else
 
+#include "system/WinTypes.h"
+
 #include <cstddef>
-#include <cstdint>
 
 namespace winapi {
-using BOOL = int;
-using BYTE = std::uint8_t;
-using USHORT = std::uint16_t;
-using HRESULT = std::int32_t;
-using HWND = void *; // the owner window; no shell call here shows one
-
-inline constexpr BOOL FALSE = 0;
-inline constexpr BOOL TRUE = 1;
-inline constexpr HRESULT S_OK = 0;
-inline constexpr HRESULT E_FAIL = static_cast<HRESULT>(0x80004005u);
-inline constexpr HRESULT E_INVALIDARG = static_cast<HRESULT>(0x80070057u);
-inline constexpr HRESULT E_OUTOFMEMORY = static_cast<HRESULT>(0x8007000Eu);
-inline constexpr HRESULT E_UNEXPECTED = static_cast<HRESULT>(0x8000FFFFu);
-inline constexpr int MAX_PATH = 260;
-
 // One item of an identifier list: its size in bytes (this field included), then its data.
 struct SHITEMID {
     USHORT cb;
