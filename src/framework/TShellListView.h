@@ -3,6 +3,7 @@
 
 #include "framework/Events.h"
 #include "framework/TListItem.h"
+#include "shell/ItemIdList.h"
 
 #include <QTreeView>
 
@@ -24,11 +25,16 @@ public:
     // The layout is complete: show the desktop.
     void loaded() {}
 
+    // Shows a folder's items.
+    void setFolder(const shell::ItemIdList &folder) { folder_ = folder; }
+    const shell::ItemIdList &folder() const { return folder_; }
+
     TLVChangeEvent OnChange;
 
 private:
     TShellTreeView *tree_ = nullptr;
     bool autoNavigate_ = true;
+    shell::ItemIdList folder_;
 };
 
 } // namespace framework
