@@ -2,45 +2,22 @@
 #include "launch/MessageTexts.h"
 #include "system/ProcessApi.h"
 
+#include "FileProbes.h"
 #include "TempTree.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <csignal>
 #include <fstream>
-#include <functional>
-#include <sstream>
 #include <string>
-#include <thread>
 
 using namespace winapi;
 
 namespace {
 
-std::string readFile(const std::string &path)
-{
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-bool exists(const std::string &path)
-{
-    return std::ifstream(path).good();
-}
-
-// Polls for up to five seconds.
-bool eventually(const std::function<bool()> &condition)
-{
-    for (int i = 0; i < 500; ++i) {
-        if (condition())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return condition();
-}
+using testsupport::eventually;
+using testsupport::fileExists;
+using testsupport::readFile;
 
 std::string text(int number)
 {
@@ -95,7 +72,7 @@ TEST(CommandLauncher, WaitReturnsOnceTheProcessHasEnded)
         launch::runCommandLine("sh -c \"sleep 0.2; echo > " + marker + "; " + ending + "\"", SW_HIDE, true,
                                errorText);
         EXPECT_EQ(errorText, "");
-        EXPECT_TRUE(exists(marker));
+        EXPECT_TRUE(fileExists(marker));
     }
 }
 
@@ -121,13 +98,13 @@ TEST(CommandLauncher, StartWithoutWaitReturnsAtOnceAndLeavesNoZombie)
                                "; i=0; while [ ! -e " + release + " ] && [ $i -lt 500 ]; do sleep 0.02; i=$((i+1)); done\"",
                            SW_HIDE, false, errorText);
     EXPECT_EQ(errorText, "");
-    ASSERT_TRUE(eventually([&] { return exists(pidFile); }));
+    ASSERT_TRUE(eventually([&] { return fileExists(pidFile); }));
     const std::string pid = readFile(pidFile).substr(0, readFile(pidFile).find('\n'));
-    EXPECT_TRUE(exists("/proc/" + pid + "/stat")) << "the child ended before it was let go";
+    EXPECT_TRUE(fileExists("/proc/" + pid + "/stat")) << "the child ended before it was let go";
     std::ofstream(release).put('\n');
 
     // Once ended, the child is reaped: its /proc entry goes instead of staying as a zombie.
-    EXPECT_TRUE(eventually([&] { return !exists("/proc/" + pid + "/stat"); }))
+    EXPECT_TRUE(eventually([&] { return !fileExists("/proc/" + pid + "/stat"); }))
         << "state: " << readFile("/proc/" + pid + "/stat");
 }
 

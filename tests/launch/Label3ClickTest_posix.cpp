@@ -3,46 +3,23 @@
 #include "framework/TLabel.h"
 
 #include "BuildSettings.h"
+#include "FileProbes.h"
 #include "TempTree.h"
 
 #include <gtest/gtest.h>
 
 #include <QTest>
 
-#include <chrono>
 #include <cstdlib>
 #include <fstream>
-#include <functional>
 #include <optional>
-#include <sstream>
 #include <string>
-#include <thread>
 
 namespace {
 
-std::string readFile(const std::string &path)
-{
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-bool exists(const std::string &path)
-{
-    return std::ifstream(path).good();
-}
-
-// Polls for up to five seconds.
-bool eventually(const std::function<bool()> &condition)
-{
-    for (int i = 0; i < 500; ++i) {
-        if (condition())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return condition();
-}
+using testsupport::eventually;
+using testsupport::fileExists;
+using testsupport::readFile;
 
 // Puts a folder in front of PATH for as long as it lives.
 class PathInFront
@@ -98,12 +75,12 @@ TEST(Label3Click, LogoAndWebAddressOpenTheWebSiteWithoutWaiting)
         SCOPED_TRACE(control->objectName().toStdString());
         click(control);
         // The click has returned while the opener still runs.
-        EXPECT_FALSE(exists(tree.path("ended")));
-        ASSERT_TRUE(eventually([&] { return exists(tree.path("args")); }));
+        EXPECT_FALSE(fileExists(tree.path("ended")));
+        ASSERT_TRUE(eventually([&] { return fileExists(tree.path("args")); }));
         EXPECT_EQ(readFile(tree.path("args")), std::string(buildsettings::WebAddress) + "\n");
 
         std::ofstream(tree.path("release")).put('\n');
-        ASSERT_TRUE(eventually([&] { return exists(tree.path("ended")); }));
+        ASSERT_TRUE(eventually([&] { return fileExists(tree.path("ended")); }));
         std::remove(tree.path("args").c_str());
         std::remove(tree.path("ended").c_str());
     }

@@ -1,5 +1,6 @@
 #include "system/ProcessApi.h"
 
+#include "FileProbes.h"
 #include "TempTree.h"
 
 #include <gtest/gtest.h>
@@ -9,20 +10,13 @@
 #include <unistd.h>
 
 #include <fstream>
-#include <sstream>
 #include <string>
 
 using namespace winapi;
 
 namespace {
 
-std::string readFile(const std::string &path)
-{
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using testsupport::readFile;
 
 // Starts a command line the way the launcher does; false (and GetLastError) on failure.
 bool start(std::string commandLine, PROCESS_INFORMATION &process, BOOL inheritHandles = FALSE,
