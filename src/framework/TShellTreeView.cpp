@@ -312,8 +312,10 @@ void TShellTreeView::rereadAround(const QModelIndex &node)
 
 void TShellTreeView::onExpanded(const QModelIndex &node)
 {
-    // A folder that turned out to have no sub-folders loses its expand button.
-    if (model_->childrenRead(node) && model_->rowCount(node) == 0) {
+    // Before the view lays itself out an expansion only marks the node; read it now all the
+    // same. A folder that turned out to have no sub-folders loses its expand button.
+    model_->readChildren(node);
+    if (model_->rowCount(node) == 0) {
         collapse(node);
         scheduleDelayedItemsLayout();
     }
