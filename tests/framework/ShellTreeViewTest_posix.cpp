@@ -203,28 +203,38 @@ TEST_F(ShellTreeViewTest, NavigationNeverCollapsesANode)
 
 TEST_F(ShellTreeViewTest, SetTopItemScrollsTheNodeToTheFirstLine)
 {
+    // The desktop folder's items are the last rows of the tree, so the end is known.
+    const std::string many = std::string(std::getenv("HOME")) + "/Desktop/many";
     for (int i = 0; i < 60; ++i)
-        files.mkdir("many/d" + std::to_string(100 + i));
+        std::filesystem::create_directories(many + "/d" + std::to_string(100 + i));
+    const auto onDesktop = [](const std::string &name) {
+        return shell::ItemIdList()
+            .child(shell::ItemKind::FileSystem, "many")
+            .child(shell::ItemKind::FileSystem, name);
+    };
     tree.resize(300, 200);
     tree.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&tree));
     tree.loaded();
 
-    tree.setPath(path("many/d110/"));
+    tree.followList(onDesktop("d110"));
+    ASSERT_EQ(selectedPath(tree), many + "/d110");
     tree.setTopItem(tree.selected());
     EXPECT_EQ(tree.visualRect(tree.selected()).top(), 0);
     EXPECT_EQ(tree.indexAt(QPoint(1, 1)), tree.selected());
 
     // Near the end fewer nodes follow than fill the tree: as near as scrolling reaches.
-    tree.setPath(path("many/d158/"));
+    tree.followList(onDesktop("d158"));
     tree.setTopItem(tree.selected());
     EXPECT_EQ(tree.verticalScrollBar()->value(), tree.verticalScrollBar()->maximum());
+    EXPECT_GT(tree.visualRect(tree.selected()).top(), 0);
     EXPECT_TRUE(tree.viewport()->rect().contains(tree.visualRect(tree.selected())));
 
     // No node: nothing moves.
-    const int value = tree.verticalScrollBar()->value();
+    tree.verticalScrollBar()->setValue(3);
     tree.setTopItem(QModelIndex());
-    EXPECT_EQ(tree.verticalScrollBar()->value(), value);
+    EXPECT_EQ(tree.verticalScrollBar()->value(), 3);
+    std::filesystem::remove_all(std::string(std::getenv("HOME")) + "/Desktop");
 }
 
 TEST_F(ShellTreeViewTest, UserSelectionMovesTheListAndTheWatchThePathSetterOnlyTheList)
