@@ -8,12 +8,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <signal.h>
-#include <spawn.h>
 #include <string>
 #include <thread>
 #include <vector>
-
-extern char **environ;
 
 namespace {
 
@@ -25,35 +22,16 @@ struct Sample {
     long peakKiB = 0;
 };
 
-std::vector<std::string> environmentFor(const std::string &display, const std::string &home)
+bool runOnce(x11probe::X11Probe &probe, const std::string &program, const std::string &display,
+             const std::string &home, Sample &out)
 {
-    std::vector<std::string> env;
-    for (char **e = environ; *e; ++e) {
-        const std::string entry(*e);
-        if (entry.rfind("DISPLAY=", 0) == 0 || entry.rfind("QT_QPA_PLATFORM=", 0) == 0 ||
-            entry.rfind("HOME=", 0) == 0 || entry.rfind("XDG_", 0) == 0)
-            continue;
-        env.push_back(entry);
-    }
-    env.push_back("DISPLAY=" + display);
-    env.push_back("QT_QPA_PLATFORM=xcb");
-    env.push_back("HOME=" + home);
-    return env;
-}
-
-bool runOnce(x11probe::X11Probe &probe, const std::string &program, std::vector<std::string> env, Sample &out)
-{
-    std::vector<char *> envp;
-    for (std::string &e : env)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::string path = program;
-    char *argv[] = {path.data(), nullptr};
-
     probe.watchTopLevelMaps();
-    pid_t pid = -1;
     const auto start = Clock::now();
-    if (posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv, envp.data()) != 0)
+    const int pid = x11probe::startOnDisplay(program, display,
+                                             {"HOME=" + home, "XDG_CONFIG_HOME=" + home + "/.config",
+                                              "XDG_DATA_HOME=" + home + "/.local/share",
+                                              "XDG_CACHE_HOME=" + home + "/.cache"});
+    if (pid <= 0)
         return false;
     const auto window = probe.waitForMap(60s);
     const auto shown = Clock::now();
@@ -95,18 +73,17 @@ int main(int argc, char **argv)
     x11probe::X11Probe probe(server.display());
     char homeTemplate[] = "/tmp/vireldo-bench-home-XXXXXX";
     const std::string home = ::mkdtemp(homeTemplate) ? homeTemplate : "/tmp";
-    const auto env = environmentFor(server.display(), home);
 
     std::vector<Sample> samples[2];
     // One warm-up each, so that both start from a warm file cache.
     for (const auto &program : programs) {
         Sample ignored;
-        runOnce(probe, program, env, ignored);
+        runOnce(probe, program, server.display(), home, ignored);
     }
     for (int round = 0; round < runs; ++round) {
         for (int which = 0; which < 2; ++which) {
             Sample s;
-            if (!runOnce(probe, programs[which], env, s)) {
+            if (!runOnce(probe, programs[which], server.display(), home, s)) {
                 std::fprintf(stderr, "%s showed no window\n", programs[which].c_str());
                 return 1;
             }

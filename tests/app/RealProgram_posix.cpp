@@ -3,34 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include <QTemporaryDir>
-
 #include <signal.h>
-#include <spawn.h>
-#include <string>
-#include <vector>
-
-extern char **environ;
 
 namespace {
 
 using namespace std::chrono_literals;
-
-// The environment of this test with DISPLAY replaced and the offscreen platform dropped.
-std::vector<std::string> environmentFor(const std::string &display)
-{
-    std::vector<std::string> env;
-    for (char **e = environ; *e; ++e) {
-        const std::string entry(*e);
-        if (entry.rfind("DISPLAY=", 0) == 0 || entry.rfind("QT_QPA_PLATFORM=", 0) == 0 ||
-            entry.rfind("WAYLAND_DISPLAY=", 0) == 0)
-            continue;
-        env.push_back(entry);
-    }
-    env.push_back("DISPLAY=" + display);
-    env.push_back("QT_QPA_PLATFORM=xcb");
-    return env;
-}
 
 TEST(RealProgram, ShowsItsWindowAndEndsWithZeroWhenClosed)
 {
@@ -39,16 +16,8 @@ TEST(RealProgram, ShowsItsWindowAndEndsWithZeroWhenClosed)
     x11probe::X11Probe probe(server.display());
     ASSERT_TRUE(probe.connected());
 
-    std::vector<std::string> env = environmentFor(server.display());
-    std::vector<char *> envp;
-    for (std::string &e : env)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::string program = VIRELDO_PROGRAM;
-    char *argv[] = {program.data(), nullptr};
-
-    pid_t pid = -1;
-    ASSERT_EQ(posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, envp.data()), 0);
+    const int pid = x11probe::startOnDisplay(VIRELDO_PROGRAM, server.display());
+    ASSERT_GT(pid, 0);
 
     const auto window = probe.waitForWindowTitled("Vireldo", 30s);
     ASSERT_TRUE(window.has_value()) << "no window titled Vireldo appeared";

@@ -2,6 +2,7 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -189,6 +190,34 @@ void X11Probe::requestClose(std::uint32_t window)
     message.data.data32[1] = XCB_CURRENT_TIME;
     xcb_send_event(connection_, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&message));
     xcb_flush(connection_);
+}
+
+int startOnDisplay(const std::string &program, const std::string &display, const std::vector<std::string> &overrides)
+{
+    std::vector<std::string> env;
+    auto overridden = [&](const std::string &entry) {
+        const std::string name = entry.substr(0, entry.find('=') + 1);
+        if (name == "DISPLAY=" || name == "QT_QPA_PLATFORM=" || name == "WAYLAND_DISPLAY=")
+            return true;
+        return std::any_of(overrides.begin(), overrides.end(),
+                           [&](const std::string &o) { return o.rfind(name, 0) == 0; });
+    };
+    for (char **e = environ; *e; ++e) {
+        if (!overridden(*e))
+            env.emplace_back(*e);
+    }
+    env.push_back("DISPLAY=" + display);
+    env.push_back("QT_QPA_PLATFORM=xcb");
+    env.insert(env.end(), overrides.begin(), overrides.end());
+
+    std::vector<char *> envp;
+    for (std::string &entry : env)
+        envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    std::string path = program;
+    char *argv[] = {path.data(), nullptr};
+    pid_t pid = -1;
+    return posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv, envp.data()) == 0 ? pid : -1;
 }
 
 std::optional<int> waitForExit(int pid, std::chrono::milliseconds timeout)

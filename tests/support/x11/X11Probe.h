@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 struct xcb_connection_t;
 
@@ -56,6 +57,11 @@ private:
     xcb_connection_t *connection_ = nullptr;
     std::uint32_t root_ = 0;
 };
+
+// Starts program (no arguments) on the X display with this process's environment, less the
+// display, platform and any overrides, plus the overrides ("NAME=value"). Its pid, or -1.
+int startOnDisplay(const std::string &program, const std::string &display,
+                   const std::vector<std::string> &overrides = {});
 
 // Waits for a child process to end; its exit code, -1 for a signal, nullopt on timeout.
 std::optional<int> waitForExit(int pid, std::chrono::milliseconds timeout);
