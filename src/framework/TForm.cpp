@@ -14,6 +14,7 @@ TForm::TForm(QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     scroll_ = new QScrollArea(this);
     scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setFocusPolicy(Qt::NoFocus); // only the controls take part in the Tab cycle
     // The content follows the window's width; only a window lower than the content's minimum
     // height scrolls, and only vertically. Aligned children of the client area are placed by
     // AlignLayout whenever its size changes.

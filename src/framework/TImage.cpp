@@ -1,26 +1,11 @@
 #include "framework/TImage.h"
 
+#include "framework/PictureScaling.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
 namespace framework {
-namespace {
-
-QImage withoutTransparentColor(const QImage &picture)
-{
-    const QRgb see = picture.depth() == 1 ? qRgb(255, 255, 255) : picture.pixel(0, picture.height() - 1);
-    QImage image = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    for (int y = 0; y < image.height(); ++y) {
-        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            if ((line[x] & 0x00FFFFFF) == (see & 0x00FFFFFF))
-                line[x] = 0;
-        }
-    }
-    return image;
-}
-
-} // namespace
 
 TImage::TImage(QWidget *parent)
     : QWidget(parent)
@@ -57,10 +42,7 @@ void TImage::invalidate()
 
 QSize TImage::drawnSize() const
 {
-    const QSize own = picture_.size();
-    if (!proportional_ || picture_.isNull() || (own.width() <= width() && own.height() <= height()))
-        return own;
-    return own.scaled(size(), Qt::KeepAspectRatio);
+    return proportional_ ? proportionalSize(picture_.size(), size()) : picture_.size();
 }
 
 const QImage &TImage::shownPicture() const
@@ -68,9 +50,7 @@ const QImage &TImage::shownPicture() const
     const QSize target = drawnSize();
     if (picture_.isNull() || (!shown_.isNull() && shown_.size() == target))
         return shown_;
-    const QImage source = transparent_ ? withoutTransparentColor(picture_) : picture_;
-    shown_ = source.size() == target ? source
-                                     : source.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    shown_ = scaledPicture(picture_, target, transparent_);
     return shown_;
 }
 

@@ -1,7 +1,7 @@
 // An image box. With Proportional a picture larger than the box is scaled down to fit with its
 // proportions kept; a picture that fits is drawn at its own size; either way at the top-left
-// corner, neither centred nor stretched. With Transparent the picture's transparent colour is
-// not drawn: white for a picture of 1 bit per pixel, else the colour of its bottom-left pixel.
+// corner, neither centred nor stretched. With Transparent the picture's white pixels (the
+// transparent colour of a picture of 1 bit per pixel) are not drawn.
 #pragma once
 
 #include "framework/ClickTracker.h"
