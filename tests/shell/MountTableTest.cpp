@@ -1,4 +1,5 @@
 #include "shell/MountTable.h"
+#include "shell/VolumeLabel.h"
 
 #include <gtest/gtest.h>
 
@@ -76,4 +77,13 @@ TEST(MountTable, DeepestVolumeComparesWholeComponents)
     };
     for (const auto &c : cases)
         EXPECT_EQ(shell::deepestVolumeFor(c.path, volumes), c.volume) << c.path;
+}
+
+TEST(MountTable, UdevLabelEscapesAreDecoded)
+{
+    EXPECT_EQ(shell::decodeUdevEscapes("My\\x20Stick"), "My Stick");
+    EXPECT_EQ(shell::decodeUdevEscapes("a\\x2fb\\x5C"), "a/b\\");
+    EXPECT_EQ(shell::decodeUdevEscapes("ab\\x5"), "ab\\x5"); // cut short at the end
+    EXPECT_EQ(shell::decodeUdevEscapes("\\xC3\\xA4rger"), "\xC3\xA4rger");
+    EXPECT_EQ(shell::decodeUdevEscapes("no\\xzzescape"), "no\\xzzescape");
 }
