@@ -159,6 +159,17 @@ TEST_F(SelectorTest, TypingCompletesSelectsAndRaisesChangeOnlyWhenTheCurrentEntr
     }
 }
 
+TEST_F(SelectorTest, ComingInOtherThanByAClickSelectsTheWholeText)
+{
+    box->setItemIndex(kWindows);
+    for (Qt::FocusReason reason : {Qt::TabFocusReason, Qt::ActiveWindowFocusReason, Qt::OtherFocusReason}) {
+        other->setFocus();
+        field()->deselect();
+        box->setFocus(reason);
+        EXPECT_EQ(field()->selectedText(), QStringLiteral("CSIDL_WINDOWS")) << reason;
+    }
+}
+
 TEST_F(SelectorTest, BackspaceOnAnEmptyFieldDoesNothing)
 {
     box->setItemIndex(-1);
@@ -204,6 +215,8 @@ TEST_F(SelectorTest, TheDroppedDownListChangesTheEntryByArrowsAndByAClick)
     box->showPopup();
     QAbstractItemView *list = box->view();
     ASSERT_TRUE(list->isVisible());
+    const int rowHeight = list->visualRect(list->model()->index(0, 0)).height();
+    EXPECT_EQ(list->viewport()->height() / rowHeight, 8); // eight entries visible
 
     QTest::keyClick(list, Qt::Key_Down);
     EXPECT_EQ(box->itemIndex(), 1);
