@@ -39,6 +39,27 @@ struct ReportCounter : QObject {
     }
 };
 
+// A folder "w" in a fresh temporary tree, prepared, then watched and its reports counted.
+struct WatchedFolder {
+    explicit WatchedFolder(bool handleAtOnce, const std::function<void(const testsupport::TempTree &)> &prepare = {})
+    {
+        files.mkdir("w");
+        if (prepare)
+            prepare(files);
+        watch = std::make_unique<TShellChangeThread>(files.path("w"));
+        counter = std::make_unique<ReportCounter>(*watch, handleAtOnce);
+        watch->start();
+    }
+    bool reportsReach(int count) const
+    {
+        return QTest::qWaitFor([&] { return counter->reports >= count; }, 5000) && counter->reports == count;
+    }
+
+    testsupport::TempTree files;
+    std::unique_ptr<TShellChangeThread> watch;
+    std::unique_ptr<ReportCounter> counter;
+};
+
 struct ChangeCase {
     const char *what;
     std::function<void(const testsupport::TempTree &)> change; // done inside "w"
@@ -50,17 +71,15 @@ class ChangeKinds : public ::testing::TestWithParam<ChangeCase>
 
 TEST_P(ChangeKinds, AreReported)
 {
-    testsupport::TempTree files;
-    files.mkdir("w/sub");
-    files.write("w/old.txt");
-    files.mkdir("outside");
-    files.write("outside/in.txt");
-    TShellChangeThread watch(files.path("w"));
-    ASSERT_TRUE(watch.isWatching());
-    ReportCounter counter(watch, true);
-    watch.start();
-    GetParam().change(files);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return counter.reports == 1; }, 5000));
+    WatchedFolder w(true, [](const testsupport::TempTree &files) {
+        files.mkdir("w/sub");
+        files.write("w/old.txt");
+        files.mkdir("outside");
+        files.write("outside/in.txt");
+    });
+    ASSERT_TRUE(w.watch->isWatching());
+    GetParam().change(w.files);
+    EXPECT_TRUE(w.reportsReach(1)) << GetParam().what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -87,49 +106,36 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ShellChangeThreadTest, WaitsUntilTheChangeIsHandledBeforeReportingAgain)
 {
-    testsupport::TempTree files;
-    files.mkdir("w");
-    TShellChangeThread watch(files.path("w"));
-    ReportCounter counter(watch, false);
-    watch.start();
-
-    files.write("w/one");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return counter.reports == 1; }, 5000));
-    files.write("w/two");
-    files.write("w/three");
+    WatchedFolder w(false);
+    w.files.write("w/one");
+    ASSERT_TRUE(w.reportsReach(1));
+    w.files.write("w/two");
+    w.files.write("w/three");
     QTest::qWait(400); // time enough for a watch that did not wait to report again
-    EXPECT_EQ(counter.reports, 1);
+    EXPECT_EQ(w.counter->reports, 1);
 
-    watch.changeHandled();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return counter.reports == 2; }, 5000)); // both changes, reported together
+    w.watch->changeHandled();
+    EXPECT_TRUE(w.reportsReach(2)); // both changes, reported together
 }
 
 TEST(ShellChangeThreadTest, ChangesInsideSubFoldersAreNotReported)
 {
-    testsupport::TempTree files;
-    files.mkdir("w/sub");
-    TShellChangeThread watch(files.path("w"));
-    ReportCounter counter(watch, true);
-    watch.start();
-    files.write("w/sub/deep.txt");
-    files.write("w/seen.txt"); // a change of the folder itself, behind the one below it
-    ASSERT_TRUE(QTest::qWaitFor([&] { return counter.reports == 1; }, 5000));
+    WatchedFolder w(true, [](const testsupport::TempTree &files) { files.mkdir("w/sub"); });
+    w.files.write("w/sub/deep.txt");
+    w.files.write("w/seen.txt"); // a change of the folder itself, behind the one below it
+    ASSERT_TRUE(w.reportsReach(1));
     QTest::qWait(100);
-    EXPECT_EQ(counter.reports, 1);
+    EXPECT_EQ(w.counter->reports, 1);
 }
 
 TEST(ShellChangeThreadTest, ABurstOfThousandsOfChangesComesAsAFewReports)
 {
-    testsupport::TempTree files;
-    files.mkdir("w");
-    TShellChangeThread watch(files.path("w"));
-    ReportCounter counter(watch, true);
-    watch.start();
+    WatchedFolder w(true);
     for (int i = 0; i < 5000; ++i)
-        files.write("w/f" + std::to_string(i));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return counter.reports >= 1; }, 5000));
+        w.files.write("w/f" + std::to_string(i));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.counter->reports >= 1; }, 5000));
     QTest::qWait(500); // let the last of the burst arrive
-    EXPECT_LT(counter.reports, 50);
+    EXPECT_LT(w.counter->reports, 50);
 }
 
 TEST(ShellChangeThreadTest, EndsPromptlyWhateverItWaitsFor)
@@ -141,11 +147,9 @@ TEST(ShellChangeThreadTest, EndsPromptlyWhateverItWaitsFor)
         idle.start();
     }
     {
-        TShellChangeThread unanswered(files.path("w")); // waiting for its report to be handled
-        ReportCounter counter(unanswered, false);
-        unanswered.start();
-        files.write("w/x");
-        ASSERT_TRUE(QTest::qWaitFor([&] { return counter.reports == 1; }, 5000));
+        WatchedFolder unanswered(false); // waiting for its report to be handled
+        unanswered.files.write("w/x");
+        ASSERT_TRUE(unanswered.reportsReach(1));
     }
     {
         TShellChangeThread nowhere(files.path("missing")); // nothing to watch
