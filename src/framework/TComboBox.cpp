@@ -225,8 +225,9 @@ bool TComboBox::eventFilter(QObject *watched, QEvent *event)
         auto *key = static_cast<QKeyEvent *>(event);
         if (watched == lineEdit())
             return handleKey(key);
-        // In the dropped-down list the arrow keys change the current entry at once.
-        if (watched == view() && !(key->modifiers() & Qt::AltModifier) && moveCurrent(key->key())) {
+        // While the list is dropped down the keys still work on the field: the arrow keys change
+        // the current entry at once and typing completes; the list follows the current entry.
+        if (watched == view() && handleKey(key)) {
             view()->setCurrentIndex(view()->model()->index(currentIndex(), modelColumn(), rootModelIndex()));
             return true;
         }
