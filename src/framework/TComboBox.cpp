@@ -62,6 +62,8 @@ TComboBox::TComboBox(QWidget *parent)
     connect(edit, &QLineEdit::textEdited, this, &TComboBox::textEditedByUser);
     edit->installEventFilter(this);
     view()->installEventFilter(this);
+    // The field offers cut, copy and paste on a right-click, as the system's edit field does.
+    edit->setContextMenuPolicy(Qt::DefaultContextMenu);
 
     // Qt's own paths of the user's choice: a pick in the dropped-down list, the mouse wheel.
     // Everything our code changes runs with signals blocked.
