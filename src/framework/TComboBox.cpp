@@ -60,8 +60,12 @@ TComboBox::TComboBox(QWidget *parent)
     connect(edit, &QLineEdit::textChanged, this, &QComboBox::editTextChanged);
     connect(edit, &QLineEdit::textChanged, this, &QComboBox::currentTextChanged);
     connect(edit, &QLineEdit::textEdited, this, &TComboBox::textEditedByUser);
+    connect(edit, &QLineEdit::cursorPositionChanged, this, [this] { updateMicroFocus(); }); // input methods
+    connect(edit, &QLineEdit::selectionChanged, this, [this] { updateMicroFocus(); });
     edit->installEventFilter(this);
     view()->installEventFilter(this);
+    // The field offers cut, copy and paste on a right-click, as the system's edit field does.
+    edit->setContextMenuPolicy(Qt::DefaultContextMenu);
 
     // Qt's own paths of the user's choice: a pick in the dropped-down list, the mouse wheel.
     // Everything our code changes runs with signals blocked.
