@@ -60,8 +60,12 @@ TComboBox::TComboBox(QWidget *parent)
     connect(edit, &QLineEdit::textChanged, this, &QComboBox::editTextChanged);
     connect(edit, &QLineEdit::textChanged, this, &QComboBox::currentTextChanged);
     connect(edit, &QLineEdit::textEdited, this, &TComboBox::textEditedByUser);
+    connect(edit, &QLineEdit::cursorPositionChanged, this, [this] { updateMicroFocus(); }); // input methods
+    connect(edit, &QLineEdit::selectionChanged, this, [this] { updateMicroFocus(); });
     edit->installEventFilter(this);
     view()->installEventFilter(this);
+    // The field offers cut, copy and paste on a right-click, as the system's edit field does.
+    edit->setContextMenuPolicy(Qt::DefaultContextMenu);
 
     // Qt's own paths of the user's choice: a pick in the dropped-down list, the mouse wheel.
     // Everything our code changes runs with signals blocked.
@@ -225,8 +229,9 @@ bool TComboBox::eventFilter(QObject *watched, QEvent *event)
         auto *key = static_cast<QKeyEvent *>(event);
         if (watched == lineEdit())
             return handleKey(key);
-        // In the dropped-down list the arrow keys change the current entry at once.
-        if (watched == view() && !(key->modifiers() & Qt::AltModifier) && moveCurrent(key->key())) {
+        // While the list is dropped down the keys still work on the field: the arrow keys change
+        // the current entry at once and typing completes; the list follows the current entry.
+        if (watched == view() && handleKey(key)) {
             view()->setCurrentIndex(view()->model()->index(currentIndex(), modelColumn(), rootModelIndex()));
             return true;
         }

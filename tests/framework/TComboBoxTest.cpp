@@ -209,7 +209,7 @@ TEST_F(SelectorTest, EnterAndLosingTheFocusPickNothing)
     EXPECT_TRUE(changes.empty());
 }
 
-TEST_F(SelectorTest, TheDroppedDownListChangesTheEntryByArrowsAndByAClick)
+TEST_F(SelectorTest, TheDroppedDownListChangesTheEntryByArrowsTypingAndAClick)
 {
     box->setItemIndex(kAdminTools);
     box->showPopup();
@@ -223,13 +223,24 @@ TEST_F(SelectorTest, TheDroppedDownListChangesTheEntryByArrowsAndByAClick)
     EXPECT_EQ(field()->text(), QStringLiteral("CSIDL_ALTSTARTUP"));
     EXPECT_EQ(changes, std::vector<int>{1});
 
+    // Typing goes on working on the field.
+    QTest::keyClicks(list, QStringLiteral("CSIDL_S"));
+    EXPECT_EQ(box->itemIndex(), kSystem);
+    EXPECT_EQ(field()->text(), QStringLiteral("CSIDL_SYSTEM"));
+    EXPECT_EQ(list->currentIndex().row(), kSystem);
+    EXPECT_EQ(changes, (std::vector<int>{1, kAdminTools, kSystem}));
+    QTest::keyClick(list, Qt::Key_Up);
+    EXPECT_EQ(box->itemIndex(), kSystem - 1);
+    changes.clear();
+
     // The popup ignores a release that comes right after it opened.
     QTest::qWait(QApplication::doubleClickInterval() + 50);
     const QPoint at = list->visualRect(list->model()->index(kSystem, 0)).center();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
     EXPECT_EQ(box->itemIndex(), kSystem);
     EXPECT_EQ(field()->text(), QStringLiteral("CSIDL_SYSTEM"));
-    EXPECT_EQ(changes, (std::vector<int>{1, kSystem}));
+    EXPECT_EQ(changes, std::vector<int>{kSystem});
+    EXPECT_FALSE(list->isVisible());
 }
 
 TEST_F(SelectorTest, PickingTheCurrentEntryAgainRaisesNothingButShowsItsName)
