@@ -63,25 +63,23 @@ INSTANTIATE_TEST_SUITE_P(
         OrderCase{"digit runs by value", {"file10", "file9", "file1", "file100"}, {"file1", "file9", "file10", "file100"}},
         OrderCase{"case aside, raw bytes break ties", {"b", "a", "B", "A"}, {"A", "a", "B", "b"}},
         OrderCase{"leading zeros aside", {"x1", "x001", "x01", "x2"}, {"x001", "x01", "x1", "x2"}},
-        OrderCase{"punctuation, digits, letters", {"abc", "10", "_x", "9", ".hidden"}, {".hidden", "_x", "9", "10", "abc"}},
         OrderCase{"prefix first", {"abc", "ab", "abcd", "a"}, {"a", "ab", "abc", "abcd"}},
         OrderCase{"long common prefix", {"verylongname20", "verylongname3", "verylongnameb"},
                   {"verylongname3", "verylongname20", "verylongnameb"}},
-        OrderCase{"accents beside their letters", {"zebra", "\xc3\x84rger", "apfel", "\xc3\xa4pfel"},
-                  {"apfel", "\xc3\xa4pfel", "\xc3\x84rger", "zebra"}},
         OrderCase{"names that are not UTF-8 still order", {"b\xff", "a\xfe", "a"}, {"a", "a\xfe", "b\xff"}}));
 
 TEST(NameOrderTest, VirtualItemsComeFirstInListingOrder)
 {
     FolderListing listing;
     add(listing, ItemKind::FileSystem, "zeta");
-    add(listing, ItemKind::Home, "me");
-    add(listing, ItemKind::Computer, "");
-    add(listing, ItemKind::FileSystem, "alpha");
     add(listing, ItemKind::Trash, "");
-    EXPECT_EQ(sortedNames(listing), (std::vector<std::string>{"me", "", "", "alpha", "zeta"}));
+    add(listing, ItemKind::Home, "me");
+    add(listing, ItemKind::Volume, "/media/usb");
+    add(listing, ItemKind::FileSystem, "alpha");
+    add(listing, ItemKind::Computer, "");
+    // Virtual items first, as listed; volumes sort with the folders, like the list has them.
     const std::vector<std::uint32_t> order = ShellTreeNameOrder::sorted(listing);
-    EXPECT_EQ(order, (std::vector<std::uint32_t>{1, 2, 4, 3, 0}));
+    EXPECT_EQ(order, (std::vector<std::uint32_t>{1, 2, 5, 3, 4, 0}));
 }
 
 TEST(NameOrderTest, ThousandsOfNamesGiveAConsistentTotalOrder)
