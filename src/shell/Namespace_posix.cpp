@@ -1,0 +1,454 @@
+// The namespace on Linux: the desktop root with Home, Computer, Network, Trash and the items of
+// the desktop folder; Computer holds "/" and the mounted volumes; everything below a volume,
+// Home, the desktop folder or the trash is the file system itself.
+#include "shell/Namespace.h"
+
+#include "shell/MountTable.h"
+#include "shell/PosixFiles.h"
+#include "shell/UserDirs.h"
+#include "shell/Utf8.h"
+#include "shell/XdgDirs.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace shell {
+namespace {
+
+// What an identifier stands for on this system.
+enum class Place { Desktop, Computer, Network, Trash, OtherVirtual, FileSystem, Invalid };
+
+struct Location {
+    Place place = Place::Invalid;
+    std::string path; // for Place::FileSystem
+};
+
+// A name that can stand for one entry of a folder. Identifiers may come from outside (any
+// bytes through the Windows-contract calls), so "..", "a/b" and the like must not reach paths.
+bool isEntryName(std::string_view name)
+{
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos
+        && name.find('\0') == std::string_view::npos;
+}
+
+bool isVolumeName(std::string_view name)
+{
+    return !name.empty() && name.front() == '/' && name.find('\0') == std::string_view::npos;
+}
+
+std::optional<std::string> desktopFolder()
+{
+    return xdg::userDir("DESKTOP");
+}
+
+Location locate(const ItemIdList &id)
+{
+    const std::vector<ItemStep> steps = id.steps();
+    if (steps.empty())
+        return {Place::Desktop, {}};
+
+    Location at;
+    std::size_t next = 1;
+    const ItemStep &first = steps.front();
+    switch (first.kind) {
+    case ItemKind::Home:
+        if (std::optional<std::string> home = xdg::home())
+            at = {Place::FileSystem, std::move(*home)};
+        break;
+    case ItemKind::Computer:
+        if (steps.size() == 1) {
+            at.place = Place::Computer;
+        } else if (steps[1].kind == ItemKind::Volume && isVolumeName(steps[1].name)) {
+            at = {Place::FileSystem, std::string(steps[1].name)};
+            next = 2;
+        }
+        break;
+    case ItemKind::Trash:
+        if (steps.size() == 1) {
+            at.place = Place::Trash;
+        } else if (std::optional<std::string> trash = xdg::trashFiles()) {
+            at = {Place::FileSystem, std::move(*trash)};
+        }
+        break;
+    case ItemKind::Network:
+        at.place = Place::Network;
+        break;
+    case ItemKind::Internet:
+    case ItemKind::ControlPanel:
+    case ItemKind::Printers:
+        at.place = Place::OtherVirtual;
+        break;
+    case ItemKind::FileSystem:
+        if (std::optional<std::string> desktop = desktopFolder())
+            at = {Place::FileSystem, std::move(*desktop)};
+        next = 0; // the step itself is an item of the desktop folder
+        break;
+    case ItemKind::Volume:
+        break; // volumes live under Computer only
+    }
+    if (at.place == Place::Invalid)
+        return at;
+    if (at.place != Place::FileSystem)
+        return steps.size() == 1 ? at : Location{};
+
+    for (std::size_t i = next; i < steps.size(); ++i) {
+        if (steps[i].kind != ItemKind::FileSystem || !isEntryName(steps[i].name))
+            return {};
+        at.path = joinPath(at.path, steps[i].name);
+    }
+    return at;
+}
+
+void appendEntry(FolderListing &out, std::string_view name, ItemKind kind, std::uint8_t flags)
+{
+    out.entries.push_back({static_cast<std::uint32_t>(out.names.size()), static_cast<std::uint32_t>(name.size()),
+                           kind, flags});
+    out.names.append(name);
+    out.names.push_back('\0');
+}
+
+bool isSpecialFileMode(mode_t mode)
+{
+    return S_ISFIFO(mode) || S_ISSOCK(mode) || S_ISCHR(mode) || S_ISBLK(mode);
+}
+
+// The flags of one directory entry, from d_type where the file system gives it. A link costs
+// one stat to tell whether it leads to a folder (a dangling or looping one does not).
+std::uint8_t entryFlags(int folderFd, const char *name, unsigned char type)
+{
+    std::uint8_t flags = IsFileSystem;
+    if (name[0] == '.')
+        flags |= IsHidden;
+    if (type == DT_UNKNOWN) {
+        struct stat st;
+        if (::fstatat(folderFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+            return flags;
+        type = S_ISDIR(st.st_mode)    ? DT_DIR
+             : S_ISLNK(st.st_mode)    ? DT_LNK
+             : isSpecialFileMode(st.st_mode) ? DT_FIFO
+                                      : DT_REG;
+    }
+    switch (type) {
+    case DT_DIR:
+        flags |= IsFolder;
+        break;
+    case DT_LNK: {
+        flags |= IsLink;
+        struct stat target;
+        if (::fstatat(folderFd, name, &target, 0) == 0) {
+            if (S_ISDIR(target.st_mode))
+                flags |= IsFolder;
+            else if (isSpecialFileMode(target.st_mode))
+                flags |= IsSpecialFile;
+        }
+        break;
+    }
+    case DT_FIFO:
+    case DT_SOCK:
+    case DT_CHR:
+    case DT_BLK:
+        flags |= IsSpecialFile;
+        break;
+    default:
+        break;
+    }
+    return flags;
+}
+
+// Calls visit(name, length, flags) for each entry of a folder but "." and "..", until visit
+// returns false. Only the folder itself is opened, never an entry. Returns false (errno set)
+// when the folder cannot be opened or read to the end.
+template <typename Visit>
+bool scanFolder(const std::string &path, bool foldersOnly, Visit visit)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    DIR *dir = ::fdopendir(fd);
+    if (!dir) {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+        return false;
+    }
+    bool ok = true;
+    for (;;) {
+        errno = 0;
+        const dirent *entry = ::readdir(dir);
+        if (!entry) {
+            ok = errno == 0;
+            break;
+        }
+        const char *name = entry->d_name;
+        if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
+            continue;
+        if (foldersOnly && (entry->d_type == DT_REG || entry->d_type == DT_FIFO || entry->d_type == DT_SOCK
+                            || entry->d_type == DT_CHR || entry->d_type == DT_BLK))
+            continue;
+        const std::uint8_t flags = entryFlags(fd, name, entry->d_type);
+        if (foldersOnly && !(flags & IsFolder))
+            continue;
+        if (!visit(name, std::strlen(name), flags))
+            break;
+    }
+    const int error = errno;
+    ::closedir(dir);
+    errno = error;
+    return ok;
+}
+
+bool listFileSystemFolder(const std::string &path, ListWhat what, FolderListing &out)
+{
+    return scanFolder(path, what == ListWhat::FoldersOnly, [&](const char *name, std::size_t length, std::uint8_t flags) {
+        appendEntry(out, std::string_view(name, length), ItemKind::FileSystem, flags);
+        return true;
+    });
+}
+
+bool folderHasSubFolder(const std::string &path)
+{
+    bool found = false;
+    scanFolder(path, true, [&](const char *, std::size_t, std::uint8_t) {
+        found = true;
+        return false;
+    });
+    return found;
+}
+
+std::vector<std::string> currentVolumes()
+{
+    return browsableVolumes(readMountTable());
+}
+
+std::string loginName()
+{
+    long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::string buffer(size > 0 ? static_cast<std::size_t>(size) : 16384, '\0');
+    passwd entry;
+    passwd *found = nullptr;
+    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_name
+        && found->pw_name[0])
+        return found->pw_name;
+    if (const char *user = std::getenv("USER"); user && user[0])
+        return user;
+    return "Home";
+}
+
+} // namespace
+
+std::optional<std::string> Namespace::fileSystemPath(const ItemIdList &id)
+{
+    Location at = locate(id);
+    if (at.place == Place::FileSystem)
+        return std::move(at.path);
+    if (at.place == Place::Desktop) {
+        std::optional<std::string> desktop = desktopFolder();
+        if (desktop && isDirectory(desktop->c_str()))
+            return desktop;
+    }
+    return std::nullopt;
+}
+
+std::optional<ItemIdList> Namespace::parsePath(std::string_view path, int *errorNumber)
+{
+    const auto fail = [&](int error) -> std::optional<ItemIdList> {
+        if (errorNumber)
+            *errorNumber = error;
+        return std::nullopt;
+    };
+    if (path.empty())
+        return fail(ENOENT);
+    if (path.front() != '/' || path.find('\0') != std::string_view::npos)
+        return fail(EINVAL);
+
+    // Collapse "//" and "."; ".." takes away the component before it, as the text reads (the
+    // way the Windows shell treats a path), and stays at the root.
+    std::vector<std::string_view> components;
+    bool mustBeFolder = false;
+    for (std::size_t at = 0; at < path.size();) {
+        const std::size_t end = std::min(path.find('/', at), path.size());
+        const std::string_view component = path.substr(at, end - at);
+        at = end + 1;
+        mustBeFolder = component.empty() || component == "." || component == "..";
+        if (component.empty() || component == ".")
+            continue;
+        if (component == "..") {
+            if (!components.empty())
+                components.pop_back();
+            continue;
+        }
+        components.push_back(component);
+    }
+    mustBeFolder = mustBeFolder || path.back() == '/';
+
+    std::string normalised;
+    normalised.reserve(path.size());
+    for (std::string_view component : components) {
+        normalised.push_back('/');
+        normalised.append(component);
+    }
+    if (normalised.empty())
+        normalised.push_back('/');
+
+    // One call checks every step: a path resolves only through existing, searchable folders.
+    struct stat st;
+    if (mustBeFolder) {
+        if (::stat(normalised.c_str(), &st) != 0)
+            return fail(errno);
+        if (!S_ISDIR(st.st_mode))
+            return fail(ENOTDIR);
+    } else if (::lstat(normalised.c_str(), &st) != 0) {
+        return fail(errno);
+    }
+
+    const std::vector<std::string> volumes = currentVolumes();
+    const std::string_view volume = deepestVolumeFor(normalised, volumes);
+    ItemIdList id = ItemIdList().child(ItemKind::Computer, {}).child(ItemKind::Volume, volume);
+    // What follows the mount point: "" or "/a/b".
+    std::string_view rest = normalised;
+    if (volume != "/")
+        rest.remove_prefix(volume.size());
+    else if (rest == "/")
+        rest = {};
+    while (!rest.empty()) {
+        rest.remove_prefix(1); // the separator
+        const std::size_t end = std::min(rest.find('/'), rest.size());
+        id = id.child(ItemKind::FileSystem, rest.substr(0, end));
+        rest.remove_prefix(end);
+    }
+    return id;
+}
+
+std::string Namespace::displayName(const ItemIdList &id)
+{
+    if (id.isDesktop())
+        return "Desktop";
+    const ItemStep step = id.last();
+    switch (step.kind) {
+    case ItemKind::Home:
+        return loginName();
+    case ItemKind::Computer:
+        return "Computer";
+    case ItemKind::Network:
+        return "Network";
+    case ItemKind::Trash:
+        return "Trash";
+    case ItemKind::Internet:
+        return "Internet";
+    case ItemKind::ControlPanel:
+        return "Control Panel";
+    case ItemKind::Printers:
+        return "Printers";
+    case ItemKind::Volume:
+        return step.name == "/" ? std::string("File System") : toValidUtf8(step.name);
+    case ItemKind::FileSystem:
+        break;
+    }
+    return toValidUtf8(step.name);
+}
+
+bool Namespace::sameObject(const ItemIdList &a, const ItemIdList &b)
+{
+    if (a == b)
+        return true;
+    // The desktop root is not its folder: both show in the tree, as separate nodes.
+    if (a.isDesktop() || b.isDesktop())
+        return false;
+    const std::optional<std::string> pathA = fileSystemPath(a);
+    return pathA && pathA == fileSystemPath(b);
+}
+
+bool Namespace::list(const ItemIdList &folder, ListWhat what, FolderListing &out)
+{
+    out.names.clear();
+    out.entries.clear();
+    const Location at = locate(folder);
+    bool ok = true;
+    switch (at.place) {
+    case Place::Desktop: {
+        if (xdg::home())
+            appendEntry(out, {}, ItemKind::Home, IsFolder | IsFileSystem);
+        appendEntry(out, {}, ItemKind::Computer, IsFolder);
+        appendEntry(out, {}, ItemKind::Network, IsFolder);
+        appendEntry(out, {}, ItemKind::Trash, IsFolder);
+        // The virtual items show even when the desktop folder is missing or unreadable.
+        if (const std::optional<std::string> desktop = desktopFolder()) {
+            const std::size_t virtualItems = out.entries.size();
+            const std::size_t virtualNames = out.names.size();
+            if (!listFileSystemFolder(*desktop, what, out)) {
+                out.entries.resize(virtualItems);
+                out.names.resize(virtualNames);
+            }
+        }
+        return true;
+    }
+    case Place::Computer:
+        for (const std::string &volume : currentVolumes())
+            appendEntry(out, volume, ItemKind::Volume, IsFolder | IsFileSystem);
+        return true;
+    case Place::Network:
+    case Place::OtherVirtual:
+        return true;
+    case Place::Trash: {
+        const std::optional<std::string> trash = xdg::trashFiles();
+        if (!trash)
+            return true;
+        ok = listFileSystemFolder(*trash, what, out) || errno == ENOENT; // no trash yet: empty
+        break;
+    }
+    case Place::FileSystem:
+        ok = listFileSystemFolder(at.path, what, out);
+        break;
+    case Place::Invalid:
+        ok = false;
+        break;
+    }
+    if (!ok) {
+        out.names.clear();
+        out.entries.clear();
+    }
+    return ok;
+}
+
+bool Namespace::hasSubFolders(const ItemIdList &folder)
+{
+    const Location at = locate(folder);
+    switch (at.place) {
+    case Place::Desktop:
+    case Place::Computer:
+        return true;
+    case Place::Trash: {
+        const std::optional<std::string> trash = xdg::trashFiles();
+        return trash && folderHasSubFolder(*trash);
+    }
+    case Place::FileSystem:
+        return folderHasSubFolder(at.path);
+    case Place::Network:
+    case Place::OtherVirtual:
+    case Place::Invalid:
+        return false;
+    }
+    return false;
+}
+
+bool Namespace::isFolder(const ItemIdList &id)
+{
+    const Location at = locate(id);
+    switch (at.place) {
+    case Place::FileSystem:
+        return isDirectory(at.path.c_str());
+    case Place::Invalid:
+        return false;
+    default:
+        return true;
+    }
+}
+
+} // namespace shell
