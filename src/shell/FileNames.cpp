@@ -57,13 +57,4 @@ std::string_view folderName(std::string_view path)
     return path.substr(0, slash);
 }
 
-std::string joinPath(std::string_view folder, std::string_view name)
-{
-    std::string path(folder);
-    if (path.empty() || path.back() != '/')
-        path += '/';
-    path += name;
-    return path;
-}
-
 } // namespace shell

@@ -24,7 +24,4 @@ std::string_view baseName(std::string_view path);
 // The folder part of a path ("/a/b" gives "/a", "/a" gives "/").
 std::string_view folderName(std::string_view path);
 
-// path + "/" + name, without doubling the separator after "/".
-std::string joinPath(std::string_view folder, std::string_view name);
-
 } // namespace shell

@@ -1,4 +1,5 @@
 #include "shell/FileNames.h"
+#include "shell/UserDirs.h"
 #include "shell/PathOperations.h"
 #include "shell/UniqueFd.h"
 

@@ -1,6 +1,7 @@
 #include "shell/Paste.h"
 
 #include "shell/FileNames.h"
+#include "shell/UserDirs.h"
 #include "shell/PathOperations.h"
 #include "shell/UniqueFd.h"
 

@@ -23,6 +23,10 @@ PathOutcome createNumberedFolder(const std::string &parentPath, std::string_view
 // rename(2) that fails with EEXIST instead of replacing the target. Returns 0 or an errno value.
 int renameNoReplace(int fromDirFd, const char *fromName, int toDirFd, const char *toName);
 
+// The same where the file system lacks the no-replace flag (renameNoReplace falls back to it on
+// EINVAL): a hard link and the removal of the old name; folders after a check for the name.
+int renameNoReplaceWithoutFlag(int fromDirFd, const char *fromName, int toDirFd, const char *toName);
+
 // "<action> "<name>": <reason>" with the system's text for errorNumber.
 std::string operationError(std::string_view action, std::string_view name, int errorNumber);
 

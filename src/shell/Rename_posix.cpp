@@ -1,4 +1,5 @@
 #include "shell/FileNames.h"
+#include "shell/UserDirs.h"
 #include "shell/PathOperations.h"
 #include "shell/UniqueFd.h"
 
@@ -39,7 +40,11 @@ int renameNoReplace(int fromDirFd, const char *fromName, int toDirFd, const char
     const int error = errno;
     if (error != EINVAL && error != ENOSYS)
         return error;
+    return renameNoReplaceWithoutFlag(fromDirFd, fromName, toDirFd, toName);
+}
 
+int renameNoReplaceWithoutFlag(int fromDirFd, const char *fromName, int toDirFd, const char *toName)
+{
     struct stat source;
     if (::fstatat(fromDirFd, fromName, &source, AT_SYMLINK_NOFOLLOW) != 0)
         return errno;
@@ -48,7 +53,8 @@ int renameNoReplace(int fromDirFd, const char *fromName, int toDirFd, const char
 
     // Folders cannot be hard-linked. rename(2) never replaces a file or a non-empty folder with
     // a folder, so after this check only an empty folder created in the same instant could be
-    // replaced. (EINVAL here may also mean a folder moved into itself; rename reports that.)
+    // replaced. (EINVAL from the flagged call may also mean a folder moved into itself; rename
+    // reports that again here.)
     struct stat target;
     if (::fstatat(toDirFd, toName, &target, AT_SYMLINK_NOFOLLOW) == 0)
         return EEXIST;

@@ -19,7 +19,8 @@ public:
     // Moves the item at path (absolute) into the trash of its volume.
     static TrashOutcome moveToTrash(const std::string &path);
 
-    // The home trash: $XDG_DATA_HOME/Trash when that is absolute, else ~/.local/share/Trash.
+    // The home trash: $XDG_DATA_HOME/Trash when that is absolute, else ~/.local/share/Trash;
+    // empty without an absolute HOME.
     static std::string homeTrashPath();
 
     // The trash of the volume whose top folder is topDir: topDir/.Trash/<uid> when .Trash is a

@@ -1,9 +1,11 @@
 #include "shell/Trash.h"
 
 #include "shell/FileNames.h"
+#include "shell/UserDirs.h"
 #include "shell/PathOperations.h"
 #include "shell/PercentEncoding.h"
 #include "shell/UniqueFd.h"
+#include "shell/XdgDirs.h"
 
 #include <cerrno>
 #include <climits>
@@ -107,7 +109,7 @@ std::string chooseTrash(const std::string &itemPath, dev_t itemDevice, TrashTarg
 {
     const std::string home = Trash::homeTrashPath();
     dev_t homeDevice{};
-    if (deviceOf(home, homeDevice) && homeDevice == itemDevice) {
+    if (!home.empty() && deviceOf(home, homeDevice) && homeDevice == itemDevice) {
         target.folder = home;
         target.originalPath = itemPath;
         return {};
@@ -125,11 +127,8 @@ std::string chooseTrash(const std::string &itemPath, dev_t itemDevice, TrashTarg
 
 std::string Trash::homeTrashPath()
 {
-    const char *dataHome = std::getenv("XDG_DATA_HOME");
-    if (dataHome && dataHome[0] == '/')
-        return joinPath(dataHome, "Trash");
-    const char *home = std::getenv("HOME");
-    return joinPath(home ? home : "", ".local/share/Trash");
+    const auto dataHome = xdg::dataHome();
+    return dataHome ? joinPath(*dataHome, "Trash") : std::string();
 }
 
 std::string Trash::volumeTopDir(const std::string &path)
