@@ -19,9 +19,9 @@ void dispatchEvent(const QWidget *control, const std::function<void()> &handler)
     }
     try {
         handler();
-    } catch (const std::exception &error) {
+    } catch (...) {
         if (auto *app = TApplication::instance())
-            app->handleException(error);
+            app->handleCurrentException();
     }
 }
 

@@ -1,6 +1,6 @@
 #include "framework/TApplication.h"
 
-#include "framework/Exception.h"
+#include "framework/Text8.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -39,7 +39,18 @@ QString TApplication::errorBoxText(const QString &message)
 
 void TApplication::handleException(const std::exception &error)
 {
-    showErrorBox(QString::fromUtf8(error.what()));
+    showErrorBox(fromText8(error.what()));
+}
+
+void TApplication::handleCurrentException()
+{
+    try {
+        throw;
+    } catch (const std::exception &error) {
+        handleException(error);
+    } catch (...) {
+        showErrorBox(QStringLiteral("Unbekannter Fehler"));
+    }
 }
 
 void TApplication::showErrorBox(const QString &message)
@@ -50,6 +61,7 @@ void TApplication::showErrorBox(const QString &message)
         return;
     }
     QMessageBox box(QMessageBox::Critical, title_, text, QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText); // a message is never markup, whatever it contains
     box.exec();
 }
 
@@ -62,10 +74,8 @@ bool TApplication::notify(QObject *receiver, QEvent *event)
 {
     try {
         return QApplication::notify(receiver, event);
-    } catch (const std::exception &error) {
-        handleException(error);
     } catch (...) {
-        showErrorBox(QStringLiteral("Unbekannter Fehler"));
+        handleCurrentException();
     }
     return false;
 }

@@ -29,6 +29,8 @@ public:
 
     // Shows an error that a handler did not catch in the error box (modal, stop icon, OK).
     void handleException(const std::exception &error);
+    // The same for the exception being handled; call it only inside a catch block.
+    void handleCurrentException();
     void showErrorBox(const QString &message);
 
     // Where error boxes go; tests record them instead of showing a modal box.

@@ -1,6 +1,7 @@
 // A single-line edit box holding 8-bit text (UTF-8 on Linux) byte for byte.
 #pragma once
 
+#include "framework/ClickTracker.h"
 #include "framework/Events.h"
 
 #include <QLineEdit>
@@ -21,16 +22,20 @@ public:
     // before the box has its native window). The same text raises nothing.
     void setText8(const std::string &text);
 
+    // Every change of the text: by setText8() or by the user where the box is not read-only.
     TNotifyEvent OnChange;
     TNotifyEvent OnClick;
 
 protected:
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     std::string text_;
-    bool pressed_ = false;
+    ClickTracker click_;
 };
 
 } // namespace framework

@@ -1,30 +1,11 @@
 #include "framework/TForm.h"
 
-#include "framework/AlignLayout.h"
 #include "framework/TApplication.h"
 
-#include <QEvent>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace framework {
-namespace {
-
-// The scrolled content: lays out its aligned children on every resize.
-class ClientArea : public QWidget
-{
-public:
-    using QWidget::QWidget;
-
-protected:
-    void resizeEvent(QResizeEvent *event) override
-    {
-        QWidget::resizeEvent(event);
-        AlignLayout::arrange(this);
-    }
-};
-
-} // namespace
 
 TForm::TForm(QWidget *parent)
     : QWidget(parent)
@@ -33,9 +14,15 @@ TForm::TForm(QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     scroll_ = new QScrollArea(this);
     scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setFocusPolicy(Qt::NoFocus); // only the controls take part in the Tab cycle
+    // The content follows the window's width; only a window lower than the content's minimum
+    // height scrolls, and only vertically. Aligned children of the client area are placed by
+    // AlignLayout whenever its size changes.
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scroll_->setWidgetResizable(true);
-    client_ = new ClientArea;
+    client_ = new QWidget;
+    client_->setObjectName(QStringLiteral("framework_clientArea"));
     scroll_->setWidget(client_);
     layout->addWidget(scroll_);
 }
@@ -54,11 +41,12 @@ void TForm::doCreate()
 {
     if (!OnCreate)
         return;
+    // An error ends the handler, shows in the error box, and the start goes on.
     try {
         OnCreate(this);
-    } catch (const std::exception &error) {
+    } catch (...) {
         if (auto *app = TApplication::instance())
-            app->handleException(error);
+            app->handleCurrentException();
     }
 }
 

@@ -19,6 +19,7 @@ public:
 
     // The parent of the form's controls; aligned children fill it.
     QWidget *clientArea() const { return client_; }
+    QScrollArea *scrollArea() const { return scroll_; }
     void setClientSize(int width, int height);
     // Below this client height the content scrolls vertically.
     void setMinimumContentHeight(int height);

@@ -1,6 +1,7 @@
 // A label sized to its text, showing its parent's colour behind it.
 #pragma once
 
+#include "framework/ClickTracker.h"
 #include "framework/Events.h"
 
 #include <QLabel>
@@ -20,11 +21,13 @@ public:
     TNotifyEvent OnClick;
 
 protected:
+    void changeEvent(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    bool pressed_ = false;
+    ClickTracker click_;
 };
 
 } // namespace framework

@@ -7,6 +7,7 @@
 #include "shell/PosixFiles.h"
 #include "shell/UserDirs.h"
 #include "shell/Utf8.h"
+#include "shell/VolumeLabel.h"
 #include "shell/XdgDirs.h"
 
 #include <algorithm>
@@ -347,7 +348,11 @@ std::string Namespace::displayName(const ItemIdList &id)
     case ItemKind::Printers:
         return "Printers";
     case ItemKind::Volume:
-        return step.name == "/" ? std::string("File System") : toValidUtf8(step.name);
+        if (step.name == "/")
+            return "File System";
+        if (const std::optional<std::string> label = volumeLabel(step.name))
+            return toValidUtf8(*label);
+        break; // the mount point itself
     case ItemKind::FileSystem:
         break;
     }

@@ -1,6 +1,7 @@
 #include "shell/MountTable.h"
 #include "shell/Namespace.h"
 
+#include "ScopedEnv.h"
 #include "TempTree.h"
 
 #include <gtest/gtest.h>
@@ -46,33 +47,6 @@ std::map<std::string, std::uint8_t> byName(const FolderListing &listing)
         out[std::string(listing.name(i))] = listing.entries[i].flags;
     return out;
 }
-
-// Sets an environment variable for one scope.
-class ScopedEnv
-{
-public:
-    ScopedEnv(const char *name, const char *value)
-        : name_(name)
-    {
-        if (const char *old = std::getenv(name))
-            old_ = old;
-        if (value)
-            ::setenv(name, value, 1);
-        else
-            ::unsetenv(name);
-    }
-    ~ScopedEnv()
-    {
-        if (old_)
-            ::setenv(name_, old_->c_str(), 1);
-        else
-            ::unsetenv(name_);
-    }
-
-private:
-    const char *name_;
-    std::optional<std::string> old_;
-};
 
 const std::string kOddName = "caf\xE9-\xFF"; // Latin-1 bytes: not UTF-8
 

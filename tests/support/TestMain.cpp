@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <cstdlib>
@@ -20,6 +22,10 @@ int main(int argc, char **argv)
     setenv("XDG_DATA_HOME", (root + "/.local/share").c_str(), 1);
     setenv("XDG_CACHE_HOME", (root + "/.cache").c_str(), 1);
     setenv("XDG_STATE_HOME", (root + "/.local/state").c_str(), 1);
+    QDir().mkpath(home.path() + QStringLiteral("/.runtime"));
+    QFile::setPermissions(home.path() + QStringLiteral("/.runtime"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    setenv("XDG_RUNTIME_DIR", (root + "/.runtime").c_str(), 1);
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
 
