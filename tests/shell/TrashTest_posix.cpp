@@ -19,7 +19,6 @@
 
 using shell::Trash;
 using testsupport::readFile;
-using testsupport::ScopedEnv;
 using testsupport::TempTree;
 
 namespace {
