@@ -35,6 +35,14 @@ void call(const std::function<void()> &function)
         function();
 }
 
+void refreshOrReport(const shell::OperationResult &result, const ShellMenuHost &host)
+{
+    if (result.ok)
+        call(host.refresh);
+    else
+        showShellError(result.error);
+}
+
 void paste(const shell::ItemIdList &target, const ShellMenuHost &host)
 {
     const auto files = shell::FileClipboard::files();
@@ -70,27 +78,15 @@ void carryOut(ShellCommand command, QWidget *pane, const shell::ItemIdList &item
     case ShellCommand::Paste:
         paste(item, host);
         break;
-    case ShellCommand::MoveToTrash: {
-        const shell::OperationResult result = shell::FileOperations::moveToTrash(item);
-        if (!result.ok) {
-            showShellError(result.error);
-            break;
-        }
-        call(host.refresh);
+    case ShellCommand::MoveToTrash:
+        refreshOrReport(shell::FileOperations::moveToTrash(item), host);
         break;
-    }
     case ShellCommand::Rename:
         call(host.startRename);
         break;
-    case ShellCommand::NewFolder: {
-        const shell::OperationResult result = shell::FileOperations::createFolder(item);
-        if (!result.ok) {
-            showShellError(result.error);
-            break;
-        }
-        call(host.refresh);
+    case ShellCommand::NewFolder:
+        refreshOrReport(shell::FileOperations::createFolder(item), host);
         break;
-    }
     case ShellCommand::CopyPath:
         if (path)
             shell::FileClipboard::putText(*path);

@@ -20,16 +20,6 @@ constexpr int kMaxNameTries = 10000;
 // How the creation of one copy ended.
 enum class Created { Yes, NameTaken, Failed };
 
-std::string canonicalPath(const std::string &path)
-{
-    char *resolved = ::realpath(path.c_str(), nullptr);
-    if (!resolved)
-        return {};
-    std::string result(resolved);
-    std::free(resolved);
-    return result;
-}
-
 // The names in a folder, without "." and "..".
 bool folderEntries(int folderFd, std::vector<std::string> &names)
 {

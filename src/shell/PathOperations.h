@@ -27,6 +27,9 @@ int renameNoReplace(int fromDirFd, const char *fromName, int toDirFd, const char
 // EINVAL): a hard link and the removal of the old name; folders after a check for the name.
 int renameNoReplaceWithoutFlag(int fromDirFd, const char *fromName, int toDirFd, const char *toName);
 
+// The path with links, "." and ".." resolved; empty when it cannot be resolved.
+std::string canonicalPath(const std::string &path);
+
 // "<action> "<name>": <reason>" with the system's text for errorNumber.
 std::string operationError(std::string_view action, std::string_view name, int errorNumber);
 

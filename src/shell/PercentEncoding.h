@@ -10,6 +10,9 @@ namespace shell {
 
 std::string percentEncodePath(std::string_view path);
 
+// The value of one hex digit (either case), or -1.
+int hexDigitValue(char c);
+
 // nullopt when a '%' is not followed by two hex digits.
 std::optional<std::string> percentDecode(std::string_view text);
 
