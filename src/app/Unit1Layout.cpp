@@ -123,7 +123,7 @@ void TForm1::loadLayout()
     Image2->setCursor(Qt::PointingHandCursor);
     Image2->setProportional(true);
     Image2->setTransparent(true);
-    Image2->setPicture(QImage(QStringLiteral(":/vireldo/logo.bmp")));
+    Image2->setPicture(QImage(QStringLiteral(":/logo.bmp")));
     Image2->setAccessibleName(QStringLiteral("Maker's logo: opens the maker's web site"));
 
     Label4 = new TLabel(Panel5);

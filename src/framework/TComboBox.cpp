@@ -3,6 +3,7 @@
 #include "framework/Exception.h"
 
 #include <QAbstractItemView>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalBlocker>
@@ -59,8 +60,12 @@ TComboBox::TComboBox(QWidget *parent)
     connect(edit, &QLineEdit::textChanged, this, &QComboBox::editTextChanged);
     connect(edit, &QLineEdit::textChanged, this, &QComboBox::currentTextChanged);
     connect(edit, &QLineEdit::textEdited, this, &TComboBox::textEditedByUser);
+    connect(edit, &QLineEdit::cursorPositionChanged, this, [this] { updateMicroFocus(); }); // input methods
+    connect(edit, &QLineEdit::selectionChanged, this, [this] { updateMicroFocus(); });
     edit->installEventFilter(this);
     view()->installEventFilter(this);
+    // The field offers cut, copy and paste on a right-click, as the system's edit field does.
+    edit->setContextMenuPolicy(Qt::DefaultContextMenu);
 
     // Qt's own paths of the user's choice: a pick in the dropped-down list, the mouse wheel.
     // Everything our code changes runs with signals blocked.
@@ -203,6 +208,15 @@ void TComboBox::changed()
     fire(OnChange, this);
 }
 
+void TComboBox::focusInEvent(QFocusEvent *event)
+{
+    QComboBox::focusInEvent(event);
+    // As the system's combo box does: coming in other than by a click selects the whole text,
+    // so that typing replaces it.
+    if (event->reason() != Qt::MouseFocusReason)
+        lineEdit()->selectAll();
+}
+
 void TComboBox::keyPressEvent(QKeyEvent *event)
 {
     if (!handleKey(event))
@@ -215,8 +229,9 @@ bool TComboBox::eventFilter(QObject *watched, QEvent *event)
         auto *key = static_cast<QKeyEvent *>(event);
         if (watched == lineEdit())
             return handleKey(key);
-        // In the dropped-down list the arrow keys change the current entry at once.
-        if (watched == view() && !(key->modifiers() & Qt::AltModifier) && moveCurrent(key->key())) {
+        // While the list is dropped down the keys still work on the field: the arrow keys change
+        // the current entry at once and typing completes; the list follows the current entry.
+        if (watched == view() && handleKey(key)) {
             view()->setCurrentIndex(view()->model()->index(currentIndex(), modelColumn(), rootModelIndex()));
             return true;
         }
@@ -226,9 +241,12 @@ bool TComboBox::eventFilter(QObject *watched, QEvent *event)
 
 bool TComboBox::handleKey(QKeyEvent *event)
 {
-    const Qt::KeyboardModifiers commands = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
-    if (event->modifiers() & commands)
-        return false; // shortcuts (cut, paste, Alt+Down for the list) go their usual way
+    // Shortcuts (cut, paste, Alt+Down for the list) go their usual way. Ctrl and Alt together
+    // are AltGr on Windows, which types characters.
+    const Qt::KeyboardModifiers m = event->modifiers();
+    const bool altGr = (m & Qt::ControlModifier) && (m & Qt::AltModifier);
+    if (((m & (Qt::ControlModifier | Qt::AltModifier)) && !altGr) || (m & Qt::MetaModifier))
+        return false;
     if (moveCurrent(event->key()))
         return true;
     if (event->key() == Qt::Key_Backspace) {

@@ -15,7 +15,7 @@
 //   field held text, no entry is current afterwards and OnChange runs;
 // - every other edit of the text (Delete, cut, paste, undo, input methods): the current entry is
 //   the first whose name equals the new text, letter case aside, or none; OnChange runs;
-// - Tab, Escape and Enter change nothing.
+// - Tab, Escape and Enter change nothing; coming in by Tab selects the whole text.
 #pragma once
 
 #include "framework/Events.h"
@@ -59,6 +59,7 @@ public:
     TNotifyEvent OnChange;
 
 protected:
+    void focusInEvent(QFocusEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -69,7 +69,8 @@ int TSplitter::sizeFor(int x) const
 void TSplitter::moveLine(int size)
 {
     newSize_ = size;
-    line_->setGeometry(control_->x() + size, y(), width(), height());
+    if (line_ && control_)
+        line_->setGeometry(control_->x() + size, y(), width(), height());
 }
 
 void TSplitter::mousePressEvent(QMouseEvent *event)
@@ -88,14 +89,15 @@ void TSplitter::mousePressEvent(QMouseEvent *event)
 
 void TSplitter::mouseMoveEvent(QMouseEvent *event)
 {
-    if (dragging_)
+    if (dragging_ && control_)
         moveLine(sizeFor(pointerX(event)));
 }
 
 void TSplitter::mouseReleaseEvent(QMouseEvent *event)
 {
     if (dragging_ && event->button() == Qt::LeftButton) {
-        moveLine(sizeFor(pointerX(event)));
+        if (control_)
+            moveLine(sizeFor(pointerX(event)));
         endDrag(true);
     }
 }

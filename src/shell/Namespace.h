@@ -51,7 +51,12 @@ public:
     // Parses an absolute path (a trailing separator allowed, meaning the folder itself) into the
     // canonical chain desktop → Computer → deepest volume holding it → each component.
     // nullopt when the path is relative, empty, or names nothing that exists; errorNumber then
-    // gets the errno of the failure.
+    // gets the errno of the failure (EINVAL for a relative path or one holding a NUL, ENOENT
+    // for an empty one, else what the system said, e.g. ENOENT, ENOTDIR, EACCES, ELOOP).
+    // Repeated separators and "." are ignored; ".." takes away the component before it as the
+    // text reads (at the root it stays), the way the Windows shell treats it, so "/a/link/.."
+    // is "/a" even where link leads elsewhere. The last component may be a dangling link; with
+    // a trailing separator it must be a folder (or a link to one).
     static std::optional<ItemIdList> parsePath(std::string_view path, int *errorNumber = nullptr);
 
     // The text a pane shows for the last step: "Desktop" for the desktop, the login name for
@@ -63,7 +68,9 @@ public:
     // True when both identifiers name the same object (equal, or the same file-system path).
     static bool sameObject(const ItemIdList &a, const ItemIdList &b);
 
-    // The children of a folder: folders only, or everything. File-system folders are read from
+    // The children of a folder: folders only, or everything. The desktop lists Home (only while
+    // HOME is an absolute path), Computer, Network and Trash, then its folder's items; virtual
+    // children have empty names. A missing trash is an empty one. File-system folders are read from
     // names and d_type alone (lstat only when d_type is unknown; a link costs one stat to tell
     // a folder link). Returns false (and an empty listing) when the folder cannot be read.
     static bool list(const ItemIdList &folder, ListWhat what, FolderListing &out);

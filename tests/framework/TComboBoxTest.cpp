@@ -159,6 +159,17 @@ TEST_F(SelectorTest, TypingCompletesSelectsAndRaisesChangeOnlyWhenTheCurrentEntr
     }
 }
 
+TEST_F(SelectorTest, ComingInOtherThanByAClickSelectsTheWholeText)
+{
+    box->setItemIndex(kWindows);
+    for (Qt::FocusReason reason : {Qt::TabFocusReason, Qt::ActiveWindowFocusReason, Qt::OtherFocusReason}) {
+        other->setFocus();
+        field()->deselect();
+        box->setFocus(reason);
+        EXPECT_EQ(field()->selectedText(), QStringLiteral("CSIDL_WINDOWS")) << reason;
+    }
+}
+
 TEST_F(SelectorTest, BackspaceOnAnEmptyFieldDoesNothing)
 {
     box->setItemIndex(-1);
@@ -198,17 +209,29 @@ TEST_F(SelectorTest, EnterAndLosingTheFocusPickNothing)
     EXPECT_TRUE(changes.empty());
 }
 
-TEST_F(SelectorTest, TheDroppedDownListChangesTheEntryByArrowsAndByAClick)
+TEST_F(SelectorTest, TheDroppedDownListChangesTheEntryByArrowsTypingAndAClick)
 {
     box->setItemIndex(kAdminTools);
     box->showPopup();
     QAbstractItemView *list = box->view();
     ASSERT_TRUE(list->isVisible());
+    const int rowHeight = list->visualRect(list->model()->index(0, 0)).height();
+    EXPECT_EQ(list->viewport()->height() / rowHeight, 8); // eight entries visible
 
     QTest::keyClick(list, Qt::Key_Down);
     EXPECT_EQ(box->itemIndex(), 1);
     EXPECT_EQ(field()->text(), QStringLiteral("CSIDL_ALTSTARTUP"));
     EXPECT_EQ(changes, std::vector<int>{1});
+
+    // Typing goes on working on the field.
+    QTest::keyClicks(list, QStringLiteral("CSIDL_S"));
+    EXPECT_EQ(box->itemIndex(), kSystem);
+    EXPECT_EQ(field()->text(), QStringLiteral("CSIDL_SYSTEM"));
+    EXPECT_EQ(list->currentIndex().row(), kSystem);
+    EXPECT_EQ(changes, (std::vector<int>{1, kAdminTools, kSystem}));
+    QTest::keyClick(list, Qt::Key_Up);
+    EXPECT_EQ(box->itemIndex(), kSystem - 1);
+    changes.clear();
 
     // The popup ignores a release that comes right after it opened.
     QTest::qWait(QApplication::doubleClickInterval() + 50);
@@ -216,7 +239,8 @@ TEST_F(SelectorTest, TheDroppedDownListChangesTheEntryByArrowsAndByAClick)
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
     EXPECT_EQ(box->itemIndex(), kSystem);
     EXPECT_EQ(field()->text(), QStringLiteral("CSIDL_SYSTEM"));
-    EXPECT_EQ(changes, (std::vector<int>{1, kSystem}));
+    EXPECT_EQ(changes, std::vector<int>{kSystem});
+    EXPECT_FALSE(list->isVisible());
 }
 
 TEST_F(SelectorTest, PickingTheCurrentEntryAgainRaisesNothingButShowsItsName)

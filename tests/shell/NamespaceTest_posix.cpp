@@ -9,7 +9,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
+#include <atomic>
 #include <map>
+#include <thread>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -201,8 +203,9 @@ TEST_F(NamespaceFixture, UnreadableOrMissingFolderListsNothing)
     EXPECT_TRUE(listing.names.empty());
     EXPECT_FALSE(Namespace::list(folder->child(ItemKind::FileSystem, "file.txt"), ListWhat::Everything, listing));
     EXPECT_FALSE(Namespace::list(folder->child(ItemKind::FileSystem, "fifo"), ListWhat::Everything, listing));
-    if (::geteuid() != 0)
+    if (::geteuid() != 0) { // root reads any folder
         EXPECT_FALSE(Namespace::list(folder->child(ItemKind::FileSystem, "locked"), ListWhat::Everything, listing));
+    }
 }
 
 TEST_F(NamespaceFixture, FolderQuestions)
@@ -336,4 +339,33 @@ TEST(NamespaceTree, WithoutUsableHomeThereIsNoHomeItem)
         ASSERT_EQ(listing.size(), 3u);
         EXPECT_EQ(listing.entries[0].kind, ItemKind::Computer);
     }
+}
+
+TEST_F(NamespaceFixture, WorkerThreadsGetTheSameAnswers)
+{
+    // The panes list and parse from worker threads while the GUI thread asks for names.
+    const auto folder = Namespace::parsePath(tree.root());
+    ASSERT_TRUE(folder);
+    FolderListing reference;
+    ASSERT_TRUE(Namespace::list(*folder, ListWhat::Everything, reference));
+    const std::string home = Namespace::displayName(ItemIdList().child(ItemKind::Home, {}));
+
+    std::atomic<int> mismatches{0};
+    std::vector<std::thread> workers;
+    for (int t = 0; t < 4; ++t) {
+        workers.emplace_back([&] {
+            for (int i = 0; i < 200; ++i) {
+                FolderListing listing;
+                if (!Namespace::list(*folder, ListWhat::Everything, listing) || byName(listing) != byName(reference))
+                    ++mismatches;
+                if (Namespace::parsePath(tree.path("dir/sub/")) != expectedChain(tree.path("dir/sub")))
+                    ++mismatches;
+                if (Namespace::displayName(ItemIdList().child(ItemKind::Home, {})) != home)
+                    ++mismatches;
+            }
+        });
+    }
+    for (std::thread &worker : workers)
+        worker.join();
+    EXPECT_EQ(mismatches.load(), 0);
 }
