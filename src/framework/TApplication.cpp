@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QIcon>
+#include <QPixmap>
 #include <QMessageBox>
 
 namespace framework {
@@ -16,7 +17,7 @@ TApplication::TApplication(int &argc, char **argv)
     // The program's icon, when the program carries one.
     const QString icon = QStringLiteral(":/MAINICON");
     if (QFile::exists(icon))
-        setWindowIcon(QIcon(icon));
+        setWindowIcon(QIcon(QPixmap(icon))); // straight from the file: no MIME look-up at start
 }
 
 QString TApplication::titleFromProgramFile(const QString &programFile)

@@ -1,0 +1,20 @@
+// The order in which a pane lists names: runs of digits compare by their value, letters compare
+// with case aside, and equal-looking names fall back to their bytes so the order stays total.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace shell {
+
+// Appends a sort key for name to out: comparing two keys byte by byte (memcmp order, shorter
+// first on a common prefix) gives the natural order of their names. Building the keys once and
+// sorting them is several times faster than calling naturalCompare in the sort.
+void appendNaturalKey(std::string_view name, std::string &out);
+std::string naturalKey(std::string_view name);
+
+// <0, 0 or >0 as a comes before, equals or follows b: the natural order, then the raw bytes.
+// Zero only for byte-equal names. Allocates nothing.
+int naturalCompare(std::string_view a, std::string_view b);
+
+} // namespace shell

@@ -1,0 +1,330 @@
+// The file list pane: its order, its keys, its change event, unreadable folders, names that are
+// not UTF-8 and renaming in place.
+#include "framework/ShellListModel.h"
+#include "framework/TApplication.h"
+#include "framework/TShellListView.h"
+#include "shell/Namespace.h"
+
+#include "TempTree.h"
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using framework::ShellListModel;
+using framework::TItemChange;
+using framework::TShellListView;
+
+namespace {
+
+shell::ItemIdList folderId(const std::string &path)
+{
+    const std::optional<shell::ItemIdList> id = shell::Namespace::parsePath(path);
+    EXPECT_TRUE(id.has_value()) << path;
+    return id.value_or(shell::ItemIdList());
+}
+
+std::vector<std::string> rowNames(const TShellListView &view)
+{
+    std::vector<std::string> names;
+    const ShellListModel &model = *view.shellModel();
+    for (int row = 0; row < model.rowCount(); ++row)
+        names.emplace_back(model.rawName(row));
+    return names;
+}
+
+// The editor commits through queued calls: let them all run.
+void settle()
+{
+    for (int pass = 0; pass < 5; ++pass)
+        QCoreApplication::processEvents();
+}
+
+int rowNamed(const TShellListView &view, std::string_view name)
+{
+    return view.shellModel()->rowOf(shell::ItemKind::FileSystem, name);
+}
+
+// A shown list pane on a temporary folder, as the user meets it.
+class ShellListViewTest : public ::testing::Test
+{
+protected:
+    void show(const std::string &relative = {})
+    {
+        view.resize(500, 300);
+        view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+        view.setFolder(folderId(relative.empty() ? tree.root() : tree.path(relative)));
+    }
+
+    QModelIndex indexOf(std::string_view name) const { return view.shellModel()->index(rowNamed(view, name), 0); }
+
+    void select(std::string_view name)
+    {
+        const QModelIndex index = indexOf(name);
+        ASSERT_TRUE(index.isValid()) << name;
+        view.setCurrentIndex(index);
+    }
+
+    testsupport::TempTree tree;
+    TShellListView view;
+};
+
+} // namespace
+
+TEST_F(ShellListViewTest, FoldersFirstThenNaturalOrderWithCaseAside)
+{
+    struct Case {
+        std::vector<std::string> folders;
+        std::vector<std::string> files;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        // numbers by value, not by digits
+        {{}, {"file10", "file2", "file1"}, {"file1", "file2", "file10"}},
+        // case does not decide the order
+        {{}, {"beta", "Alpha", "alpha2", "ALPHA10"}, {"Alpha", "alpha2", "ALPHA10", "beta"}},
+        // folders come first, each group sorted by itself; hidden items show too
+        {{"zeta", "Dir10", "dir9"}, {"a.txt", ".hidden", "B.txt"}, {"dir9", "Dir10", "zeta", ".hidden", "a.txt", "B.txt"}},
+        // leading zeros do not change the value; the bytes settle equal values
+        {{}, {"v010", "v9", "v10", "v1.5"}, {"v1.5", "v9", "v010", "v10"}},
+        // a name that ends where the other goes on comes first; punctuation sorts before digits
+        {{}, {"x1", "x", "x.txt", "x_1"}, {"x", "x.txt", "x1", "x_1"}},
+        // non-ASCII capitals fold too
+        {{}, {"Ärger", "ärger2", "Zebra"}, {"Zebra", "Ärger", "ärger2"}},
+    };
+    int number = 0;
+    for (const Case &c : cases) {
+        const std::string folder = "case" + std::to_string(number++);
+        tree.mkdir(folder);
+        for (const std::string &name : c.folders)
+            tree.mkdir(folder + "/" + name);
+        for (const std::string &name : c.files)
+            tree.write(folder + "/" + name);
+        view.setFolder(folderId(tree.path(folder)));
+        EXPECT_EQ(rowNames(view), c.expected) << folder;
+    }
+}
+
+TEST_F(ShellListViewTest, LinksToFoldersCountAsFolders)
+{
+    tree.mkdir("real");
+    tree.write("afile");
+    tree.symlink(tree.path("real"), "zlink");
+    tree.symlink(tree.path("missing"), "dangling");
+    tree.symlink("loop", "loop");
+    view.setFolder(folderId(tree.root()));
+    EXPECT_EQ(rowNames(view), (std::vector<std::string>{"real", "zlink", "afile", "dangling", "loop"}));
+}
+
+TEST_F(ShellListViewTest, ColumnsFollowTheFolder)
+{
+    tree.write("data.bin", std::string(2048, 'x'));
+    show();
+    const ShellListModel &model = *view.shellModel();
+    ASSERT_EQ(model.columnCount(), 4);
+    const int row = rowNamed(view, "data.bin");
+    EXPECT_EQ(model.index(row, 1).data().toString(), QLocale().formattedDataSize(2048, 1, QLocale::DataSizeTraditionalFormat));
+    EXPECT_FALSE(model.index(row, 2).data().toString().isEmpty());
+    EXPECT_FALSE(model.index(row, 3).data().toString().isEmpty());
+    EXPECT_FALSE(model.index(row, 0).data(Qt::DecorationRole).value<QIcon>().isNull());
+
+    // Computer is virtual: names and types only.
+    view.setFolder(shell::ItemIdList().child(shell::ItemKind::Computer, {}));
+    EXPECT_EQ(model.columnCount(), 2);
+    EXPECT_GT(model.rowCount(), 0);
+    EXPECT_FALSE(model.index(0, 1).data().toString().isEmpty());
+}
+
+TEST_F(ShellListViewTest, EnterAndDoubleClickOpenFoldersBackspaceGoesBack)
+{
+    tree.mkdir("outer/inner");
+    tree.write("outer/inner/deep.txt");
+    tree.write("outer/file.txt");
+    show();
+
+    select("outer");
+    QTest::keyClick(&view, Qt::Key_Return);
+    EXPECT_EQ(view.folder(), folderId(tree.path("outer")));
+
+    const QModelIndex inner = indexOf("inner");
+    const QPoint at = view.visualRect(inner).center();
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(view.folder(), folderId(tree.path("outer/inner")));
+    EXPECT_EQ(rowNames(view), std::vector<std::string>{"deep.txt"});
+
+    // Back up: the folder just left is the current, selected row.
+    QTest::keyClick(&view, Qt::Key_Backspace);
+    EXPECT_EQ(view.folder(), folderId(tree.path("outer")));
+    EXPECT_EQ(view.currentIndex().row(), rowNamed(view, "inner"));
+    EXPECT_TRUE(view.selectionModel()->isRowSelected(rowNamed(view, "inner"), {}));
+
+    view.setAutoNavigate(false);
+    select("inner");
+    QTest::keyClick(&view, Qt::Key_Return);
+    QTest::keyClick(&view, Qt::Key_Backspace);
+    EXPECT_EQ(view.folder(), folderId(tree.path("outer"))) << "without AutoNavigate nothing opens";
+}
+
+TEST_F(ShellListViewTest, BackspaceStopsAtTheDesktopAndWhileEditing)
+{
+    view.setFolder(shell::ItemIdList());
+    QTest::keyClick(&view, Qt::Key_Backspace);
+    EXPECT_TRUE(view.folder().isDesktop());
+
+    tree.write("name.txt");
+    show();
+    select("name.txt");
+    view.edit(view.currentIndex());
+    auto *editor = qobject_cast<QLineEdit *>(view.indexWidget(view.currentIndex()));
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_End);
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    EXPECT_EQ(view.folder(), folderId(tree.root()));
+    EXPECT_EQ(editor->text(), QStringLiteral("name.tx"));
+    QTest::keyClick(editor, Qt::Key_Escape);
+}
+
+TEST_F(ShellListViewTest, F5KeepsSelectionCurrentRowAndScroll)
+{
+    for (int i = 0; i < 300; ++i)
+        tree.write("file" + std::to_string(i));
+    show();
+    const QModelIndex first = indexOf("file120");
+    const QModelIndex second = indexOf("file150");
+    view.selectionModel()->select(first, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    view.selectionModel()->setCurrentIndex(second, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    view.verticalScrollBar()->setValue(90);
+    const int scrolled = view.verticalScrollBar()->value();
+    ASSERT_GT(scrolled, 0);
+
+    // New names sort in before the selected rows and push them down.
+    tree.write("a-new");
+    tree.write("b-new");
+    ::unlink(tree.path("file10").c_str());
+    QTest::keyClick(&view, Qt::Key_F5);
+
+    EXPECT_EQ(view.shellModel()->rowCount(), 301);
+    std::vector<std::string> selected;
+    for (const QModelIndex &index : view.selectionModel()->selectedRows())
+        selected.emplace_back(view.shellModel()->rawName(index.row()));
+    std::sort(selected.begin(), selected.end());
+    EXPECT_EQ(selected, (std::vector<std::string>{"file120", "file150"}));
+    EXPECT_EQ(view.currentIndex().row(), rowNamed(view, "file150"));
+    EXPECT_EQ(view.verticalScrollBar()->value(), scrolled);
+
+    // The current item is gone: the focus stays at its height.
+    const int row = view.currentIndex().row();
+    ::unlink(tree.path("file150").c_str());
+    view.refresh();
+    EXPECT_EQ(view.currentIndex().row(), row);
+}
+
+TEST_F(ShellListViewTest, OnChangeReportsSelectionAndFocus)
+{
+    for (int i = 0; i < 40; ++i)
+        tree.write("f" + std::to_string(i));
+    show();
+    std::vector<std::pair<int, TItemChange>> changes;
+    view.OnChange = [&](QObject *sender, framework::TListItem *item, TItemChange change) {
+        EXPECT_EQ(sender, &view);
+        changes.emplace_back(item ? item->index() : -1, change);
+    };
+
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.visualRect(view.shellModel()->index(2, 0)).center());
+    ASSERT_FALSE(changes.empty());
+    for (const auto &change : changes) {
+        EXPECT_EQ(change.first, 2);
+        EXPECT_EQ(change.second, TItemChange::ctState);
+    }
+
+    changes.clear();
+    QTest::keyClick(&view, Qt::Key_Down);
+    EXPECT_TRUE(std::count(changes.begin(), changes.end(), std::make_pair(2, TItemChange::ctState)));
+    EXPECT_TRUE(std::count(changes.begin(), changes.end(), std::make_pair(3, TItemChange::ctState)));
+
+    // Select all touches every row at once: one report for the whole list.
+    changes.clear();
+    view.selectAll();
+    EXPECT_EQ(changes, (std::vector<std::pair<int, TItemChange>>{{-1, TItemChange::ctState}}));
+}
+
+TEST_F(ShellListViewTest, AFolderThatCannotBeReadShowsNoRows)
+{
+    tree.mkdir("gone");
+    tree.write("gone/a");
+    tree.write("not-a-folder");
+    show("gone");
+    ASSERT_EQ(view.shellModel()->rowCount(), 1);
+
+    ::unlink(tree.path("gone/a").c_str());
+    ::rmdir(tree.path("gone").c_str());
+    view.refresh();
+    EXPECT_EQ(view.shellModel()->rowCount(), 0);
+    EXPECT_FALSE(view.shellModel()->readable());
+
+    view.setFolder(folderId(tree.root()).child(shell::ItemKind::FileSystem, "not-a-folder"));
+    EXPECT_EQ(view.shellModel()->rowCount(), 0);
+
+    if (::geteuid() != 0) { // the superuser reads every folder
+        tree.mkdir("locked", 0);
+        view.setFolder(folderId(tree.path("locked")));
+        EXPECT_EQ(view.shellModel()->rowCount(), 0);
+    }
+}
+
+TEST_F(ShellListViewTest, NamesThatAreNotUtf8KeepTheirBytes)
+{
+    const std::string raw = "caf\xe9-\xff.txt"; // Latin-1 bytes, not UTF-8
+    tree.write(raw);
+    show();
+    const int row = rowNamed(view, raw);
+    ASSERT_GE(row, 0);
+    const ShellListModel &model = *view.shellModel();
+    EXPECT_EQ(model.rawName(row), raw);
+    EXPECT_EQ(model.itemId(row).last().name, raw);
+    EXPECT_EQ(model.displayName(row), QStringLiteral("caf\uFFFD-\uFFFD.txt"));
+    EXPECT_FALSE(model.index(row, 3).data().toString().isEmpty()) << "details are read with the raw name";
+
+    // Committing the shown text unchanged renames nothing.
+    view.setCurrentIndex(model.index(row, 0));
+    view.edit(view.currentIndex());
+    auto *editor = view.findChild<QLineEdit *>();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_Return);
+    settle();
+    struct stat st;
+    EXPECT_EQ(::lstat(tree.path(raw).c_str(), &st), 0);
+    EXPECT_EQ(rowNamed(view, raw), row);
+}
+
+TEST_F(ShellListViewTest, ARefusedNameShowsTheErrorBoxAndKeepsTheItem)
+{
+    tree.write("one.txt");
+    tree.write("two.txt");
+    show();
+    QStringList boxes;
+    auto *app = framework::TApplication::instance();
+    app->setErrorBoxPresenter([&](const QString &, const QString &text) { boxes << text; });
+
+    select("one.txt");
+    view.edit(view.currentIndex());
+    auto *editor = view.findChild<QLineEdit *>();
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QStringLiteral("two.txt")); // taken: never replaced
+    QTest::keyClick(editor, Qt::Key_Return);
+    settle();
+    app->setErrorBoxPresenter(nullptr);
+
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes.front().contains(QStringLiteral("one.txt"))) << boxes.front().toStdString();
+    EXPECT_EQ(rowNames(view), (std::vector<std::string>{"one.txt", "two.txt"}));
+    struct stat st;
+    EXPECT_EQ(::lstat(tree.path("one.txt").c_str(), &st), 0);
+}

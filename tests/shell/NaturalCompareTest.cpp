@@ -1,0 +1,47 @@
+// The natural name order: the compare and the precomputed keys must agree on every pair, or a
+// sorted list would disagree with a search in it.
+#include "shell/NaturalCompare.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+TEST(NaturalCompare, KeysAndCompareGiveTheSameOrder)
+{
+    // Each list is in the expected order.
+    const std::vector<std::vector<std::string>> orders = {
+        {"0", "00", "01", "1", "2", "9", "010", "10", "99", "100"},
+        {"a", "A1", "a2", "a10", "a10b", "a11", "b"},
+        {"x", "x.txt", "x0", "x1", "x_1", "xa"},
+        {"file1.txt", "file1a.txt", "file2.txt", "file10.txt", "FILE11.txt"},
+        {"12345678901234567890", "12345678901234567891", "123456789012345678900"},
+        {"Zebra", "\xc3\x84rger", "\xc3\xa4rger2", "\xc3\xb6l", "\xd0\x90\xd0\xb1", "\xd0\xb0\xd0\xb22"},
+        {"ok", "ok\xc3\xa9", "ok\xe9", "ok\xff"}, // bytes that are not UTF-8 sort last and stay apart
+    };
+    for (const auto &order : orders) {
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            for (std::size_t j = 0; j < order.size(); ++j) {
+                const int expected = (i > j) - (i < j);
+                const int byCompare = shell::naturalCompare(order[i], order[j]);
+                EXPECT_EQ((byCompare > 0) - (byCompare < 0), expected) << order[i] << " vs " << order[j];
+                const std::string ki = shell::naturalKey(order[i]);
+                const std::string kj = shell::naturalKey(order[j]);
+                // Keys may tie (equal values, case); the compare then settles by bytes.
+                if (ki != kj)
+                    EXPECT_EQ(ki < kj, i < j) << order[i] << " vs " << order[j];
+            }
+        }
+    }
+}
+
+TEST(NaturalCompare, OnlyEqualBytesCompareEqual)
+{
+    EXPECT_EQ(shell::naturalCompare("Name", "Name"), 0);
+    EXPECT_NE(shell::naturalCompare("Name", "name"), 0);
+    EXPECT_NE(shell::naturalCompare("a01", "a1"), 0);
+    EXPECT_EQ(shell::naturalKey("a01"), shell::naturalKey("a1"));
+    EXPECT_EQ(shell::naturalKey("ABC"), shell::naturalKey("abc"));
+    EXPECT_EQ(shell::naturalCompare("", ""), 0);
+    EXPECT_LT(shell::naturalCompare("", "a"), 0);
+}
