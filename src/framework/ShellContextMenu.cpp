@@ -105,17 +105,19 @@ bool ShellContextMenu::applies(ShellCommand command, const shell::ItemIdList &it
     case ShellCommand::Open:
     case ShellCommand::Properties:
         return true;
-    case ShellCommand::Cut:
     case ShellCommand::Copy:
+        return !item.isDesktop() && item.last().kind == shell::ItemKind::FileSystem
+            && shell::Namespace::fileSystemPath(item).has_value();
+    case ShellCommand::Cut:
     case ShellCommand::MoveToTrash:
     case ShellCommand::Rename:
         return shell::FileOperations::isMovable(item) && shell::Namespace::fileSystemPath(item).has_value();
     case ShellCommand::CopyPath:
         return shell::Namespace::fileSystemPath(item).has_value();
     case ShellCommand::NewFolder:
-        return shell::Namespace::isFolder(item) && shell::Namespace::fileSystemPath(item).has_value();
+        return shell::FileOperations::acceptsNewItems(item);
     case ShellCommand::Paste:
-        return applies(ShellCommand::NewFolder, item) && shell::FileClipboard::holdsFiles();
+        return shell::FileOperations::acceptsNewItems(item) && shell::FileClipboard::holdsFiles();
     }
     return false;
 }

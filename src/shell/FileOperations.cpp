@@ -20,6 +20,13 @@ OperationResult success(ItemIdList item)
     return {true, {}, std::move(item)};
 }
 
+// The trash keeps each item together with its info file under the same name; renaming, moving
+// or adding items there would part them, so its content is only looked at.
+bool isInTrash(const ItemIdList &item)
+{
+    return !item.isDesktop() && item.steps().front().kind == ItemKind::Trash;
+}
+
 // The path of a movable item, or nullopt (with the reason in error).
 std::optional<std::string> movablePath(const ItemIdList &item, std::string_view action, std::string &error)
 {
@@ -35,7 +42,12 @@ std::optional<std::string> movablePath(const ItemIdList &item, std::string_view 
 
 bool FileOperations::isMovable(const ItemIdList &item)
 {
-    return !item.isDesktop() && item.last().kind == ItemKind::FileSystem;
+    return !item.isDesktop() && item.last().kind == ItemKind::FileSystem && !isInTrash(item);
+}
+
+bool FileOperations::acceptsNewItems(const ItemIdList &folder)
+{
+    return !isInTrash(folder) && Namespace::isFolder(folder) && Namespace::fileSystemPath(folder).has_value();
 }
 
 OperationResult FileOperations::rename(const ItemIdList &item, std::string_view newName)
@@ -65,9 +77,9 @@ OperationResult FileOperations::moveToTrash(const ItemIdList &item)
 OperationResult FileOperations::createFolder(const ItemIdList &parentFolder)
 {
     const auto path = Namespace::fileSystemPath(parentFolder);
-    if (!path)
+    if (!path || !acceptsNewItems(parentFolder))
         return failure("Cannot create a folder in \"" + Namespace::displayName(parentFolder)
-                       + "\": it is no folder of the file system");
+                       + "\": new items cannot be put there");
     PathOutcome created = createNumberedFolder(*path);
     if (!created.ok())
         return failure(created.error);
@@ -78,9 +90,9 @@ OperationResult FileOperations::paste(const std::vector<std::string> &sourcePath
                                       PasteMode mode)
 {
     const auto path = Namespace::fileSystemPath(targetFolder);
-    if (!path)
+    if (!path || !acceptsNewItems(targetFolder))
         return failure("Cannot paste into \"" + Namespace::displayName(targetFolder)
-                       + "\": it is no folder of the file system");
+                       + "\": new items cannot be put there");
     PasteOutcome pasted = pastePaths(sourcePaths, *path, mode);
     OperationResult result;
     result.ok = pasted.ok();

@@ -38,8 +38,11 @@ public:
                                  PasteMode mode);
 
     // Whether the item is a file or folder of its own that may be renamed, moved or trashed:
-    // not the desktop, the home folder, a volume or a virtual item.
+    // not the desktop, the home folder, a volume, a virtual item or an item in the trash.
     static bool isMovable(const ItemIdList &item);
+
+    // Whether new items may be put into the folder: a file-system folder outside the trash.
+    static bool acceptsNewItems(const ItemIdList &folder);
 };
 
 } // namespace shell

@@ -2,6 +2,7 @@
 #include "framework/ShellContextMenu.h"
 #include "framework/TApplication.h"
 
+#include "shell/FileOperations.h"
 #include "shell/Namespace.h"
 #include "shell/Trash.h"
 #include "shell/qt/FileClipboard.h"
@@ -241,4 +242,28 @@ TEST_F(ShellContextMenuFixture, PropertiesShowWhatTheItemIs)
     EXPECT_EQ(dialogs[2]->field("kind"), "Virtual folder");
     EXPECT_EQ(dialogs[2]->field("size"), "");
     qDeleteAll(dialogs);
+}
+
+TEST_F(ShellContextMenuFixture, TheTrashIsOnlyLookedAt)
+{
+    // Items in the trash belong with their info files: nothing may rename, move or add there.
+    tree.write("doomed.txt", "d");
+    ASSERT_TRUE(shell::FileOperations::moveToTrash(item("doomed.txt")).ok);
+    const ItemIdList trash = ItemIdList().child(ItemKind::Trash, {});
+    const ItemIdList trashed = trash.child(ItemKind::FileSystem, "doomed.txt");
+    ASSERT_EQ(shell::Namespace::fileSystemPath(trashed), shell::Trash::homeTrashPath() + "/files/doomed.txt");
+    FileClipboard::put({tree.path("file.txt")}, false);
+
+    using C = ShellCommand;
+    const std::map<C, bool> expected = {
+        {C::Open, true},   {C::Cut, false},       {C::Copy, true},       {C::Paste, false},     {C::MoveToTrash, false},
+        {C::Rename, false}, {C::NewFolder, false}, {C::CopyPath, true}, {C::Properties, true},
+    };
+    EXPECT_EQ(enabledCommands(trashed), expected);
+    EXPECT_FALSE(shell::FileOperations::rename(trashed, "other.txt").ok);
+    EXPECT_FALSE(shell::FileOperations::moveToTrash(trashed).ok);
+    EXPECT_FALSE(shell::FileOperations::createFolder(trash).ok);
+    EXPECT_FALSE(shell::FileOperations::paste({tree.path("file.txt")}, trash, shell::PasteMode::Copy).ok);
+    EXPECT_EQ(readFile(shell::Trash::homeTrashPath() + "/files/doomed.txt"), "d");
+    std::filesystem::remove_all(shell::Trash::homeTrashPath());
 }
