@@ -54,6 +54,9 @@ int rowNamed(const TShellListView &view, std::string_view name)
 class ShellListViewTest : public ::testing::Test
 {
 protected:
+    // Reads finish inside setFolder here; the background path has a test of its own.
+    ShellListViewTest() { view.shellModel()->setReadWait(60000); }
+
     void show(const std::string &relative = {})
     {
         view.resize(500, 300);
@@ -327,4 +330,37 @@ TEST_F(ShellListViewTest, ARefusedNameShowsTheErrorBoxAndKeepsTheItem)
     EXPECT_EQ(rowNames(view), (std::vector<std::string>{"one.txt", "two.txt"}));
     struct stat st;
     EXPECT_EQ(::lstat(tree.path("one.txt").c_str(), &st), 0);
+}
+
+TEST_F(ShellListViewTest, ReadsThatTakeLongerFinishInTheBackground)
+{
+    tree.mkdir("a");
+    tree.mkdir("b");
+    for (int i = 0; i < 50; ++i) {
+        tree.write("a/file" + std::to_string(i));
+        tree.write("b/other" + std::to_string(i));
+    }
+    show("a");
+    select("file20");
+    view.shellModel()->setReadWait(0);
+
+    // Another folder: the old rows go at once, whether or not the new ones are in yet.
+    view.setFolder(folderId(tree.path("b")));
+    EXPECT_EQ(view.folder(), folderId(tree.path("b")));
+    if (view.isReading())
+        EXPECT_EQ(view.shellModel()->rowCount(), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view.isReading(); }, 10000));
+    EXPECT_EQ(view.shellModel()->rowCount(), 50);
+    EXPECT_EQ(view.shellModel()->rawName(0), "other0");
+
+    // F5 in the background: the rows stay until the new ones are in, then the selection is back.
+    select("other30");
+    tree.write("b/another");
+    QTest::keyClick(&view, Qt::Key_F5);
+    if (view.isReading())
+        EXPECT_EQ(view.shellModel()->rowCount(), 50);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view.isReading(); }, 10000));
+    EXPECT_EQ(view.shellModel()->rowCount(), 51);
+    EXPECT_EQ(view.currentIndex().row(), rowNamed(view, "other30"));
+    EXPECT_TRUE(view.selectionModel()->isRowSelected(rowNamed(view, "other30"), {}));
 }
