@@ -1,6 +1,6 @@
 #include "framework/ShellListModel.h"
 
-#include "shell/NaturalCompare.h"
+#include "shell/FileOperations.h"
 #include "shell/qt/ItemIcons.h"
 
 #include <QDateTime>
@@ -139,6 +139,9 @@ void ShellListModel::show(shell::SortedFolder &&content)
     type_.assign(n, 0);
     size_.assign(n, 0);
     modified_.assign(n, 0);
+    // Whether the items here can take new names is the folder's matter (the trash's cannot):
+    // asked once, for any file-system child.
+    renameable_ = shell::FileOperations::isMovable(folder_.child(ItemKind::FileSystem, "item"));
     folderStatus_.reset();
     if (const std::optional<std::string> path = shell::Namespace::fileSystemPath(folder_))
         folderStatus_ = std::make_unique<shell::FolderStatus>(*path);
@@ -324,7 +327,7 @@ Qt::ItemFlags ShellListModel::flags(const QModelIndex &index) const
         return Qt::NoItemFlags;
     Qt::ItemFlags result = Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
     // Only real files and folders can take a new name; virtual items and volumes cannot.
-    if (columnAt(index.column()) == Column::Name && kind(index.row()) == ItemKind::FileSystem)
+    if (renameable_ && columnAt(index.column()) == Column::Name && kind(index.row()) == ItemKind::FileSystem)
         result |= Qt::ItemIsEditable;
     return result;
 }

@@ -97,6 +97,7 @@ private:
 
     shell::ItemIdList folder_;
     bool readable_ = true;
+    bool renameable_ = false;
     std::vector<Column> columns_;
     shell::FolderListing listing_;
     std::vector<std::uint32_t> order_; // row → entry

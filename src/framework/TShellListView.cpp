@@ -303,12 +303,8 @@ void TShellListView::renameRow(const QPersistentModelIndex &index, const QString
     dispatchEvent(this, [&] {
         const std::string newBytes = newName.toStdString();
         const shell::OperationResult result = shell::FileOperations::rename(model_->itemId(row), newBytes);
-        if (!result.ok) {
-            std::string message = "Cannot rename \"" + oldName.toStdString() + "\"";
-            if (!result.error.empty())
-                message += ": " + result.error;
-            throw Exception(message);
-        }
+        if (!result.ok)
+            throw Exception(result.error.empty() ? "Cannot rename \"" + oldName.toStdString() + "\"" : result.error);
         // The renamed row takes its new place in the order and stays the selected one.
         ViewState state = saveState();
         state.current = std::string(1, static_cast<char>(shell::ItemKind::FileSystem)) + newBytes;

@@ -305,6 +305,20 @@ TEST_F(ShellListViewTest, NamesThatAreNotUtf8KeepTheirBytes)
     struct stat st;
     EXPECT_EQ(::lstat(tree.path(raw).c_str(), &st), 0);
     EXPECT_EQ(rowNamed(view, raw), row);
+
+    // A new name reaches the file through its original bytes (F2 starts the edit).
+    QTest::keyClick(&view, Qt::Key_F2);
+    editor = qobject_cast<QLineEdit *>(view.indexWidget(view.currentIndex()));
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QStringLiteral("caf\u00e9-fixed.txt"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    settle();
+    EXPECT_NE(::lstat(tree.path(raw).c_str(), &st), 0);
+    EXPECT_EQ(::lstat(tree.path("caf\xc3\xa9-fixed.txt").c_str(), &st), 0);
+    const int renamed = rowNamed(view, "caf\xc3\xa9-fixed.txt");
+    ASSERT_GE(renamed, 0);
+    EXPECT_EQ(view.currentIndex().row(), renamed);
+    EXPECT_TRUE(view.selectionModel()->isRowSelected(renamed, {}));
 }
 
 TEST_F(ShellListViewTest, ARefusedNameShowsTheErrorBoxAndKeepsTheItem)
