@@ -245,9 +245,10 @@ void TShellListView::openParent()
     followInTree(state.folder);
 }
 
-void TShellListView::followInTree(const shell::ItemIdList &)
+void TShellListView::followInTree(const shell::ItemIdList &folder)
 {
-    // The tree selects the folder's node once it can follow the list.
+    if (tree_)
+        tree_->followList(folder);
 }
 
 void TShellListView::showRowProperties()

@@ -18,16 +18,6 @@ Rank rankOf(const FolderListing::Entry &entry)
     return (entry.flags & IsFolder) ? Folder : OtherItem;
 }
 
-// The first eight key bytes as a number, so that most comparisons in the sort never touch the
-// keys themselves.
-std::uint64_t keyPrefix(std::string_view key)
-{
-    std::uint64_t prefix = 0;
-    for (std::size_t i = 0; i < 8; ++i)
-        prefix = (prefix << 8) | (i < key.size() ? static_cast<unsigned char>(key[i]) : 0u);
-    return prefix;
-}
-
 } // namespace
 
 std::vector<std::uint32_t> sortedOrder(const FolderListing &listing)
@@ -55,7 +45,7 @@ std::vector<std::uint32_t> sortedOrder(const FolderListing &listing)
     std::vector<SortItem> items(n);
     for (std::uint32_t i = 0; i < n; ++i) {
         const Rank rank = rankOf(listing.entries[i]);
-        items[i] = {rank == VirtualItem ? 0 : keyPrefix(keyOf(i)), rank, i};
+        items[i] = {rank == VirtualItem ? 0 : naturalKeyPrefix(keyOf(i)), rank, i};
     }
     std::sort(items.begin(), items.end(), [&](const SortItem &a, const SortItem &b) {
         if (a.rank != b.rank)

@@ -3,6 +3,7 @@
 #include "framework/ShellListModel.h"
 #include "framework/TApplication.h"
 #include "framework/TShellListView.h"
+#include "framework/TShellTreeView.h"
 #include "shell/Namespace.h"
 
 #include "TempTree.h"
@@ -377,4 +378,22 @@ TEST_F(ShellListViewTest, ReadsThatTakeLongerFinishInTheBackground)
     EXPECT_EQ(view.shellModel()->rowCount(), 51);
     EXPECT_EQ(view.currentIndex().row(), rowNamed(view, "other30"));
     EXPECT_TRUE(view.selectionModel()->isRowSelected(rowNamed(view, "other30"), {}));
+}
+
+TEST_F(ShellListViewTest, TheTreeFollowsFoldersOpenedInTheList)
+{
+    tree.mkdir("outer/inner");
+    framework::TShellTreeView folders;
+    folders.setShellListView(&view);
+    view.setShellTreeView(&folders);
+    view.loaded();
+    folders.loaded();
+    show("outer");
+
+    select("inner");
+    QTest::keyClick(&view, Qt::Key_Return);
+    EXPECT_TRUE(shell::Namespace::sameObject(folders.selectedFolder(), folderId(tree.path("outer/inner"))));
+    QTest::keyClick(&view, Qt::Key_Backspace);
+    EXPECT_TRUE(shell::Namespace::sameObject(folders.selectedFolder(), folderId(tree.path("outer"))));
+    EXPECT_EQ(view.folder(), folderId(tree.path("outer")));
 }
