@@ -397,3 +397,16 @@ TEST_F(ShellListViewTest, TheTreeFollowsFoldersOpenedInTheList)
     EXPECT_TRUE(shell::Namespace::sameObject(folders.selectedFolder(), folderId(tree.path("outer"))));
     EXPECT_EQ(view.folder(), folderId(tree.path("outer")));
 }
+
+TEST_F(ShellListViewTest, TypingFindsARowByTheStartOfItsName)
+{
+    for (const char *name : {"alpha", "Beta.txt", "beta2.txt", "gamma"})
+        tree.write(name);
+    show();
+    view.setFocus();
+    QTest::keyClicks(&view, "BET");
+    EXPECT_EQ(view.currentIndex().row(), rowNamed(view, "Beta.txt"));
+    QTest::qWait(QApplication::keyboardInputInterval() + 50);
+    QTest::keyClicks(&view, "g");
+    EXPECT_EQ(view.currentIndex().row(), rowNamed(view, "gamma"));
+}
