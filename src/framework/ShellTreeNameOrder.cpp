@@ -13,15 +13,6 @@ bool isVirtual(const shell::FolderListing::Entry &entry)
     return entry.kind != shell::ItemKind::FileSystem && entry.kind != shell::ItemKind::Volume;
 }
 
-// The first eight key bytes as one number: most comparisons of a sort end there.
-std::uint64_t keyPrefix(std::string_view key)
-{
-    std::uint64_t prefix = 0;
-    for (std::size_t i = 0; i < 8; ++i)
-        prefix = (prefix << 8) | (i < key.size() ? static_cast<unsigned char>(key[i]) : 0u);
-    return prefix;
-}
-
 } // namespace
 
 std::vector<std::uint32_t> ShellTreeNameOrder::sorted(const shell::FolderListing &listing)
@@ -54,7 +45,7 @@ std::vector<std::uint32_t> ShellTreeNameOrder::sorted(const shell::FolderListing
         return std::string_view(keys.data() + keyStart[i], keyStart[i + 1] - keyStart[i]);
     };
     for (SortName &name : names)
-        name.prefix = keyPrefix(keyOf(name.entry));
+        name.prefix = shell::naturalKeyPrefix(keyOf(name.entry));
 
     std::sort(names.begin(), names.end(), [&](const SortName &a, const SortName &b) {
         if (a.prefix != b.prefix)
