@@ -1,9 +1,10 @@
 #include "framework/ShellTreeModel.h"
 
-#include "framework/ShellTreeNameOrder.h"
 #include "framework/ShellTreeWaitCursor.h"
 #include "shell/FileOperations.h"
 #include "shell/Namespace.h"
+#include "shell/NaturalCompare.h"
+#include "shell/SortedFolder.h"
 #include "shell/Utf8.h"
 #include "shell/qt/ItemIcons.h"
 
@@ -174,7 +175,7 @@ void ShellTreeModel::read(Node *node)
     ShellTreeWaitCursor busy;
     auto branch = std::make_unique<Node::Branch>();
     shell::Namespace::list(idOf(node), shell::ListWhat::FoldersOnly, branch->listing); // unreadable: none
-    const std::vector<std::uint32_t> order = ShellTreeNameOrder::sorted(branch->listing);
+    const std::vector<std::uint32_t> order = shell::sortedOrder(branch->listing);
     node->childrenRead = true;
     node->mayHaveChildren = !order.empty();
     if (order.empty())
@@ -218,7 +219,7 @@ void ShellTreeModel::rereadNode(Node *node, const ExpandedTest &isExpanded)
         return;
     shell::FolderListing listing;
     shell::Namespace::list(idOf(node), shell::ListWhat::FoldersOnly, listing);
-    const std::vector<std::uint32_t> order = ShellTreeNameOrder::sorted(listing);
+    const std::vector<std::uint32_t> order = shell::sortedOrder(listing);
     std::unordered_map<std::string, std::size_t> fresh; // key → place in the new order
     fresh.reserve(order.size());
     for (std::size_t i = 0; i < order.size(); ++i)
@@ -496,7 +497,7 @@ void ShellTreeModel::moveToSortedPlace(Node *node)
         const Node *sibling = kids[r];
         if (sibling == node || sibling->kind() != shell::ItemKind::FileSystem)
             continue;
-        if (ShellTreeNameOrder::less(node->name(), sibling->name())) {
+        if (shell::naturalCompare(node->name(), sibling->name()) < 0) {
             to = static_cast<int>(r);
             break;
         }
