@@ -85,7 +85,7 @@ TEST(NameOrderTest, VirtualItemsComeFirstInListingOrder)
 TEST(NameOrderTest, ThousandsOfNamesGiveAConsistentTotalOrder)
 {
     // A mix that exercises the quick prefix and the full comparison; the result must be sorted
-    // under less() and keep every name.
+    // under the single compare and keep every name.
     std::vector<std::string> input;
     for (int i = 0; i < 3000; ++i) {
         std::string name = (i % 3 == 0) ? "Folder " : (i % 3 == 1) ? "folder-" : "f\xc3\xb6lder ";
