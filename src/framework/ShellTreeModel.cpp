@@ -36,6 +36,7 @@ struct ShellTreeModel::Node {
     bool isDesktop = false;
     bool childrenRead = false;
     bool mayHaveChildren = true; // until read: a folder is taken to have sub-folders
+    bool probed = false;         // whether its sub-folders have been asked about
 
     Node() = default;
     Node(const Node &) = delete;
@@ -108,9 +109,14 @@ ShellTreeModel::ShellTreeModel(QObject *parent)
     , top_(std::make_unique<Node>())
 {
     top_->childrenRead = true;
+    probePool_.setMaxThreadCount(1);
 }
 
-ShellTreeModel::~ShellTreeModel() = default;
+ShellTreeModel::~ShellTreeModel()
+{
+    probePool_.clear();
+    probePool_.waitForDone();
+}
 
 void ShellTreeModel::createDesktopNode()
 {
@@ -351,6 +357,7 @@ void ShellTreeModel::dropChildren(Node *node)
     node->clearChildren();
     node->childrenRead = false;
     node->mayHaveChildren = true;
+    node->probed = false;
 }
 
 void ShellTreeModel::setOpenNode(const QModelIndex &node)
@@ -429,6 +436,9 @@ QVariant ShellTreeModel::data(const QModelIndex &index, int role) const
     const Node *node = nodeOf(index);
     switch (role) {
     case Qt::DisplayRole:
+        if (!node->childrenRead && !node->probed && !node->isDesktop)
+            queueSubFolderProbe(index); // the row is shown: worth knowing its expand button
+        return displayName(node);
     case Qt::EditRole:
         return displayName(node);
     case Qt::DecorationRole: {
@@ -443,6 +453,67 @@ QVariant ShellTreeModel::data(const QModelIndex &index, int role) const
     default:
         return {};
     }
+}
+
+void ShellTreeModel::queueSubFolderProbe(const QModelIndex &index) const
+{
+    nodeOf(index)->probed = true;
+    probeQueue_.emplace_back(index);
+    if (!probesScheduled_) {
+        probesScheduled_ = true;
+        // Once the paint that asked is over, all rows it showed go in one batch.
+        QMetaObject::invokeMethod(const_cast<ShellTreeModel *>(this), &ShellTreeModel::startSubFolderProbes,
+                                  Qt::QueuedConnection);
+    }
+}
+
+void ShellTreeModel::startSubFolderProbes()
+{
+    probesScheduled_ = false;
+    std::vector<QPersistentModelIndex> rows;
+    rows.swap(probeQueue_);
+    std::vector<shell::ItemIdList> folders;
+    std::vector<QPersistentModelIndex> stillThere;
+    for (const QPersistentModelIndex &row : rows) {
+        if (row.isValid() && !nodeOf(row)->childrenRead) {
+            folders.push_back(idOf(nodeOf(row)));
+            stillThere.push_back(row);
+        }
+    }
+    if (folders.empty())
+        return;
+    const quint64 batch = nextProbeBatch_++;
+    probeBatches_.emplace(batch, std::move(stillThere)); // persistent indexes stay on this thread
+    probePool_.start([this, batch, folders = std::move(folders)] {
+        std::vector<bool> answers;
+        answers.reserve(folders.size());
+        for (const shell::ItemIdList &folder : folders)
+            answers.push_back(shell::Namespace::hasSubFolders(folder));
+        // The model outlives this work: its destructor waits for it.
+        QMetaObject::invokeMethod(
+            this, [this, batch, answers] { applySubFolderProbes(batch, answers); }, Qt::QueuedConnection);
+    });
+}
+
+void ShellTreeModel::applySubFolderProbes(quint64 batch, const std::vector<bool> &hasSubFolders)
+{
+    const auto it = probeBatches_.find(batch);
+    if (it == probeBatches_.end())
+        return;
+    const std::vector<QPersistentModelIndex> rows = std::move(it->second);
+    probeBatches_.erase(it);
+    bool lostButtons = false;
+    for (std::size_t i = 0; i < rows.size() && i < hasSubFolders.size(); ++i) {
+        if (!rows[i].isValid())
+            continue;
+        Node *node = nodeOf(rows[i]);
+        if (node->childrenRead || node->mayHaveChildren == hasSubFolders[i])
+            continue;
+        node->mayHaveChildren = hasSubFolders[i];
+        lostButtons = lostButtons || !hasSubFolders[i];
+    }
+    if (lostButtons)
+        emit subFoldersKnown();
 }
 
 Qt::ItemFlags ShellTreeModel::flags(const QModelIndex &index) const

@@ -5,16 +5,21 @@
 
 #include <QAbstractItemModel>
 #include <QPersistentModelIndex>
+#include <QThreadPool>
 
 #include <functional>
 #include <memory>
+#include <unordered_map>
+#include <vector>
 
 namespace framework {
 
 // One row per namespace folder; the desktop is the single top-level row. A node's children are
-// read the first time they are asked for (fetchMore); until then a folder is taken to have
-// children, and a folder that turns out to have none stops saying so. Nodes keep the raw name
-// bytes of their item, so a name that is not valid UTF-8 still reaches the item again.
+// read the first time they are asked for (fetchMore). Until then a folder is taken to have
+// children; once its row is shown, a worker thread asks the namespace whether it has
+// sub-folders at all, and one that has none loses its expand button (so does a folder whose
+// read finds none). Nodes keep the raw name bytes of their item, so a name that is not valid
+// UTF-8 still reaches the item again.
 class ShellTreeModel : public QAbstractItemModel
 {
     Q_OBJECT
@@ -61,6 +66,9 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
 signals:
+    // Rows that were taken to have children turned out to have none (the view must lay itself
+    // out again to drop their expand buttons).
+    void subFoldersKnown();
     // An in-place rename was refused; message says why.
     void renameRefused(const QString &message);
     // A node was given a new name (its children and expansion stay).
@@ -75,9 +83,19 @@ private:
     void dropChildren(Node *node);
     void moveToSortedPlace(Node *node);
     QString displayName(const Node *node) const;
+    void queueSubFolderProbe(const QModelIndex &index) const;
+    void startSubFolderProbes();
+    void applySubFolderProbes(quint64 batch, const std::vector<bool> &hasSubFolders);
 
     std::unique_ptr<Node> top_; // holds the desktop node as its only child
     QPersistentModelIndex openNode_;
+
+    // Sub-folder probes: rows waiting to be asked about, and batches out on the worker.
+    mutable std::vector<QPersistentModelIndex> probeQueue_;
+    mutable bool probesScheduled_ = false;
+    std::unordered_map<quint64, std::vector<QPersistentModelIndex>> probeBatches_;
+    quint64 nextProbeBatch_ = 0;
+    QThreadPool probePool_; // last member: joined first, before anything its work reports to
 };
 
 } // namespace framework

@@ -80,6 +80,7 @@ TShellTreeView::TShellTreeView(QWidget *parent)
     setAutoFillBackground(true);
 
     connect(this, &QTreeView::expanded, this, &TShellTreeView::onExpanded);
+    connect(model_, &ShellTreeModel::subFoldersKnown, this, [this] { scheduleDelayedItemsLayout(); });
     connect(model_, &ShellTreeModel::renameRefused, this, &TShellTreeView::showError);
     connect(model_, &ShellTreeModel::renamed, this, &TShellTreeView::onRenamed);
 }

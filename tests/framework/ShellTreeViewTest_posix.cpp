@@ -331,6 +331,28 @@ TEST_F(ShellTreeViewTest, RefusedRenameShowsInTheErrorBox)
     app->setErrorBoxPresenter({});
 }
 
+TEST_F(ShellTreeViewTest, ShownFoldersWithoutSubFoldersLoseTheirExpandButton)
+{
+    files.mkdir("p/branchy/x");
+    files.mkdir("p/leaf");
+    files.write("p/leaf/only-a-file");
+    tree.resize(300, 400);
+    tree.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tree));
+    tree.loaded();
+    tree.setPath(path("p/branchy/"));
+    tree.setTopItem(tree.selected().parent()); // both rows on screen
+    const QModelIndex leaf = nodeFor(tree, path("p/leaf"));
+    const QModelIndex branchy = nodeFor(tree, path("p/branchy"));
+    ASSERT_TRUE(leaf.isValid());
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !tree.shellModel()->hasChildren(leaf); }, 5000));
+    EXPECT_TRUE(tree.shellModel()->hasChildren(branchy));
+    // Asked about, not read: nothing below them is listed yet.
+    EXPECT_FALSE(tree.shellModel()->childrenRead(leaf));
+    EXPECT_FALSE(tree.shellModel()->childrenRead(branchy));
+}
+
 TEST_F(ShellTreeViewTest, RenameKeepsTheBranchAndMovesToItsPlace)
 {
     files.mkdir("a/b/c");
