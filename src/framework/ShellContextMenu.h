@@ -8,6 +8,7 @@
 
 #include <functional>
 
+class QMenu;
 class QWidget;
 
 namespace framework {
@@ -19,12 +20,24 @@ struct ShellMenuHost {
     std::function<void(const shell::ItemIdList &)> openFolder; // a folder opens in the pane
 };
 
+enum class ShellCommand { Open, Cut, Copy, Paste, MoveToTrash, Rename, NewFolder, CopyPath, Properties };
+
 class ShellContextMenu
 {
 public:
     // Shows the menu for item at globalPos and carries out the chosen command.
     static void popup(QWidget *pane, const shell::ItemIdList &item, const QPoint &globalPos,
                       const ShellMenuHost &host);
+
+    // Adds the commands to menu, each enabled as it applies to item; an action's data is its
+    // ShellCommand.
+    static void fill(QMenu &menu, const shell::ItemIdList &item);
+
+    // Whether a command can be carried out for item now (Paste looks at the clipboard).
+    static bool applies(ShellCommand command, const shell::ItemIdList &item);
+
+    // Carries out one command. Failures show in the application's error box; nothing escapes.
+    static void run(ShellCommand command, QWidget *pane, const shell::ItemIdList &item, const ShellMenuHost &host);
 };
 
 // The default action of an item that is no folder: open it with the desktop's default

@@ -1,40 +1,21 @@
 #include "framework/ShellListModel.h"
 
-#include "shell/NaturalCompare.h"
+#include "shell/FileOperations.h"
 #include "shell/qt/ItemIcons.h"
 
 #include <QDateTime>
 #include <QLocale>
+#include <QPromise>
+#include <QThreadPool>
 
-#include <algorithm>
-#include <cstring>
-#include <numeric>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 
 namespace framework {
 namespace {
 
 using shell::ItemKind;
-
-// Where a row goes before names count: the namespace's own virtual items keep their place at the
-// top (Home, Computer, Network, Trash on the desktop), then folders, then everything else.
-enum Rank : std::uint32_t { VirtualItem = 0, Folder = 1, OtherItem = 2 };
-
-Rank rankOf(const shell::FolderListing::Entry &entry)
-{
-    if (entry.kind != ItemKind::FileSystem && entry.kind != ItemKind::Volume)
-        return VirtualItem;
-    return (entry.flags & shell::IsFolder) ? Folder : OtherItem;
-}
-
-// The first eight key bytes as a number, so that most comparisons in the sort never touch the
-// keys themselves.
-std::uint64_t keyPrefix(std::string_view key)
-{
-    std::uint64_t prefix = 0;
-    for (std::size_t i = 0; i < 8; ++i)
-        prefix = (prefix << 8) | (i < key.size() ? static_cast<unsigned char>(key[i]) : 0u);
-    return prefix;
-}
 
 bool hasDetailColumns(const shell::ItemIdList &folder)
 {
@@ -65,74 +46,106 @@ const char *specialMimeType(shell::FileKind kind)
 
 } // namespace
 
+// A read under way: the worker fills content and says so; the GUI thread takes it over.
+struct ShellListModel::PendingRead {
+    std::mutex lock;
+    std::condition_variable doneChanged;
+    bool done = false;
+    shell::SortedFolder content;
+    QPromise<void> finished; // wakes the model through its watcher
+};
+
 ShellListModel::ShellListModel(QObject *parent)
     : QAbstractTableModel(parent)
+    , watcher_(new QFutureWatcher<void>(this))
 {
+    connect(watcher_, &QFutureWatcher<void>::finished, this, [this] {
+        // Only the latest read counts; waitForRead may have taken it over already.
+        if (pending_ && pending_->done)
+            applyPendingRead();
+    });
     columns_ = {Column::Name, Column::Size, Column::Type, Column::Modified};
 }
 
 ShellListModel::~ShellListModel() = default;
 
-bool ShellListModel::setFolder(const shell::ItemIdList &folder)
+void ShellListModel::setFolder(const shell::ItemIdList &folder)
+{
+    auto job = std::make_shared<PendingRead>();
+    job->finished.start();
+    pending_ = job;
+    watcher_->setFuture(job->finished.future());
+    QThreadPool::globalInstance()->start([job, folder] {
+        shell::SortedFolder content = shell::readSortedFolder(folder);
+        {
+            std::lock_guard<std::mutex> hold(job->lock);
+            job->content = std::move(content);
+            job->done = true;
+        }
+        job->doneChanged.notify_all();
+        job->finished.finish();
+    });
+    if (waitForRead(readWait_))
+        return;
+    if (!(folder == folder_)) {
+        // Rows of the folder left must not stand for items of the new one, even for a moment.
+        shell::SortedFolder empty;
+        empty.folder = folder;
+        empty.readable = true;
+        show(std::move(empty));
+    }
+}
+
+bool ShellListModel::waitForRead(int ms)
+{
+    if (!pending_)
+        return true;
+    {
+        std::unique_lock<std::mutex> hold(pending_->lock);
+        auto done = [&] { return pending_->done; };
+        if (ms < 0)
+            pending_->doneChanged.wait(hold, done);
+        else if (!pending_->doneChanged.wait_for(hold, std::chrono::milliseconds(ms), done))
+            return false;
+    }
+    applyPendingRead();
+    return true;
+}
+
+void ShellListModel::applyPendingRead()
+{
+    if (!pending_)
+        return;
+    std::shared_ptr<PendingRead> job = std::move(pending_);
+    pending_.reset();
+    show(std::move(job->content));
+    emit folderShown();
+}
+
+void ShellListModel::show(shell::SortedFolder &&content)
 {
     beginResetModel();
-    folder_ = folder;
-    readable_ = shell::Namespace::list(folder_, shell::ListWhat::Everything, listing_);
+    folder_ = std::move(content.folder);
+    readable_ = content.readable;
+    listing_ = std::move(content.listing);
+    order_ = std::move(content.order);
     if (hasDetailColumns(folder_))
         columns_ = {Column::Name, Column::Size, Column::Type, Column::Modified};
     else
         columns_ = {Column::Name, Column::Type};
-    sortRows();
 
     const std::size_t n = listing_.size();
     state_.assign(n, 0);
     type_.assign(n, 0);
     size_.assign(n, 0);
     modified_.assign(n, 0);
+    // Whether the items here can take new names is the folder's matter (the trash's cannot):
+    // asked once, for any file-system child.
+    renameable_ = shell::FileOperations::isMovable(folder_.child(ItemKind::FileSystem, "item"));
     folderStatus_.reset();
     if (const std::optional<std::string> path = shell::Namespace::fileSystemPath(folder_))
         folderStatus_ = std::make_unique<shell::FolderStatus>(*path);
     endResetModel();
-    return readable_;
-}
-
-void ShellListModel::sortRows()
-{
-    const std::size_t n = listing_.size();
-    std::string keys;
-    keys.reserve(listing_.names.size() + n * 2);
-    std::vector<std::uint32_t> keyStart(n + 1);
-    for (std::size_t i = 0; i < n; ++i) {
-        keyStart[i] = static_cast<std::uint32_t>(keys.size());
-        shell::appendNaturalKey(listing_.name(i), keys);
-    }
-    keyStart[n] = static_cast<std::uint32_t>(keys.size());
-    auto keyOf = [&](std::uint32_t i) { return std::string_view(keys.data() + keyStart[i], keyStart[i + 1] - keyStart[i]); };
-
-    struct SortItem {
-        std::uint64_t prefix;
-        std::uint32_t rank;
-        std::uint32_t entry;
-    };
-    std::vector<SortItem> items(n);
-    for (std::uint32_t i = 0; i < n; ++i) {
-        const Rank rank = rankOf(listing_.entries[i]);
-        items[i] = {rank == VirtualItem ? 0 : keyPrefix(keyOf(i)), rank, i};
-    }
-    std::sort(items.begin(), items.end(), [&](const SortItem &a, const SortItem &b) {
-        if (a.rank != b.rank)
-            return a.rank < b.rank;
-        if (a.rank == VirtualItem)
-            return a.entry < b.entry;
-        if (a.prefix != b.prefix)
-            return a.prefix < b.prefix;
-        if (const int byKey = keyOf(a.entry).compare(keyOf(b.entry)))
-            return byKey < 0;
-        return listing_.name(a.entry) < listing_.name(b.entry);
-    });
-    order_.resize(n);
-    for (std::size_t row = 0; row < n; ++row)
-        order_[row] = items[row].entry;
 }
 
 QString ShellListModel::displayName(int row) const
@@ -314,7 +327,7 @@ Qt::ItemFlags ShellListModel::flags(const QModelIndex &index) const
         return Qt::NoItemFlags;
     Qt::ItemFlags result = Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
     // Only real files and folders can take a new name; virtual items and volumes cannot.
-    if (columnAt(index.column()) == Column::Name && kind(index.row()) == ItemKind::FileSystem)
+    if (renameable_ && columnAt(index.column()) == Column::Name && kind(index.row()) == ItemKind::FileSystem)
         result |= Qt::ItemIsEditable;
     return result;
 }

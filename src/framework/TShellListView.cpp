@@ -13,7 +13,6 @@
 #include <QScrollBar>
 
 #include <algorithm>
-#include <unordered_set>
 
 namespace framework {
 namespace {
@@ -66,6 +65,12 @@ TShellListView::TShellListView(QWidget *parent)
         if (autoNavigate_ && index.isValid())
             dispatchEvent(this, [&] { openRow(index.row()); });
     });
+    connect(model_, &ShellListModel::folderShown, this, &TShellListView::folderShown);
+    // Each folder brings its own columns; widths the user set stay while the columns do.
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] {
+        if (model_->columnCount() != fittedColumns_)
+            fitColumns();
+    });
     fitColumns();
 }
 
@@ -81,12 +86,37 @@ const shell::ItemIdList &TShellListView::folder() const
 
 void TShellListView::setFolder(const shell::ItemIdList &folder)
 {
-    const int columnsBefore = model_->columnCount();
+    readFolder(folder, std::nullopt);
+}
+
+bool TShellListView::isReading() const
+{
+    return model_->isReading();
+}
+
+bool TShellListView::waitForRows(int ms)
+{
+    return model_->waitForRead(ms);
+}
+
+void TShellListView::readFolder(const shell::ItemIdList &folder, std::optional<ViewState> restore)
+{
+    restore_ = std::move(restore);
     editing_ = QPersistentModelIndex();
-    model_->setFolder(folder);
-    if (model_->columnCount() != columnsBefore || folder.isDesktop())
-        fitColumns();
-    scrollToTop();
+    model_->setFolder(folder); // folderShown() comes at once for a quick read
+    if (model_->isReading())
+        viewport()->setCursor(Qt::BusyCursor);
+}
+
+void TShellListView::folderShown()
+{
+    viewport()->unsetCursor();
+    std::optional<ViewState> restore = std::move(restore_);
+    restore_.reset();
+    if (restore && restore->folder == folder())
+        restoreState(*restore);
+    else
+        scrollToTop();
 }
 
 void TShellListView::fitColumns()
@@ -101,45 +131,59 @@ void TShellListView::fitColumns()
         }
         setColumnWidth(section, width);
     }
+    fittedColumns_ = model_->columnCount();
+}
+
+TShellListView::ViewState TShellListView::saveState() const
+{
+    ViewState state;
+    state.folder = folder();
+    for (const QModelIndex &index : selectionModel()->selectedRows())
+        state.selected.insert(rowKey(*model_, index.row()));
+    const QModelIndex current = currentIndex();
+    if (current.isValid()) {
+        state.current = rowKey(*model_, current.row());
+        state.currentRow = current.row();
+    }
+    state.vertical = verticalScrollBar()->value();
+    state.horizontal = horizontalScrollBar()->value();
+    for (int section = 0; section < model_->columnCount(); ++section)
+        state.widths.push_back(columnWidth(section));
+    return state;
+}
+
+void TShellListView::restoreState(const ViewState &state)
+{
+    if (static_cast<int>(state.widths.size()) == model_->columnCount())
+        for (int section = 0; section < model_->columnCount(); ++section)
+            setColumnWidth(section, state.widths[static_cast<std::size_t>(section)]);
+    std::vector<int> rows;
+    int currentRow = -1;
+    if (!state.selected.empty() || !state.current.empty()) {
+        for (int row = 0; row < model_->rowCount(); ++row) {
+            const std::string key = rowKey(*model_, row);
+            if (state.selected.count(key))
+                rows.push_back(row);
+            if (!state.current.empty() && key == state.current)
+                currentRow = row;
+        }
+    }
+    // When the current item is gone, the focus stays at the same height of the list.
+    if (currentRow < 0 && state.currentRow >= 0 && model_->rowCount() > 0)
+        currentRow = std::min(state.currentRow, model_->rowCount() - 1);
+    selectRows(rows, currentRow);
+    executeDelayedItemsLayout();
+    if (state.vertical)
+        verticalScrollBar()->setValue(*state.vertical);
+    else if (currentRow >= 0)
+        scrollTo(model_->index(currentRow, 0));
+    if (state.horizontal)
+        horizontalScrollBar()->setValue(*state.horizontal);
 }
 
 void TShellListView::refresh()
 {
-    std::unordered_set<std::string> selected;
-    for (const QModelIndex &index : selectionModel()->selectedRows())
-        selected.insert(rowKey(*model_, index.row()));
-    const QModelIndex current = currentIndex();
-    const std::string currentKey = current.isValid() ? rowKey(*model_, current.row()) : std::string();
-    const int vertical = verticalScrollBar()->value();
-    const int horizontal = horizontalScrollBar()->value();
-    std::vector<int> widths;
-    for (int section = 0; section < model_->columnCount(); ++section)
-        widths.push_back(columnWidth(section));
-
-    editing_ = QPersistentModelIndex();
-    model_->reload();
-
-    if (static_cast<int>(widths.size()) == model_->columnCount())
-        for (int section = 0; section < model_->columnCount(); ++section)
-            setColumnWidth(section, widths[static_cast<std::size_t>(section)]);
-    std::vector<int> rows;
-    int currentRow = -1;
-    for (int row = 0; row < model_->rowCount(); ++row) {
-        if (selected.empty() && currentKey.empty())
-            break;
-        const std::string key = rowKey(*model_, row);
-        if (selected.count(key))
-            rows.push_back(row);
-        if (!currentKey.empty() && key == currentKey)
-            currentRow = row;
-    }
-    // When the current item is gone, the focus stays at the same height of the list.
-    if (current.isValid() && currentRow < 0 && model_->rowCount() > 0)
-        currentRow = std::min(current.row(), model_->rowCount() - 1);
-    selectRows(rows, currentRow);
-    executeDelayedItemsLayout();
-    verticalScrollBar()->setValue(vertical);
-    horizontalScrollBar()->setValue(horizontal);
+    readFolder(folder(), saveState());
 }
 
 void TShellListView::selectRows(const std::vector<int> &rows, int current)
@@ -190,20 +234,21 @@ void TShellListView::openParent()
 {
     if (folder().isDesktop())
         return;
+    // Back in the parent, the folder just left is where the user goes on from.
     const shell::ItemIdList child = folder();
     const shell::ItemStep step = child.last();
-    openFolder(child.parent());
-    // Back in the parent, the folder just left is where the user goes on from.
-    const int row = model_->rowOf(step.kind, step.name);
-    if (row >= 0) {
-        selectRows({row}, row);
-        scrollTo(model_->index(row, 0));
-    }
+    ViewState state;
+    state.folder = child.parent();
+    state.current = std::string(1, static_cast<char>(step.kind)) + std::string(step.name);
+    state.selected.insert(state.current);
+    readFolder(state.folder, state);
+    followInTree(state.folder);
 }
 
-void TShellListView::followInTree(const shell::ItemIdList &)
+void TShellListView::followInTree(const shell::ItemIdList &folder)
 {
-    // The tree selects the folder's node once it can follow the list.
+    if (tree_)
+        tree_->followList(folder);
 }
 
 void TShellListView::showRowProperties()
@@ -259,19 +304,17 @@ void TShellListView::renameRow(const QPersistentModelIndex &index, const QString
     dispatchEvent(this, [&] {
         const std::string newBytes = newName.toStdString();
         const shell::OperationResult result = shell::FileOperations::rename(model_->itemId(row), newBytes);
-        if (!result.ok) {
-            std::string message = "Cannot rename \"" + oldName.toStdString() + "\"";
-            if (!result.error.empty())
-                message += ": " + result.error;
-            throw Exception(message);
-        }
-        refresh();
-        const int renamed = model_->rowOf(shell::ItemKind::FileSystem, newBytes);
-        if (renamed >= 0) {
-            selectRows({renamed}, renamed);
-            scrollTo(model_->index(renamed, 0));
-            reportChange(renamed, TItemChange::ctText);
-        }
+        if (!result.ok)
+            throw Exception(result.error.empty() ? "Cannot rename \"" + oldName.toStdString() + "\"" : result.error);
+        // The renamed row takes its new place in the order and stays the selected one.
+        ViewState state = saveState();
+        state.current = std::string(1, static_cast<char>(shell::ItemKind::FileSystem)) + newBytes;
+        state.selected = {state.current};
+        state.currentRow = -1;
+        state.vertical.reset();
+        readFolder(folder(), state);
+        if (!isReading() && currentIndex().isValid())
+            reportChange(currentIndex().row(), TItemChange::ctText);
     });
 }
 

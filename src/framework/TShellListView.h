@@ -8,7 +8,10 @@
 #include <QPersistentModelIndex>
 #include <QTreeView>
 
+#include <optional>
 #include <string>
+#include <unordered_set>
+#include <vector>
 
 namespace framework {
 
@@ -35,6 +38,11 @@ public:
 
     // Reads the folder again, keeping the selected rows, the current row and the scroll position.
     void refresh();
+
+    // Whether a big or slow folder is still being read (the rows come when it is done), and a
+    // way to wait for it.
+    bool isReading() const;
+    bool waitForRows(int ms = -1);
 
     // What the user can do to rows; also reached by keys, double-clicks and the context menu.
     void openRow(int row);    // a folder opens in the list (and the tree follows), others by default app
@@ -66,10 +74,26 @@ private:
     void reportChange(int row, TItemChange change);
     void selectRows(const std::vector<int> &rows, int current);
 
+    // What a re-read brings back once its rows are in: rows by kind and raw name.
+    struct ViewState {
+        shell::ItemIdList folder;
+        std::unordered_set<std::string> selected;
+        std::string current;
+        int currentRow = -1; // where the focus stays when the current item is gone
+        std::optional<int> vertical, horizontal;
+        std::vector<int> widths;
+    };
+    ViewState saveState() const;
+    void readFolder(const shell::ItemIdList &folder, std::optional<ViewState> restore);
+    void folderShown();
+    void restoreState(const ViewState &state);
+
     ShellListModel *model_;
     TShellTreeView *tree_ = nullptr;
     bool autoNavigate_ = true;
     QPersistentModelIndex editing_;
+    std::optional<ViewState> restore_;
+    int fittedColumns_ = -1;
 };
 
 } // namespace framework

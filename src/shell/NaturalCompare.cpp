@@ -168,6 +168,14 @@ std::string naturalKey(std::string_view name)
     return key;
 }
 
+std::uint64_t naturalKeyPrefix(std::string_view key)
+{
+    std::uint64_t prefix = 0;
+    for (std::size_t i = 0; i < 8; ++i)
+        prefix = (prefix << 8) | (i < key.size() ? static_cast<unsigned char>(key[i]) : 0u);
+    return prefix;
+}
+
 int naturalCompare(std::string_view a, std::string_view b)
 {
     unsigned char bufA[kMaxRun + 2];

@@ -2,6 +2,7 @@
 // with case aside, and equal-looking names fall back to their bytes so the order stays total.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,10 @@ namespace shell {
 // sorting them is several times faster than calling naturalCompare in the sort.
 void appendNaturalKey(std::string_view name, std::string &out);
 std::string naturalKey(std::string_view name);
+
+// The first eight bytes of a key as one number, in the same order: most comparisons of a sort
+// end there and never touch the keys themselves.
+std::uint64_t naturalKeyPrefix(std::string_view key);
 
 // <0, 0 or >0 as a comes before, equals or follows b: the natural order, then the raw bytes.
 // Zero only for byte-equal names. Allocates nothing.

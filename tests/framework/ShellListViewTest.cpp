@@ -3,6 +3,7 @@
 #include "framework/ShellListModel.h"
 #include "framework/TApplication.h"
 #include "framework/TShellListView.h"
+#include "framework/TShellTreeView.h"
 #include "shell/Namespace.h"
 
 #include "TempTree.h"
@@ -54,6 +55,9 @@ int rowNamed(const TShellListView &view, std::string_view name)
 class ShellListViewTest : public ::testing::Test
 {
 protected:
+    // Reads finish inside setFolder here; the background path has a test of its own.
+    ShellListViewTest() { view.shellModel()->setReadWait(60000); }
+
     void show(const std::string &relative = {})
     {
         view.resize(500, 300);
@@ -302,6 +306,20 @@ TEST_F(ShellListViewTest, NamesThatAreNotUtf8KeepTheirBytes)
     struct stat st;
     EXPECT_EQ(::lstat(tree.path(raw).c_str(), &st), 0);
     EXPECT_EQ(rowNamed(view, raw), row);
+
+    // A new name reaches the file through its original bytes (F2 starts the edit).
+    QTest::keyClick(&view, Qt::Key_F2);
+    editor = qobject_cast<QLineEdit *>(view.indexWidget(view.currentIndex()));
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QStringLiteral("caf\u00e9-fixed.txt"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    settle();
+    EXPECT_NE(::lstat(tree.path(raw).c_str(), &st), 0);
+    EXPECT_EQ(::lstat(tree.path("caf\xc3\xa9-fixed.txt").c_str(), &st), 0);
+    const int renamed = rowNamed(view, "caf\xc3\xa9-fixed.txt");
+    ASSERT_GE(renamed, 0);
+    EXPECT_EQ(view.currentIndex().row(), renamed);
+    EXPECT_TRUE(view.selectionModel()->isRowSelected(renamed, {}));
 }
 
 TEST_F(ShellListViewTest, ARefusedNameShowsTheErrorBoxAndKeepsTheItem)
@@ -327,4 +345,68 @@ TEST_F(ShellListViewTest, ARefusedNameShowsTheErrorBoxAndKeepsTheItem)
     EXPECT_EQ(rowNames(view), (std::vector<std::string>{"one.txt", "two.txt"}));
     struct stat st;
     EXPECT_EQ(::lstat(tree.path("one.txt").c_str(), &st), 0);
+}
+
+TEST_F(ShellListViewTest, ReadsThatTakeLongerFinishInTheBackground)
+{
+    tree.mkdir("a");
+    tree.mkdir("b");
+    for (int i = 0; i < 50; ++i) {
+        tree.write("a/file" + std::to_string(i));
+        tree.write("b/other" + std::to_string(i));
+    }
+    show("a");
+    select("file20");
+    view.shellModel()->setReadWait(0);
+
+    // Another folder: the old rows go at once, whether or not the new ones are in yet.
+    view.setFolder(folderId(tree.path("b")));
+    EXPECT_EQ(view.folder(), folderId(tree.path("b")));
+    if (view.isReading())
+        EXPECT_EQ(view.shellModel()->rowCount(), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view.isReading(); }, 10000));
+    EXPECT_EQ(view.shellModel()->rowCount(), 50);
+    EXPECT_EQ(view.shellModel()->rawName(0), "other0");
+
+    // F5 in the background: the rows stay until the new ones are in, then the selection is back.
+    select("other30");
+    tree.write("b/another");
+    QTest::keyClick(&view, Qt::Key_F5);
+    if (view.isReading())
+        EXPECT_EQ(view.shellModel()->rowCount(), 50);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view.isReading(); }, 10000));
+    EXPECT_EQ(view.shellModel()->rowCount(), 51);
+    EXPECT_EQ(view.currentIndex().row(), rowNamed(view, "other30"));
+    EXPECT_TRUE(view.selectionModel()->isRowSelected(rowNamed(view, "other30"), {}));
+}
+
+TEST_F(ShellListViewTest, TheTreeFollowsFoldersOpenedInTheList)
+{
+    tree.mkdir("outer/inner");
+    framework::TShellTreeView folders;
+    folders.setShellListView(&view);
+    view.setShellTreeView(&folders);
+    view.loaded();
+    folders.loaded();
+    show("outer");
+
+    select("inner");
+    QTest::keyClick(&view, Qt::Key_Return);
+    EXPECT_TRUE(shell::Namespace::sameObject(folders.selectedFolder(), folderId(tree.path("outer/inner"))));
+    QTest::keyClick(&view, Qt::Key_Backspace);
+    EXPECT_TRUE(shell::Namespace::sameObject(folders.selectedFolder(), folderId(tree.path("outer"))));
+    EXPECT_EQ(view.folder(), folderId(tree.path("outer")));
+}
+
+TEST_F(ShellListViewTest, TypingFindsARowByTheStartOfItsName)
+{
+    for (const char *name : {"alpha", "Beta.txt", "beta2.txt", "gamma"})
+        tree.write(name);
+    show();
+    view.setFocus();
+    QTest::keyClicks(&view, "BET");
+    EXPECT_EQ(view.currentIndex().row(), rowNamed(view, "Beta.txt"));
+    QTest::qWait(QApplication::keyboardInputInterval() + 50);
+    QTest::keyClicks(&view, "g");
+    EXPECT_EQ(view.currentIndex().row(), rowNamed(view, "gamma"));
 }

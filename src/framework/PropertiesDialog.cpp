@@ -1,0 +1,131 @@
+#include "framework/PropertiesDialog.h"
+
+#include "framework/ShellContextMenu.h"
+
+#include "shell/FileNames.h"
+#include "shell/ItemProperties.h"
+#include "shell/Namespace.h"
+
+#include <QDateTime>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QMimeDatabase>
+#include <QVBoxLayout>
+
+namespace framework {
+namespace {
+
+QString text(const std::string &utf8)
+{
+    return QString::fromStdString(utf8);
+}
+
+// The kind as the desktop names it. Files are typed by their name alone: reading contents
+// could hang on a slow or special file.
+QString kindText(const shell::ItemProperties &properties, const std::string &name)
+{
+    QMimeDatabase mimeTypes;
+    QMimeType type;
+    switch (properties.type) {
+    case shell::ItemProperties::Type::Folder:
+        type = mimeTypes.mimeTypeForName(QStringLiteral("inode/directory"));
+        break;
+    case shell::ItemProperties::Type::Link:
+        type = mimeTypes.mimeTypeForName(QStringLiteral("inode/symlink"));
+        break;
+    case shell::ItemProperties::Type::Special:
+        return QStringLiteral("Special file");
+    case shell::ItemProperties::Type::File:
+        type = mimeTypes.mimeTypeForFile(text(name), QMimeDatabase::MatchExtension);
+        break;
+    }
+    if (!type.isValid())
+        return QStringLiteral("File");
+    return QStringLiteral("%1 (%2)").arg(type.comment(), type.name());
+}
+
+QString sizeText(const shell::ItemProperties &properties)
+{
+    const QLocale locale;
+    if (properties.type == shell::ItemProperties::Type::Folder) {
+        if (!properties.folderItemCount)
+            return QStringLiteral("unknown (the folder cannot be read)");
+        const auto count = *properties.folderItemCount;
+        return count == 1 ? QStringLiteral("1 item") : QStringLiteral("%1 items").arg(locale.toString(count));
+    }
+    const auto bytes = static_cast<qint64>(properties.size);
+    return QStringLiteral("%1 (%2 bytes)").arg(locale.formattedDataSize(bytes), locale.toString(bytes));
+}
+
+QString dateText(std::int64_t secondsSinceEpoch)
+{
+    return QDateTime::fromSecsSinceEpoch(secondsSinceEpoch).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+}
+
+} // namespace
+
+PropertiesDialog::PropertiesDialog(const shell::ItemIdList &item, QWidget *parent)
+    : QDialog(parent)
+    , form_(new QFormLayout)
+{
+    const QString name = text(shell::Namespace::displayName(item));
+    setWindowTitle(QStringLiteral("Properties of %1").arg(name));
+    addField(QStringLiteral("name"), QStringLiteral("Name:"), name);
+
+    if (const auto path = shell::Namespace::fileSystemPath(item)) {
+        const shell::ItemProperties properties = shell::ItemProperties::read(*path);
+        const std::string ownName(shell::baseName(*path));
+        addField(QStringLiteral("kind"), QStringLiteral("Kind:"), kindText(properties, ownName));
+        addField(QStringLiteral("location"), QStringLiteral("Location:"), text(std::string(shell::folderName(*path))));
+        if (!properties.error.empty()) {
+            addField(QStringLiteral("error"), QStringLiteral("Error:"), text(properties.error));
+        } else {
+            if (properties.type == shell::ItemProperties::Type::Link)
+                addField(QStringLiteral("linkTarget"), QStringLiteral("Link target:"), text(properties.linkTarget));
+            addField(QStringLiteral("size"), QStringLiteral("Size:"), sizeText(properties));
+            addField(QStringLiteral("modified"), QStringLiteral("Modified:"), dateText(properties.modified));
+            addField(QStringLiteral("accessed"), QStringLiteral("Accessed:"), dateText(properties.accessed));
+            addField(QStringLiteral("permissions"), QStringLiteral("Permissions:"),
+                     QStringLiteral("%1 (%2)")
+                         .arg(text(properties.permissionText))
+                         .arg(properties.permissions, 4, 8, QLatin1Char('0')));
+            addField(QStringLiteral("owner"), QStringLiteral("Owner:"),
+                     QStringLiteral("%1, group %2").arg(text(properties.owner), text(properties.group)));
+        }
+    } else {
+        addField(QStringLiteral("kind"), QStringLiteral("Kind:"),
+                 shell::Namespace::isFolder(item) ? QStringLiteral("Virtual folder") : QStringLiteral("Virtual item"));
+    }
+
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::close);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(form_);
+    layout->addWidget(buttons);
+}
+
+void PropertiesDialog::addField(const QString &key, const QString &title, const QString &value)
+{
+    auto *label = new QLabel(value, this);
+    label->setObjectName(key);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    label->setTextFormat(Qt::PlainText);
+    form_->addRow(title, label);
+}
+
+QString PropertiesDialog::field(const QString &key) const
+{
+    const auto *label = findChild<QLabel *>(key, Qt::FindDirectChildrenOnly);
+    return label ? label->text() : QString();
+}
+
+void showProperties(QWidget *parent, const shell::ItemIdList &item)
+{
+    auto *dialog = new PropertiesDialog(item, parent);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->show();
+}
+
+} // namespace framework

@@ -1,0 +1,26 @@
+// One read of a folder in the order a pane shows it: the namespace's virtual items in their own
+// order, then folders, then everything else, each group in natural name order. Pure work on
+// plain data, so it can run on a worker thread while the GUI stays responsive.
+#pragma once
+
+#include "shell/ItemIdList.h"
+#include "shell/Namespace.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace shell {
+
+struct SortedFolder {
+    ItemIdList folder;
+    bool readable = false;             // false: the folder could not be read (no entries)
+    FolderListing listing;             // in the order the folder gave them
+    std::vector<std::uint32_t> order;  // shown position → entry of listing
+};
+
+SortedFolder readSortedFolder(const ItemIdList &folder);
+
+// Sorts the entries of a listing as above; exposed for listings that come from elsewhere.
+std::vector<std::uint32_t> sortedOrder(const FolderListing &listing);
+
+} // namespace shell
