@@ -6,6 +6,7 @@
 #include "framework/TApplication.h"
 #include "framework/TComboBox.h"
 #include "framework/TEdit.h"
+#include "framework/TLabel.h"
 #include "framework/TPanel.h"
 #include "framework/TShellListView.h"
 #include "framework/TShellTreeView.h"
