@@ -1,9 +1,11 @@
 #include "framework/ShellTreeModel.h"
 
-#include "framework/ShellTreeNameOrder.h"
 #include "framework/ShellTreeWaitCursor.h"
 #include "shell/FileOperations.h"
 #include "shell/Namespace.h"
+#include "shell/NaturalCompare.h"
+#include "shell/SortedFolder.h"
+#include "shell/Utf8.h"
 #include "shell/qt/ItemIcons.h"
 
 #include <QIcon>
@@ -15,18 +17,67 @@
 
 namespace framework {
 
+// A node is small and carries no name of its own: its name, kind and flags are its entry in
+// the listing its parent keeps. What a node knows of its children lives in a branch of its own,
+// made when they are read, and the children of a first read live in one block: a folder of
+// thousands of sub-folders costs a handful of allocations, not thousands.
 struct ShellTreeModel::Node {
+    struct Branch {
+        shell::FolderListing listing;  // the children's names and kinds
+        std::unique_ptr<Node[]> block; // the children made by the first read
+        std::vector<Node *> children;  // in display order; owned here unless inBlock
+    };
+
     Node *parent = nullptr;
+    std::unique_ptr<Branch> branch;
+    std::uint32_t entry = 0; // this node's entry in the parent's listing
     int row = 0;
-    shell::ItemKind kind = shell::ItemKind::FileSystem;
-    std::uint8_t flags = shell::IsFolder;
+    bool inBlock = false;
     bool isDesktop = false;
     bool childrenRead = false;
     bool mayHaveChildren = true; // until read: a folder is taken to have sub-folders
-    std::string name;            // raw bytes of the item's last step
-    std::vector<std::unique_ptr<Node>> children;
-    mutable QString display; // made when first shown
-    mutable bool displayKnown = false;
+
+    Node() = default;
+    Node(const Node &) = delete;
+    Node &operator=(const Node &) = delete;
+    ~Node() { clearChildren(); }
+
+    const std::vector<Node *> &children() const
+    {
+        static const std::vector<Node *> none;
+        return branch ? branch->children : none;
+    }
+    Branch &ownBranch()
+    {
+        if (!branch)
+            branch = std::make_unique<Branch>();
+        return *branch;
+    }
+
+    void clearChildren()
+    {
+        if (!branch)
+            return;
+        for (Node *child : branch->children) {
+            if (!child->inBlock)
+                delete child;
+        }
+        branch.reset();
+    }
+
+    // A child that is taken out: its own branch goes now; a block slot stays until the block goes.
+    static void discard(Node *child)
+    {
+        if (child->inBlock)
+            child->clearChildren();
+        else
+            delete child;
+    }
+
+    const shell::FolderListing::Entry &listed() const { return parent->branch->listing.entries[entry]; }
+    std::string_view name() const { return isDesktop ? std::string_view() : parent->branch->listing.name(entry); }
+    shell::ItemKind kind() const { return isDesktop ? shell::ItemKind::FileSystem : listed().kind; }
+    std::uint8_t flags() const { return isDesktop ? std::uint8_t(shell::IsFolder) : listed().flags; }
 };
 
 namespace {
@@ -45,18 +96,9 @@ std::string keyOf(shell::ItemKind kind, std::string_view name)
 
 void renumber(Node *parent, std::size_t from)
 {
-    for (std::size_t i = from; i < parent->children.size(); ++i)
-        parent->children[i]->row = static_cast<int>(i);
-}
-
-std::unique_ptr<Node> makeNode(Node *parent, const shell::FolderListing &listing, std::uint32_t entry)
-{
-    auto node = std::make_unique<Node>();
-    node->parent = parent;
-    node->kind = listing.entries[entry].kind;
-    node->flags = listing.entries[entry].flags;
-    node->name.assign(listing.name(entry));
-    return node;
+    std::vector<Node *> &kids = parent->branch->children;
+    for (std::size_t i = from; i < kids.size(); ++i)
+        kids[i]->row = static_cast<int>(i);
 }
 
 } // namespace
@@ -72,19 +114,19 @@ ShellTreeModel::~ShellTreeModel() = default;
 
 void ShellTreeModel::createDesktopNode()
 {
-    if (!top_->children.empty())
+    if (!top_->children().empty())
         return;
-    auto desktop = std::make_unique<Node>();
+    auto *desktop = new Node;
     desktop->parent = top_.get();
     desktop->isDesktop = true;
     beginInsertRows({}, 0, 0);
-    top_->children.push_back(std::move(desktop));
+    top_->ownBranch().children.push_back(desktop);
     endInsertRows();
 }
 
 QModelIndex ShellTreeModel::desktopIndex() const
 {
-    return top_->children.empty() ? QModelIndex() : createIndex(0, 0, top_->children.front().get());
+    return top_->children().empty() ? QModelIndex() : createIndex(0, 0, top_->children().front());
 }
 
 ShellTreeModel::Node *ShellTreeModel::nodeOf(const QModelIndex &index) const
@@ -106,7 +148,7 @@ shell::ItemIdList ShellTreeModel::idOf(const Node *node) const
         chain.push_back(node);
     shell::ItemIdList id;
     for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-        id = id.child((*it)->kind, (*it)->name);
+        id = id.child((*it)->kind(), (*it)->name());
     return id;
 }
 
@@ -131,19 +173,26 @@ void ShellTreeModel::read(Node *node)
     if (node->childrenRead)
         return;
     ShellTreeWaitCursor busy;
-    shell::FolderListing listing;
-    shell::Namespace::list(idOf(node), shell::ListWhat::FoldersOnly, listing); // unreadable: none
-    const std::vector<std::uint32_t> order = ShellTreeNameOrder::sorted(listing);
+    auto branch = std::make_unique<Node::Branch>();
+    shell::Namespace::list(idOf(node), shell::ListWhat::FoldersOnly, branch->listing); // unreadable: none
+    const std::vector<std::uint32_t> order = shell::sortedOrder(branch->listing);
     node->childrenRead = true;
     node->mayHaveChildren = !order.empty();
     if (order.empty())
         return;
-    beginInsertRows(indexOf(node), 0, static_cast<int>(order.size()) - 1);
-    node->children.reserve(order.size());
-    for (std::uint32_t entry : order) {
-        node->children.push_back(makeNode(node, listing, entry));
-        node->children.back()->row = static_cast<int>(node->children.size()) - 1;
+    const std::size_t count = order.size();
+    beginInsertRows(indexOf(node), 0, static_cast<int>(count) - 1);
+    branch->block = std::make_unique<Node[]>(count);
+    branch->children.resize(count);
+    for (std::size_t row = 0; row < count; ++row) {
+        Node *child = &branch->block[row];
+        child->parent = node;
+        child->entry = order[row];
+        child->row = static_cast<int>(row);
+        child->inBlock = true;
+        branch->children[row] = child;
     }
+    node->branch = std::move(branch);
     endInsertRows();
 }
 
@@ -151,9 +200,9 @@ QModelIndex ShellTreeModel::findChild(const QModelIndex &parent, const shell::It
 {
     if (!parent.isValid())
         return {};
-    for (const auto &child : nodeOf(parent)->children) {
-        if (child->kind == step.kind && child->name == step.name)
-            return indexOf(child.get());
+    for (const Node *child : nodeOf(parent)->children()) {
+        if (child->kind() == step.kind && child->name() == step.name)
+            return indexOf(child);
     }
     return {};
 }
@@ -170,57 +219,68 @@ void ShellTreeModel::rereadNode(Node *node, const ExpandedTest &isExpanded)
         return;
     shell::FolderListing listing;
     shell::Namespace::list(idOf(node), shell::ListWhat::FoldersOnly, listing);
-    const std::vector<std::uint32_t> order = ShellTreeNameOrder::sorted(listing);
+    const std::vector<std::uint32_t> order = shell::sortedOrder(listing);
     std::unordered_map<std::string, std::size_t> fresh; // key → place in the new order
     fresh.reserve(order.size());
     for (std::size_t i = 0; i < order.size(); ++i)
         fresh.emplace(keyOf(listing.entries[order[i]].kind, listing.name(order[i])), i);
 
     const QModelIndex parentIndex = indexOf(node);
-    auto &kids = node->children;
-    auto placeOf = [&](const Node &child) {
-        const auto it = fresh.find(keyOf(child.kind, child.name));
-        return it == fresh.end() ? std::size_t(-1) : it->second;
-    };
+    auto &kids = node->ownBranch().children;
+    std::vector<std::size_t> placeOf(kids.size()); // each row's place in the new order, or none
+    constexpr std::size_t kGone = std::size_t(-1);
+    for (std::size_t i = 0; i < kids.size(); ++i) {
+        const auto it = fresh.find(keyOf(kids[i]->kind(), kids[i]->name()));
+        placeOf[i] = it == fresh.end() ? kGone : it->second;
+    }
 
     // Rows of items that are gone, from the end, a run at a time.
     for (int r = static_cast<int>(kids.size()) - 1; r >= 0;) {
-        if (placeOf(*kids[r]) != std::size_t(-1)) {
+        if (placeOf[r] != kGone) {
             --r;
             continue;
         }
         const int last = r;
-        while (r >= 0 && placeOf(*kids[r]) == std::size_t(-1))
+        while (r >= 0 && placeOf[r] == kGone)
             --r;
         const int first = r + 1;
         beginRemoveRows(parentIndex, first, last);
+        for (int i = first; i <= last; ++i)
+            Node::discard(kids[i]);
         kids.erase(kids.begin() + first, kids.begin() + last + 1);
+        placeOf.erase(placeOf.begin() + first, placeOf.begin() + last + 1);
         renumber(node, first);
         endRemoveRows();
     }
 
-    // The rows that stay keep their order unless the namespace reordered virtual items.
+    // The rows that stay now take their names from the new listing.
     std::vector<bool> stays(order.size(), false);
     bool ordered = true;
     for (std::size_t i = 0; i < kids.size(); ++i) {
-        const std::size_t place = placeOf(*kids[i]);
-        stays[place] = true;
-        if (i > 0 && place < placeOf(*kids[i - 1]))
+        stays[placeOf[i]] = true;
+        kids[i]->entry = order[placeOf[i]];
+        if (i > 0 && placeOf[i] < placeOf[i - 1])
             ordered = false;
     }
+    node->branch->listing = std::move(listing);
+
+    // They keep their order unless the namespace reordered its virtual items.
     if (!ordered) {
         emit layoutAboutToBeChanged({QPersistentModelIndex(parentIndex)}, VerticalSortHint);
-        const QModelIndexList before = persistentIndexList();
-        std::vector<Node *> moved;
         QModelIndexList from;
-        for (const QModelIndex &index : before) {
+        std::vector<Node *> moved;
+        for (const QModelIndex &index : persistentIndexList()) {
             if (index.isValid() && nodeOf(index)->parent == node) {
                 from.append(index);
                 moved.push_back(nodeOf(index));
             }
         }
-        std::stable_sort(kids.begin(), kids.end(),
-                         [&](const auto &a, const auto &b) { return placeOf(*a) < placeOf(*b); });
+        std::vector<std::pair<std::size_t, Node *>> byPlace;
+        for (std::size_t i = 0; i < kids.size(); ++i)
+            byPlace.emplace_back(placeOf[i], kids[i]);
+        std::sort(byPlace.begin(), byPlace.end());
+        for (std::size_t i = 0; i < kids.size(); ++i)
+            kids[i] = byPlace[i].second;
         renumber(node, 0);
         QModelIndexList to;
         for (std::size_t i = 0; i < moved.size(); ++i)
@@ -242,22 +302,29 @@ void ShellTreeModel::rereadNode(Node *node, const ExpandedTest &isExpanded)
             ++i;
         const int count = static_cast<int>(i - runStart);
         beginInsertRows(parentIndex, row, row + count - 1);
-        std::vector<std::unique_ptr<Node>> run;
+        std::vector<Node *> run;
         run.reserve(static_cast<std::size_t>(count));
-        for (std::size_t k = runStart; k < i; ++k)
-            run.push_back(makeNode(node, listing, order[k]));
-        kids.insert(kids.begin() + row, std::make_move_iterator(run.begin()), std::make_move_iterator(run.end()));
+        for (std::size_t k = runStart; k < i; ++k) {
+            auto *child = new Node;
+            child->parent = node;
+            child->entry = order[k];
+            run.push_back(child);
+        }
+        kids.insert(kids.begin() + row, run.begin(), run.end());
         renumber(node, static_cast<std::size_t>(row));
         endInsertRows();
         row += count;
     }
     node->mayHaveChildren = !kids.empty();
+    if (kids.empty()) {
+        node->clearChildren(); // nothing refers to the old block any more
+        return;
+    }
 
     // Below the branch: expanded nodes are read again; the others forget their children, unless
     // the selected node is among them.
     const Node *open = openNode_.isValid() ? nodeOf(openNode_) : nullptr;
-    for (std::size_t i = 0; i < kids.size(); ++i) {
-        Node *child = kids[i].get();
+    for (Node *child : kids) {
         if (!child->childrenRead)
             continue;
         bool holdsOpen = false;
@@ -276,11 +343,12 @@ void ShellTreeModel::rereadNode(Node *node, const ExpandedTest &isExpanded)
 
 void ShellTreeModel::dropChildren(Node *node)
 {
-    if (!node->children.empty()) {
-        beginRemoveRows(indexOf(node), 0, static_cast<int>(node->children.size()) - 1);
-        node->children.clear();
+    if (!node->children().empty()) {
+        beginRemoveRows(indexOf(node), 0, static_cast<int>(node->children().size()) - 1);
+        node->clearChildren();
         endRemoveRows();
     }
+    node->clearChildren();
     node->childrenRead = false;
     node->mayHaveChildren = true;
 }
@@ -303,9 +371,10 @@ QModelIndex ShellTreeModel::index(int row, int column, const QModelIndex &parent
     if (column != 0 || row < 0 || (parent.isValid() && parent.column() != 0))
         return {};
     const Node *p = nodeOf(parent);
-    if (static_cast<std::size_t>(row) >= p->children.size())
+    const std::vector<Node *> &kids = p->children();
+    if (static_cast<std::size_t>(row) >= kids.size())
         return {};
-    return createIndex(row, 0, p->children[static_cast<std::size_t>(row)].get());
+    return createIndex(row, 0, kids[static_cast<std::size_t>(row)]);
 }
 
 QModelIndex ShellTreeModel::parent(const QModelIndex &child) const
@@ -319,7 +388,7 @@ int ShellTreeModel::rowCount(const QModelIndex &parent) const
 {
     if (parent.column() > 0)
         return 0;
-    return static_cast<int>(nodeOf(parent)->children.size());
+    return static_cast<int>(nodeOf(parent)->children().size());
 }
 
 int ShellTreeModel::columnCount(const QModelIndex &) const
@@ -331,7 +400,7 @@ bool ShellTreeModel::hasChildren(const QModelIndex &parent) const
 {
     // Called for every row the view lays out: it must not touch the file system.
     const Node *node = nodeOf(parent);
-    return node->childrenRead ? !node->children.empty() : node->mayHaveChildren;
+    return node->childrenRead ? !node->children().empty() : node->mayHaveChildren;
 }
 
 bool ShellTreeModel::canFetchMore(const QModelIndex &parent) const
@@ -345,13 +414,12 @@ void ShellTreeModel::fetchMore(const QModelIndex &parent)
         read(nodeOf(parent));
 }
 
-const QString &ShellTreeModel::displayName(const Node *node) const
+QString ShellTreeModel::displayName(const Node *node) const
 {
-    if (!node->displayKnown) {
-        node->display = QString::fromStdString(shell::Namespace::displayName(idOf(node)));
-        node->displayKnown = true;
-    }
-    return node->display;
+    // A file-system item shows its own name, made readable; only the others need the namespace.
+    if (!node->isDesktop && node->kind() == shell::ItemKind::FileSystem)
+        return QString::fromStdString(shell::toValidUtf8(node->name()));
+    return QString::fromStdString(shell::Namespace::displayName(idOf(node)));
 }
 
 QVariant ShellTreeModel::data(const QModelIndex &index, int role) const
@@ -370,7 +438,7 @@ QVariant ShellTreeModel::data(const QModelIndex &index, int role) const
                                     shell::ItemIcons::instance().icon(shell::ItemKind::FileSystem, {},
                                                                       shell::IsFolder, open));
         }
-        return shell::ItemIcons::instance().icon(node->kind, node->name, node->flags, open);
+        return shell::ItemIcons::instance().icon(node->kind(), node->name(), node->flags(), open);
     }
     default:
         return {};
@@ -383,7 +451,7 @@ Qt::ItemFlags ShellTreeModel::flags(const QModelIndex &index) const
         return {};
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     const Node *node = nodeOf(index);
-    if (!node->isDesktop && node->kind == shell::ItemKind::FileSystem)
+    if (!node->isDesktop && node->kind() == shell::ItemKind::FileSystem)
         f |= Qt::ItemIsEditable;
     return f;
 }
@@ -404,8 +472,14 @@ bool ShellTreeModel::setData(const QModelIndex &index, const QVariant &value, in
         emit renameRefused(QString::fromStdString(result.error));
         return false;
     }
-    node->name = result.newItem.isDesktop() ? text.toStdString() : std::string(result.newItem.last().name);
-    node->displayKnown = false;
+    // The new name goes into the parent's listing, where the node's name lives.
+    const std::string newName = result.newItem.isDesktop() ? text.toStdString() : std::string(result.newItem.last().name);
+    shell::FolderListing &listing = node->parent->branch->listing;
+    shell::FolderListing::Entry &entry = listing.entries[node->entry];
+    entry.nameOffset = static_cast<std::uint32_t>(listing.names.size());
+    entry.nameLength = static_cast<std::uint32_t>(newName.size());
+    listing.names.append(newName);
+    listing.names.push_back('\0');
     const QModelIndex renamedIndex = indexOf(node);
     emit dataChanged(renamedIndex, renamedIndex);
     moveToSortedPlace(node);
@@ -416,14 +490,14 @@ bool ShellTreeModel::setData(const QModelIndex &index, const QVariant &value, in
 void ShellTreeModel::moveToSortedPlace(Node *node)
 {
     Node *parent = node->parent;
-    auto &kids = parent->children;
+    auto &kids = parent->branch->children;
     const int from = node->row;
     int to = static_cast<int>(kids.size()); // the row it goes before, in the rows as they are now
     for (std::size_t r = 0; r < kids.size(); ++r) {
-        const Node *sibling = kids[r].get();
-        if (sibling == node || sibling->kind != shell::ItemKind::FileSystem)
+        const Node *sibling = kids[r];
+        if (sibling == node || sibling->kind() != shell::ItemKind::FileSystem)
             continue;
-        if (ShellTreeNameOrder::less(node->name, sibling->name)) {
+        if (shell::naturalCompare(node->name(), sibling->name()) < 0) {
             to = static_cast<int>(r);
             break;
         }
@@ -433,10 +507,10 @@ void ShellTreeModel::moveToSortedPlace(Node *node)
     const QModelIndex parentIndex = indexOf(parent);
     if (!beginMoveRows(parentIndex, from, from, parentIndex, to))
         return;
-    std::unique_ptr<Node> moving = std::move(kids[static_cast<std::size_t>(from)]);
+    Node *moving = kids[static_cast<std::size_t>(from)];
     kids.erase(kids.begin() + from);
     const int at = to > from ? to - 1 : to;
-    kids.insert(kids.begin() + at, std::move(moving));
+    kids.insert(kids.begin() + at, moving);
     renumber(parent, static_cast<std::size_t>(std::min(from, at)));
     endMoveRows();
 }

@@ -74,7 +74,7 @@ private:
     void rereadNode(Node *node, const ExpandedTest &isExpanded);
     void dropChildren(Node *node);
     void moveToSortedPlace(Node *node);
-    const QString &displayName(const Node *node) const;
+    QString displayName(const Node *node) const;
 
     std::unique_ptr<Node> top_; // holds the desktop node as its only child
     QPersistentModelIndex openNode_;

@@ -1,12 +1,12 @@
-// The order of a folder's children in the tree.
-#include "framework/ShellTreeNameOrder.h"
+// The order of a folder's children in the tree (the list's order, shell/SortedFolder.h).
+#include "shell/NaturalCompare.h"
+#include "shell/SortedFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-using framework::ShellTreeNameOrder;
 using shell::FolderListing;
 using shell::ItemKind;
 
@@ -23,7 +23,7 @@ void add(FolderListing &listing, ItemKind kind, std::string_view name)
 std::vector<std::string> sortedNames(const FolderListing &listing)
 {
     std::vector<std::string> names;
-    for (std::uint32_t i : ShellTreeNameOrder::sorted(listing))
+    for (std::uint32_t i : shell::sortedOrder(listing))
         names.emplace_back(listing.name(i));
     return names;
 }
@@ -50,10 +50,10 @@ TEST_P(NameOrder, SortsAsPeopleReadNames)
 {
     const OrderCase &c = GetParam();
     EXPECT_EQ(sortedNames(c.input), c.expected) << c.what;
-    // less() agrees with sorted() on every pair.
+    // The single compare agrees with the sort on every pair.
     for (std::size_t i = 0; i + 1 < c.expected.size(); ++i) {
-        EXPECT_TRUE(ShellTreeNameOrder::less(c.expected[i], c.expected[i + 1])) << c.expected[i];
-        EXPECT_FALSE(ShellTreeNameOrder::less(c.expected[i + 1], c.expected[i])) << c.expected[i];
+        EXPECT_LT(shell::naturalCompare(c.expected[i], c.expected[i + 1]), 0) << c.expected[i];
+        EXPECT_GT(shell::naturalCompare(c.expected[i + 1], c.expected[i]), 0) << c.expected[i];
     }
 }
 
@@ -78,14 +78,14 @@ TEST(NameOrderTest, VirtualItemsComeFirstInListingOrder)
     add(listing, ItemKind::FileSystem, "alpha");
     add(listing, ItemKind::Computer, "");
     // Virtual items first, as listed; volumes sort with the folders, like the list has them.
-    const std::vector<std::uint32_t> order = ShellTreeNameOrder::sorted(listing);
+    const std::vector<std::uint32_t> order = shell::sortedOrder(listing);
     EXPECT_EQ(order, (std::vector<std::uint32_t>{1, 2, 5, 3, 4, 0}));
 }
 
 TEST(NameOrderTest, ThousandsOfNamesGiveAConsistentTotalOrder)
 {
     // A mix that exercises the quick prefix and the full comparison; the result must be sorted
-    // under less() and keep every name.
+    // under the single compare and keep every name.
     std::vector<std::string> input;
     for (int i = 0; i < 3000; ++i) {
         std::string name = (i % 3 == 0) ? "Folder " : (i % 3 == 1) ? "folder-" : "f\xc3\xb6lder ";
@@ -97,7 +97,7 @@ TEST(NameOrderTest, ThousandsOfNamesGiveAConsistentTotalOrder)
     const std::vector<std::string> out = sortedNames(input);
     ASSERT_EQ(out.size(), input.size());
     for (std::size_t i = 0; i + 1 < out.size(); ++i)
-        ASSERT_FALSE(ShellTreeNameOrder::less(out[i + 1], out[i])) << out[i] << " / " << out[i + 1];
+        ASSERT_GE(shell::naturalCompare(out[i + 1], out[i]), 0) << out[i] << " / " << out[i + 1];
 }
 
 } // namespace

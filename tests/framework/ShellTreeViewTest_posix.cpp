@@ -326,6 +326,25 @@ TEST_F(ShellTreeViewTest, RefusedRenameShowsInTheErrorBox)
     app->setErrorBoxPresenter({});
 }
 
+TEST_F(ShellTreeViewTest, RenameKeepsTheBranchAndMovesToItsPlace)
+{
+    files.mkdir("a/b/c");
+    files.mkdir("a/m");
+    tree.loaded();
+    tree.setPath(path("a/b/c/"));
+    const QPersistentModelIndex renamed = nodeFor(tree, path("a/b"));
+    ASSERT_TRUE(tree.isExpanded(renamed));
+
+    EXPECT_TRUE(tree.shellModel()->setData(renamed, QStringLiteral("z")));
+    ASSERT_TRUE(renamed.isValid());
+    EXPECT_EQ(renamed.data().toString(), QStringLiteral("z"));
+    EXPECT_EQ(renamed.row(), 1); // after "m" now
+    EXPECT_TRUE(tree.isExpanded(renamed));
+    EXPECT_EQ(selectedPath(tree), path("a/z/c"));     // the selected node below it stays
+    EXPECT_EQ(pathOf(list.folder()), path("a/z/c"));  // and the list follows the new name
+    EXPECT_TRUE(std::filesystem::is_directory(path("a/z/c")));
+}
+
 TEST_F(ShellTreeViewTest, HostileFoldersNeitherHangNorCrash)
 {
     files.mkdir("locked/in");

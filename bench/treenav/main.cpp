@@ -1,0 +1,107 @@
+// One run of the tree navigation benchmark (see run.sh): prints, in milliseconds,
+//   readdir=  reading the names of the levels below the root (the bare cost of the data)
+//   readall=  the same for every folder the tree lists on the way, from "/" down
+//   setpath=  the path setter alone: parse, read and sort every level, expand, select
+//   navigate= what the path box's handler does: setPath, let waiting events run (layout,
+//             paint), scroll the selected node to the top
+//   again=    setpath once more, for a new tree in the same process: the program's code and
+//             heap are warm by then, as they are for every navigation after the first
+#include "framework/TApplication.h"
+#include "framework/TShellTreeView.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <dirent.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double msSince(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// Reads every name of each folder, as the cheapest possible listing does.
+std::size_t readNames(const std::vector<std::string> &folders)
+{
+    std::size_t names = 0;
+    for (const std::string &folder : folders) {
+        DIR *dir = ::opendir(folder.c_str());
+        if (!dir)
+            continue;
+        while (const dirent *entry = ::readdir(dir)) {
+            if (entry->d_name[0] != '.')
+                ++names;
+        }
+        ::closedir(dir);
+    }
+    return names;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: %s <root> <deep folder> <levels>\n", argv[0]);
+        return 2;
+    }
+    const std::string root = argv[1];
+    const std::string deep = argv[2];
+    const int levels = std::atoi(argv[3]);
+
+    std::vector<std::string> benchLevels; // root, root/dir1000, … (the folders whose children are listed)
+    std::string at = root;
+    for (int i = 0; i < levels; ++i) {
+        benchLevels.push_back(at);
+        at += "/dir1000";
+    }
+    std::vector<std::string> allLevels{"/"};
+    for (std::size_t slash = root.find('/', 1); slash != std::string::npos; slash = root.find('/', slash + 1))
+        allLevels.push_back(root.substr(0, slash));
+    allLevels.insert(allLevels.end(), benchLevels.begin(), benchLevels.end());
+
+    framework::TApplication app(argc, argv);
+    framework::TShellTreeView tree;
+    tree.resize(350, 343);
+    tree.show();
+    app.processMessages();
+    tree.loaded();
+    app.processMessages();
+
+    Clock::time_point start = Clock::now();
+    const std::size_t names = readNames(benchLevels);
+    const double readdirMs = msSince(start);
+    start = Clock::now();
+    readNames(allLevels);
+    const double readAllMs = msSince(start);
+
+    start = Clock::now();
+    tree.setPath(deep + "/");
+    const double setPathMs = msSince(start);
+    app.processMessages();
+    tree.setTopItem(tree.selected());
+    app.processMessages();
+    const double navigateMs = msSince(start);
+
+    framework::TShellTreeView second;
+    second.resize(350, 343);
+    second.show();
+    second.loaded();
+    app.processMessages();
+    start = Clock::now();
+    second.setPath(deep + "/");
+    const double againMs = msSince(start);
+
+    if (!tree.selected().isValid() || !second.selected().isValid() || names != static_cast<std::size_t>(levels) * 2000) {
+        std::fprintf(stderr, "the deep folder was not reached (%zu names read)\n", names);
+        return 1;
+    }
+    std::printf("readdir=%.3f readall=%.3f setpath=%.3f navigate=%.3f again=%.3f\n", readdirMs, readAllMs,
+                setPathMs, navigateMs, againMs);
+    return 0;
+}

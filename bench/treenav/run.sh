@@ -1,0 +1,28 @@
+#!/bin/bash
+# Runs the tree navigation benchmark in several fresh processes and prints the medians.
+# Usage: bench/treenav/run.sh [build dir] [runs]
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+build=${1:-$here/../../build}
+runs=${2:-7}
+program=$build/bench/treenav/treenav_bench
+work=${TMPDIR:-/tmp}/vireldo-treenav
+home=$(mktemp -d "${TMPDIR:-/tmp}/vireldo-treenav-home-XXXXXX")
+trap 'rm -rf "$home"' EXIT
+
+if [[ ! -d $work/dir1000 ]]; then
+  "$here/generate.sh" "$work" 20 2000 > /dev/null
+fi
+deep=$work$(printf '/dir1000%.0s' {1..20})
+
+results=()
+for ((i = 0; i < runs; i++)); do
+  # A home of its own, so that the run never reads or writes the real one.
+  results+=("$(HOME=$home XDG_CONFIG_HOME=$home/.config XDG_RUNTIME_DIR=$home QT_QPA_PLATFORM=offscreen "$program" "$work" "$deep" 20)")
+done
+for key in readdir readall setpath navigate again; do
+  values=$(printf '%s\n' "${results[@]}" | tr ' ' '\n' | sed -n "s/^$key=//p" | sort -g)
+  count=$(wc -l <<< "$values")
+  median=$(sed -n "$(((count + 1) / 2))p" <<< "$values")
+  printf '%-9s median %9s ms of %d runs (all: %s)\n' "$key" "$median" "$count" "$(tr '\n' ' ' <<< "$values")"
+done
