@@ -65,6 +65,11 @@ struct ChangeCase {
     std::function<void(const testsupport::TempTree &)> change; // done inside "w"
 };
 
+void PrintTo(const ChangeCase &c, std::ostream *out)
+{
+    *out << c.what;
+}
+
 class ChangeKinds : public ::testing::TestWithParam<ChangeCase>
 {
 };

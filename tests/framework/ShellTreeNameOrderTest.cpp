@@ -42,6 +42,11 @@ struct OrderCase {
     std::vector<std::string> expected;
 };
 
+void PrintTo(const OrderCase &c, std::ostream *out)
+{
+    *out << c.what;
+}
+
 class NameOrder : public ::testing::TestWithParam<OrderCase>
 {
 };

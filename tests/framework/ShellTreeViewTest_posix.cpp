@@ -102,6 +102,11 @@ struct PathCase {
     bool enforcePermissions = false;
 };
 
+void PrintTo(const PathCase &c, std::ostream *out)
+{
+    *out << c.what;
+}
+
 class PathSetterRules : public ShellTreeViewTest, public ::testing::WithParamInterface<PathCase>
 {
 protected:
