@@ -205,8 +205,24 @@ shell::ItemIdList TShellTreeView::itemIdList(const QModelIndex &node) const
 
 void TShellTreeView::setTopItem(const QModelIndex &node)
 {
-    if (node.isValid())
+    if (!node.isValid())
+        return;
+    // A hidden view keeps its old scroll range, so the scroll would land short; do it again
+    // when the tree shows (the browsing area is shown only after a choice has navigated).
+    pendingTop_ = isVisible() ? QPersistentModelIndex() : QPersistentModelIndex(node);
+    scrollTo(node, QAbstractItemView::PositionAtTop);
+}
+
+void TShellTreeView::showEvent(QShowEvent *event)
+{
+    QTreeView::showEvent(event);
+    if (pendingTop_.isValid()) {
+        const QModelIndex node = pendingTop_;
+        pendingTop_ = QPersistentModelIndex();
+        executeDelayedItemsLayout();
+        updateGeometries();
         scrollTo(node, QAbstractItemView::PositionAtTop);
+    }
 }
 
 void TShellTreeView::currentChanged(const QModelIndex &current, const QModelIndex &previous)

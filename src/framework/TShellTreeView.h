@@ -4,6 +4,7 @@
 #include "shell/ItemIdList.h"
 
 #include <QModelIndex>
+#include <QPersistentModelIndex>
 #include <QTreeView>
 
 #include <functional>
@@ -72,9 +73,13 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     class NavigationScope;
+
+    // A top item set while the tree was hidden; scrolling only takes once it is shown again.
+    QPersistentModelIndex pendingTop_;
 
     QModelIndex expandTowards(const shell::ItemIdList &target);
     QModelIndex loadedNodeFor(const shell::ItemIdList &folder) const;

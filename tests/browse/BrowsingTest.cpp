@@ -1,0 +1,220 @@
+// The path box drives the panes: choices, clicks into the path box, and list changes keeping
+// the tree's selected node on its first visible line.
+#include "app/Unit1.h"
+
+#include "QtPrinters.h"
+#include "framework/TApplication.h"
+#include "framework/TComboBox.h"
+#include "framework/TEdit.h"
+#include "framework/TLabel.h"
+#include "framework/TPanel.h"
+#include "framework/TShellListView.h"
+#include "framework/TShellTreeView.h"
+#include "shell/Namespace.h"
+
+#include <gtest/gtest.h>
+
+#include <QScrollBar>
+#include <QTest>
+
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class Browsing : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        home = qEnvironmentVariable("HOME").toStdString();
+        fs::create_directories(home + "/.config");
+        fs::create_directories(home + "/.local/share/applications");
+        fs::create_directories(home + "/Documents");
+        fs::create_directories(home + "/Music");
+        // Enough sibling folders that the tree can scroll.
+        for (int i = 0; i < 60; ++i)
+            fs::create_directories(home + "/Music/album" + std::to_string(i));
+
+        app()->setErrorBoxPresenter([this](const QString &, const QString &text) { errors.push_back(text); });
+        form = std::make_unique<TForm1>();
+        form->doCreate();
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    }
+    void TearDown() override
+    {
+        form.reset();
+        app()->setErrorBoxPresenter({});
+        std::error_code ec;
+        fs::remove_all(home + "/Documents", ec);
+        fs::remove_all(home + "/Music", ec);
+    }
+
+    static framework::TApplication *app() { return framework::TApplication::instance(); }
+
+    void choose(const char *name)
+    {
+        const int index = form->ComboBox1->findText(QString::fromLatin1(name));
+        ASSERT_GE(index, 0) << name;
+        form->ComboBox1->setItemIndex(index);
+        framework::fire(form->ComboBox1->OnChange, form->ComboBox1);
+    }
+
+    void clickPathBox() { QTest::mouseClick(form->Edit1, Qt::LeftButton, {}, QPoint(10, 10)); }
+
+    // What the user does by selecting another folder in the tree and the list.
+    void browseTo(const std::string &path)
+    {
+        const auto id = shell::Namespace::parsePath(path);
+        ASSERT_TRUE(id.has_value()) << path;
+        form->ShellListView1->setFolder(*id);
+        form->ShellTreeView1->followList(*id);
+        QCoreApplication::processEvents();
+    }
+
+    bool treeShows(const std::string &path) const
+    {
+        const auto id = shell::Namespace::parsePath(path);
+        return id && form->ShellTreeView1->selected().isValid() &&
+               shell::Namespace::sameObject(form->ShellTreeView1->selectedFolder(), *id);
+    }
+    bool listShows(const std::string &path) const
+    {
+        const auto id = shell::Namespace::parsePath(path);
+        return id && shell::Namespace::sameObject(form->ShellListView1->folder(), *id);
+    }
+    // The selected node is the first visible line, or as near to it as scrolling reaches.
+    bool selectedNodeOnTop() const
+    {
+        auto *tree = form->ShellTreeView1;
+        const QModelIndex selected = tree->selected();
+        if (!selected.isValid())
+            return false;
+        const QScrollBar *bar = tree->verticalScrollBar();
+        return tree->visualRect(selected).top() == 0 || bar->value() == bar->maximum();
+    }
+
+    std::string home;
+    std::unique_ptr<TForm1> form;
+    QStringList errors;
+};
+
+TEST_F(Browsing, StartsOnTheDesktopWhenTheFirstEntryHasNoFolder)
+{
+    EXPECT_TRUE(form->ShellTreeView1->selected().isValid());
+    EXPECT_TRUE(form->ShellTreeView1->selectedFolder().isDesktop());
+    EXPECT_TRUE(form->ShellListView1->folder().isDesktop());
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+TEST_F(Browsing, AChoiceMovesTreeAndListAndPutsTheNodeOnTop)
+{
+    const struct {
+        const char *entry;
+        std::string folder;
+    } cases[] = {
+        {"CSIDL_PROFILE", home},
+        {"CSIDL_APPDATA", home + "/.config"}, // a hidden folder
+        {"CSIDL_PERSONAL", home + "/Documents"},
+        {"CSIDL_MYMUSIC", home + "/Music"},
+    };
+    for (const auto &c : cases) {
+        choose(c.entry);
+        EXPECT_TRUE(treeShows(c.folder)) << c.entry;
+        EXPECT_TRUE(listShows(c.folder)) << c.entry;
+        EXPECT_TRUE(selectedNodeOnTop()) << c.entry;
+    }
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(Browsing, AClickIntoThePathBoxBringsBothPanesBack)
+{
+    choose("CSIDL_PROFILE");
+    browseTo(home + "/Music/album7");
+    ASSERT_TRUE(treeShows(home + "/Music/album7"));
+
+    clickPathBox();
+    EXPECT_TRUE(treeShows(home));
+    EXPECT_TRUE(listShows(home));
+    EXPECT_TRUE(selectedNodeOnTop());
+}
+
+TEST_F(Browsing, TheSamePathAgainDoesNotNavigateUntilAClick)
+{
+    // Both resolve to the same applications folder.
+    choose("CSIDL_PROGRAMS");
+    const std::string folder = home + "/.local/share/applications";
+    ASSERT_TRUE(treeShows(folder));
+    browseTo(home + "/Music");
+
+    choose("CSIDL_STARTMENU");
+    EXPECT_EQ(form->Label1->caption(), QStringLiteral("$0B / 11"));
+    EXPECT_TRUE(treeShows(home + "/Music"));
+    EXPECT_TRUE(listShows(home + "/Music"));
+
+    clickPathBox();
+    EXPECT_TRUE(treeShows(folder));
+    EXPECT_TRUE(listShows(folder));
+}
+
+TEST_F(Browsing, AnEntryWithoutPathLeavesThePanesAndTheNextOneNavigatesWhileHidden)
+{
+    choose("CSIDL_PROFILE");
+    choose("CSIDL_BITBUCKET");
+    EXPECT_EQ(form->Edit1->text8(), "");
+    EXPECT_TRUE(form->Panel2->isHidden());
+    EXPECT_TRUE(treeShows(home));
+
+    clickPathBox(); // an empty path box does nothing
+    EXPECT_TRUE(treeShows(home));
+
+    choose("CSIDL_MYMUSIC");
+    EXPECT_FALSE(form->Panel2->isHidden());
+    EXPECT_TRUE(treeShows(home + "/Music"));
+    EXPECT_TRUE(listShows(home + "/Music"));
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+TEST_F(Browsing, AClickWhileTheTreeIsThereOnlyScrollsTheNode)
+{
+    choose("CSIDL_MYMUSIC");
+    form->ShellTreeView1->verticalScrollBar()->setValue(form->ShellTreeView1->verticalScrollBar()->maximum());
+    clickPathBox();
+    EXPECT_TRUE(treeShows(home + "/Music"));
+    EXPECT_TRUE(selectedNodeOnTop());
+}
+
+TEST_F(Browsing, AFolderDeletedMeanwhileShowsThePathInTheErrorBox)
+{
+    choose("CSIDL_PERSONAL");
+    fs::remove_all(home + "/Documents");
+
+    clickPathBox();
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_EQ(errors.front().toStdString(), "Fehler beim Festlegen des Pfades: \"" + home + "/Documents/\"");
+    // The choice itself still completes: the value label and the browsing area stay.
+    EXPECT_FALSE(form->Panel2->isHidden());
+    EXPECT_EQ(form->Label1->caption(), QStringLiteral("$05 / 5"));
+}
+
+TEST_F(Browsing, ASelectionChangeInTheListBringsTheTreeNodeBackOnTop)
+{
+    choose("CSIDL_MYMUSIC");
+    auto *tree = form->ShellTreeView1;
+    tree->expand(tree->selected()); // sixty albums: now the tree can scroll
+    QCoreApplication::processEvents();
+    tree->verticalScrollBar()->setValue(0);
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(selectedNodeOnTop());
+
+    auto *list = form->ShellListView1;
+    list->setFocus();
+    list->setCurrentIndex(list->model()->index(0, 0, list->rootIndex()));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(selectedNodeOnTop());
+}
+
+} // namespace
