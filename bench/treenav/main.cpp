@@ -4,6 +4,7 @@
 //   setpath=  the path setter alone: parse, read and sort every level, expand, select
 //   navigate= what the path box's handler does: setPath, let waiting events run (layout,
 //             paint), scroll the selected node to the top
+//   faults=   minor page faults during setpath (first touches of fresh memory)
 //   again=    setpath once more, for a new tree in the same process: the program's code and
 //             heap are warm by then, as they are for every navigation after the first
 #include "framework/TApplication.h"
@@ -13,12 +14,20 @@
 #include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
+#include <sys/resource.h>
 #include <string>
 #include <vector>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+long minorFaults()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
 
 double msSince(Clock::time_point start)
 {
@@ -80,9 +89,11 @@ int main(int argc, char **argv)
     readNames(allLevels);
     const double readAllMs = msSince(start);
 
+    const long faultsBefore = minorFaults();
     start = Clock::now();
     tree.setPath(deep + "/");
     const double setPathMs = msSince(start);
+    const long setPathFaults = minorFaults() - faultsBefore;
     app.processMessages();
     tree.setTopItem(tree.selected());
     app.processMessages();
@@ -101,7 +112,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "the deep folder was not reached (%zu names read)\n", names);
         return 1;
     }
-    std::printf("readdir=%.3f readall=%.3f setpath=%.3f navigate=%.3f again=%.3f\n", readdirMs, readAllMs,
-                setPathMs, navigateMs, againMs);
+    std::printf("readdir=%.3f readall=%.3f setpath=%.3f navigate=%.3f again=%.3f faults=%ld\n", readdirMs,
+                readAllMs, setPathMs, navigateMs, againMs, setPathFaults);
     return 0;
 }

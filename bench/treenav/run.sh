@@ -20,7 +20,7 @@ for ((i = 0; i < runs; i++)); do
   # A home of its own, so that the run never reads or writes the real one.
   results+=("$(HOME=$home XDG_CONFIG_HOME=$home/.config XDG_RUNTIME_DIR=$home QT_QPA_PLATFORM=offscreen "$program" "$work" "$deep" 20)")
 done
-for key in readdir readall setpath navigate again; do
+for key in readdir readall setpath navigate again faults; do
   values=$(printf '%s\n' "${results[@]}" | tr ' ' '\n' | sed -n "s/^$key=//p" | sort -g)
   count=$(wc -l <<< "$values")
   median=$(sed -n "$(((count + 1) / 2))p" <<< "$values")
