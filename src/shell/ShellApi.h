@@ -4,24 +4,17 @@
 // unqualified, so the same lines build on both.
 #pragma once
 
+#include "system/WinTypes.h"
+
 #ifdef _WIN32
 
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
 #include <shlobj.h>
 
 namespace winapi {
-using ::BOOL;
-using ::BYTE;
-using ::HRESULT;
-using ::HWND;
 using ::ITEMIDLIST;
 using ::LPCITEMIDLIST;
 using ::LPITEMIDLIST;
 using ::SHITEMID;
-using ::USHORT;
 
 using ::CoTaskMemAlloc;
 using ::CoTaskMemFree;
@@ -30,8 +23,6 @@ using ::SHGetSpecialFolderLocation;
 } // namespace winapi
 
 #else
-
-#include "system/WinTypes.h"
 
 #include <cstddef>
 

@@ -2,6 +2,7 @@
 // the tree's selected node on its first visible line.
 #include "app/Unit1.h"
 
+#include "MainWindowFixture.h"
 #include "QtPrinters.h"
 #include "framework/TApplication.h"
 #include "framework/TComboBox.h"
@@ -24,7 +25,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class Browsing : public ::testing::Test
+class Browsing : public MainWindowFixture
 {
 protected:
     void SetUp() override
@@ -38,29 +39,14 @@ protected:
         for (int i = 0; i < 60; ++i)
             fs::create_directories(home + "/Music/album" + std::to_string(i));
 
-        app()->setErrorBoxPresenter([this](const QString &, const QString &text) { errors.push_back(text); });
-        form = std::make_unique<TForm1>();
-        form->doCreate();
-        form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        MainWindowFixture::SetUp();
     }
     void TearDown() override
     {
-        form.reset();
-        app()->setErrorBoxPresenter({});
+        MainWindowFixture::TearDown();
         std::error_code ec;
         fs::remove_all(home + "/Documents", ec);
         fs::remove_all(home + "/Music", ec);
-    }
-
-    static framework::TApplication *app() { return framework::TApplication::instance(); }
-
-    void choose(const char *name)
-    {
-        const int index = form->ComboBox1->findText(QString::fromLatin1(name));
-        ASSERT_GE(index, 0) << name;
-        form->ComboBox1->setItemIndex(index);
-        framework::fire(form->ComboBox1->OnChange, form->ComboBox1);
     }
 
     void clickPathBox() { QTest::mouseClick(form->Edit1, Qt::LeftButton, {}, QPoint(10, 10)); }
@@ -98,8 +84,6 @@ protected:
     }
 
     std::string home;
-    std::unique_ptr<TForm1> form;
-    QStringList errors;
 };
 
 TEST_F(Browsing, StartsOnTheDesktopWhenTheFirstEntryHasNoFolder)
