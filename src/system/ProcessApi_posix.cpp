@@ -1,5 +1,6 @@
 #include "system/ProcessApi.h"
 
+#include "system/ChildProcess.h"
 #include "system/CommandLineWords.h"
 
 #include <cerrno>
@@ -14,14 +15,8 @@
 #include <thread>
 #include <vector>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <unistd.h>
-
-extern char **environ;
 
 namespace winapi {
 
@@ -125,84 +120,13 @@ HandleObject *handleObject(HANDLE handle)
     return object;
 }
 
-struct SpawnRequest {
-    std::string program;
-    bool searchPath = true;
-    std::vector<std::string> arguments;
-    bool ownEnvironment = false;
-    std::vector<std::string> environment;
-    std::string currentDirectory; // empty: ours
-    bool newProcessGroup = false;
-    bool inheritHandles = false;
-};
-
-std::vector<char *> pointersTo(std::vector<std::string> &texts)
-{
-    std::vector<char *> pointers;
-    pointers.reserve(texts.size() + 1);
-    for (auto &text : texts)
-        pointers.push_back(text.data());
-    pointers.push_back(nullptr);
-    return pointers;
-}
-
-// Returns 0 or the errno of the failed start.
-int spawn(SpawnRequest &request, pid_t &pid)
-{
-    posix_spawn_file_actions_t actions;
-    if (int error = posix_spawn_file_actions_init(&actions))
-        return error;
-    posix_spawnattr_t attributes;
-    if (int error = posix_spawnattr_init(&attributes)) {
-        posix_spawn_file_actions_destroy(&actions);
-        return error;
-    }
-
-    int error = posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    if (!error && !request.inheritHandles)
-        error = posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
-    if (!error && !request.currentDirectory.empty())
-        error = posix_spawn_file_actions_addchdir_np(&actions, request.currentDirectory.c_str());
-
-    // A new process starts with no blocked and no ignored signals, whatever the starting
-    // thread had.
-    short flags = POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF;
-    sigset_t none;
-    sigset_t all;
-    sigemptyset(&none);
-    sigfillset(&all);
-    if (!error)
-        error = posix_spawnattr_setsigmask(&attributes, &none);
-    if (!error)
-        error = posix_spawnattr_setsigdefault(&attributes, &all);
-    if (!error && request.newProcessGroup) {
-        flags |= POSIX_SPAWN_SETPGROUP;
-        error = posix_spawnattr_setpgroup(&attributes, 0);
-    }
-    if (!error)
-        error = posix_spawnattr_setflags(&attributes, flags);
-
-    if (!error) {
-        const auto argv = pointersTo(request.arguments);
-        const auto ownEnvp = pointersTo(request.environment);
-        char *const *envp = request.ownEnvironment ? ownEnvp.data() : environ;
-        error = request.searchPath
-                    ? posix_spawnp(&pid, request.program.c_str(), &actions, &attributes, argv.data(), envp)
-                    : posix_spawn(&pid, request.program.c_str(), &actions, &attributes, argv.data(), envp);
-    }
-
-    posix_spawnattr_destroy(&attributes);
-    posix_spawn_file_actions_destroy(&actions);
-    return error;
-}
-
 // Runs on a thread of its own for as long as the child lives: starting it here and reaping it
 // here means no child is ever left behind without someone to wait for it, whatever becomes of
 // its handles, and nothing blocks the caller.
-void startAndReap(const std::shared_ptr<ProcessRecord> &record, SpawnRequest request)
+void startAndReap(const std::shared_ptr<ProcessRecord> &record, sys::SpawnRequest request)
 {
-    pid_t pid = 0;
-    const int error = spawn(request, pid);
+    int pid = 0;
+    const int error = sys::spawnChild(request, pid);
     {
         std::lock_guard lock(record->mutex);
         if (error) {
@@ -253,7 +177,7 @@ BOOL createProcess(const char *applicationName, const char *commandLine, BOOL in
     if ((creationFlags & ~(CREATE_NEW_PROCESS_GROUP | NORMAL_PRIORITY_CLASS)) != 0)
         return fail(ERROR_INVALID_PARAMETER);
 
-    SpawnRequest request;
+    sys::SpawnRequest request;
     if (commandLine)
         request.arguments = sys::splitCommandLine(commandLine);
     if (applicationName) {
