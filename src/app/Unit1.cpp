@@ -1,7 +1,6 @@
 #include "app/Unit1.h"
 
-TForm1::TForm1(QWidget *parent)
-    : framework::TForm(parent)
+TForm1::TForm1()
 {
     loadLayout();
 }

@@ -2,7 +2,6 @@
 // The handlers are defined in the folders of the subsystems they belong to.
 #pragma once
 
-#include "framework/Events.h"
 #include "framework/TForm.h"
 #include "framework/TListItem.h"
 #include "shell/IdListPtr.h"
@@ -24,13 +23,11 @@ class TSplitter;
 
 class TForm1 : public framework::TForm
 {
-    Q_OBJECT
-
 public:
     using TObject = framework::TObject;
 
     // Builds the window from its layout, hidden; OnCreate runs through doCreate().
-    explicit TForm1(QWidget *parent = nullptr);
+    TForm1();
 
     // The controls of the layout, by their layout names. The window owns them.
     framework::TPanel *Panel1 = nullptr;

@@ -3,7 +3,7 @@
 #include "app/Unit1.h"
 
 #include "BuildSettings.h"
-#include "framework/TAlign.h"
+#include "app/LogoPicture.h"
 #include "framework/TComboBox.h"
 #include "framework/TEdit.h"
 #include "framework/TImage.h"
@@ -13,33 +13,13 @@
 #include "framework/TShellTreeView.h"
 #include "framework/TSplitter.h"
 
-#include <QImage>
-
-using framework::TAlign;
-using framework::setAlign;
-
 namespace {
 
 constexpr int kClientWidth = 860;
 constexpr int kClientHeight = 446;
 constexpr int kTopBarHeight = 49;
 constexpr int kFooterHeight = 50;
-const QColor kFooterColor(177, 201, 255);
-
-QFont fontOf(const char *family, int pixelHeight)
-{
-    QFont font(QString::fromLatin1(family));
-    font.setPixelSize(pixelHeight);
-    font.setStyleHint(QFont::SansSerif);
-    return font;
-}
-
-void setWindowColor(QWidget *control)
-{
-    QPalette palette = control->palette();
-    palette.setColor(QPalette::Base, palette.color(QPalette::Active, QPalette::Base));
-    control->setPalette(palette);
-}
+constexpr framework::TColor kFooterColor = 16763313; // RGB (177, 201, 255)
 
 } // namespace
 
@@ -47,109 +27,105 @@ void TForm1::loadLayout()
 {
     using namespace framework;
 
-    setWindowTitle(QStringLiteral("Vireldo"));
-    setFont(fontOf("MS Sans Serif", 11));
-    setClientSize(kClientWidth, kClientHeight);
+    setName("Form1");
+    setCaption("Vireldo");
+    setFont({"MS Sans Serif", 11, clWindowText});
     setMinimumContentHeight(kTopBarHeight + kFooterHeight);
-    QWidget *client = clientArea();
-    client->resize(kClientWidth, kClientHeight);
+    setClientSize(kClientWidth, kClientHeight);
 
-    Panel1 = new TPanel(client);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setGeometry(0, 0, kClientWidth, kTopBarHeight);
-    setAlign(Panel1, TAlign::alTop);
+    Panel1 = new TPanel(this);
+    Panel1->setName("Panel1");
+    Panel1->setBounds(0, 0, kClientWidth, kTopBarHeight);
+    Panel1->setAlign(TAlign::alTop);
+    Panel1->setTabOrder(0);
 
     Label1 = new TLabel(Panel1);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->move(0, 28);
-    Label1->setCaption(QStringLiteral("Label1"));
-    Label1->setAccessibleName(QStringLiteral("Folder number"));
+    Label1->setName("Label1");
+    Label1->setBounds(0, 28, 32, 13);
+    Label1->setCaption("Label1");
+    Label1->setAccessibleName("Folder number");
 
     ComboBox1 = new TComboBox(Panel1);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->setGeometry(0, 4, 225, 21);
+    ComboBox1->setName("ComboBox1");
+    ComboBox1->setBounds(0, 4, 225, 21);
     ComboBox1->setSorted(true);
-    ComboBox1->setMaxVisibleItems(8);
-    ComboBox1->setEditText(QStringLiteral("ComboBox1"));
-    ComboBox1->setAccessibleName(QStringLiteral("Folder identifier"));
+    ComboBox1->setDropDownCount(8);
+    ComboBox1->setText("ComboBox1");
+    ComboBox1->setTabOrder(0);
+    ComboBox1->setAccessibleName("Folder identifier");
 
     Edit1 = new TEdit(Panel1);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setGeometry(224, 4, 553, 21);
+    Edit1->setName("Edit1");
+    Edit1->setBounds(224, 4, 553, 21);
     Edit1->setReadOnly(true);
-    setWindowColor(Edit1);
-    Edit1->setText8("Edit1");
-    Edit1->setAccessibleName(QStringLiteral("Folder path"));
+    Edit1->setText("Edit1");
+    Edit1->setTabOrder(1);
+    Edit1->setAccessibleName("Folder path");
 
-    Panel2 = new TPanel(client);
-    Panel2->setObjectName(QStringLiteral("Panel2"));
-    Panel2->setGeometry(0, kTopBarHeight, kClientWidth, 347);
-    Panel2->setCaption(QStringLiteral("Panel2"));
-    setAlign(Panel2, TAlign::alClient);
+    Panel2 = new TPanel(this);
+    Panel2->setName("Panel2");
+    Panel2->setBounds(0, kTopBarHeight, kClientWidth, 347);
+    Panel2->setCaption("Panel2");
+    Panel2->setAlign(TAlign::alClient);
+    Panel2->setTabOrder(1);
 
     Panel3 = new TPanel(Panel2);
-    Panel3->setObjectName(QStringLiteral("Panel3"));
-    Panel3->setGeometry(1, 1, 352, 345);
-    setAlign(Panel3, TAlign::alLeft);
+    Panel3->setName("Panel3");
+    Panel3->setBounds(1, 1, 352, 345);
+    Panel3->setAlign(TAlign::alLeft);
+    Panel3->setTabOrder(1);
 
     ShellTreeView1 = new TShellTreeView(Panel3);
-    ShellTreeView1->setObjectName(QStringLiteral("ShellTreeView1"));
-    ShellTreeView1->setGeometry(1, 1, 350, 343);
-    setAlign(ShellTreeView1, TAlign::alClient);
-    ShellTreeView1->setAccessibleName(QStringLiteral("Folder tree"));
+    ShellTreeView1->setName("ShellTreeView1");
+    ShellTreeView1->setBounds(1, 1, 350, 343);
+    ShellTreeView1->setAlign(TAlign::alClient);
+    ShellTreeView1->setIndent(19);
+    ShellTreeView1->setTabOrder(0);
+    ShellTreeView1->setAccessibleName("Folder tree");
 
     Splitter1 = new TSplitter(Panel2);
-    Splitter1->setObjectName(QStringLiteral("Splitter1"));
-    Splitter1->setGeometry(353, 1, 3, 345);
+    Splitter1->setName("Splitter1");
+    Splitter1->setBounds(353, 1, 3, 345);
     Splitter1->setResizedControl(Panel3);
     Splitter1->setMinSize(30);
-    setAlign(Splitter1, TAlign::alLeft);
+    Splitter1->setAlign(TAlign::alLeft);
 
     ShellListView1 = new TShellListView(Panel2);
-    ShellListView1->setObjectName(QStringLiteral("ShellListView1"));
-    ShellListView1->setGeometry(356, 1, 503, 345);
-    setAlign(ShellListView1, TAlign::alClient);
-    ShellListView1->setAccessibleName(QStringLiteral("Folder contents"));
+    ShellListView1->setName("ShellListView1");
+    ShellListView1->setBounds(356, 1, 503, 345);
+    ShellListView1->setAlign(TAlign::alClient);
+    ShellListView1->setTabOrder(0);
+    ShellListView1->setAccessibleName("Folder contents");
 
-    Panel5 = new TPanel(client);
-    Panel5->setObjectName(QStringLiteral("Panel5"));
-    Panel5->setGeometry(0, kClientHeight - kFooterHeight, kClientWidth, kFooterHeight);
+    Panel5 = new TPanel(this);
+    Panel5->setName("Panel5");
+    Panel5->setBounds(0, kClientHeight - kFooterHeight, kClientWidth, kFooterHeight);
     Panel5->setColor(kFooterColor);
-    setAlign(Panel5, TAlign::alBottom);
+    Panel5->setAlign(TAlign::alBottom);
+    Panel5->setTabOrder(2);
 
     Image2 = new TImage(Panel5);
-    Image2->setObjectName(QStringLiteral("Image2"));
-    Image2->setGeometry(0, 0, 105, 33);
-    Image2->setCursor(Qt::PointingHandCursor);
+    Image2->setName("Image2");
+    Image2->setBounds(0, 0, 105, 33);
+    Image2->setCursor(TCursor::crHandPoint);
     Image2->setProportional(true);
     Image2->setTransparent(true);
-    Image2->setPicture(QImage(QStringLiteral(":/logo.bmp")));
-    Image2->setAccessibleName(QStringLiteral("Maker's logo: opens the maker's web site"));
+    Image2->setPicture(app::logoPicture());
+    Image2->setAccessibleName("Maker's logo: opens the maker's web site");
 
     Label4 = new TLabel(Panel5);
-    Label4->setObjectName(QStringLiteral("Label4"));
-    Label4->setFont(fontOf("Arial", 11));
-    Label4->move(0, 32);
-    Label4->setCaption(QString::fromUtf8(buildsettings::MakerNotice));
+    Label4->setName("Label4");
+    Label4->setFont({"Arial", 11, clWindowText});
+    Label4->setBounds(0, 32, 247, 14);
+    Label4->setCaption(buildsettings::MakerNotice);
 
     Label5 = new TLabel(Panel5);
-    Label5->setObjectName(QStringLiteral("Label5"));
-    Label5->setFont(fontOf("AvantGarde Md BT", 19));
-    Label5->move(120, 8);
-    Label5->setCursor(Qt::PointingHandCursor);
-    Label5->setCaption(QString::fromUtf8(buildsettings::WebAddress));
-    Label5->setAccessibleName(QStringLiteral("Maker's web address: opens the maker's web site"));
-
-    // Keyboard cycle: selector, path box, list, tree. Panels, labels and the image take no focus.
-    for (QWidget *passive : {static_cast<QWidget *>(Panel1), static_cast<QWidget *>(Panel2),
-                             static_cast<QWidget *>(Panel3), static_cast<QWidget *>(Panel5),
-                             static_cast<QWidget *>(Splitter1), static_cast<QWidget *>(Image2),
-                             static_cast<QWidget *>(Label1), static_cast<QWidget *>(Label4),
-                             static_cast<QWidget *>(Label5)})
-        passive->setFocusPolicy(Qt::NoFocus);
-    setTabOrder(ComboBox1, Edit1);
-    setTabOrder(Edit1, ShellListView1);
-    setTabOrder(ShellListView1, ShellTreeView1);
+    Label5->setName("Label5");
+    Label5->setFont({"AvantGarde Md BT", 19, clWindowText});
+    Label5->setBounds(120, 8, 202, 22);
+    Label5->setCursor(TCursor::crHandPoint);
+    Label5->setCaption(buildsettings::WebAddress);
+    Label5->setAccessibleName("Maker's web address: opens the maker's web site");
 
     // The panes, linked to each other.
     ShellTreeView1->setShellListView(ShellListView1);

@@ -6,10 +6,10 @@
 
 void TForm1::Edit1Change(TObject *Sender)
 {
-    Q_UNUSED(Sender);
-    if (Edit1->text8().empty())
+    (void)Sender;
+    if (Edit1->Text().empty())
         return;
-    ShellTreeView1->setPath(Edit1->text8());
-    framework::TApplication::instance()->processMessages();
-    ShellTreeView1->setTopItem(ShellTreeView1->selected());
+    ShellTreeView1->setPath(Edit1->Text());
+    framework::Application()->ProcessMessages();
+    ShellTreeView1->setTopItem(ShellTreeView1->Selected());
 }

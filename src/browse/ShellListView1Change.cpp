@@ -5,9 +5,9 @@
 
 void TForm1::ShellListView1Change(TObject *Sender, framework::TListItem *Item, framework::TItemChange Change)
 {
-    Q_UNUSED(Sender);
-    Q_UNUSED(Item);
-    Q_UNUSED(Change);
-    framework::TApplication::instance()->processMessages();
-    ShellTreeView1->setTopItem(ShellTreeView1->selected());
+    (void)Sender;
+    (void)Item;
+    (void)Change;
+    framework::Application()->ProcessMessages();
+    ShellTreeView1->setTopItem(ShellTreeView1->Selected());
 }

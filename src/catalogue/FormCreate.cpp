@@ -6,11 +6,11 @@
 
 void TForm1::FormCreate(TObject *Sender)
 {
-    Q_UNUSED(Sender);
+    (void)Sender;
     ShellListView1->setAutoNavigate(true);
     ComboBox1->clearItems();
     for (const catalogue::CatalogueEntry &entry : catalogue::kFolderCatalogue) {
-        const int position = ComboBox1->addItem(QString::fromLatin1(entry.name));
+        const int position = ComboBox1->addItem(entry.name);
         ComboBox1->setItemObject(position, entry.csidl);
     }
     ComboBox1->setItemIndex(0);

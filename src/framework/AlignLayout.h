@@ -1,37 +1,23 @@
-// Places a widget's aligned children the framework's way: top ones from the top, bottom ones
-// from the bottom, left and right ones in the space between, and the client one in the rest,
-// each kind in the order in which the children were aligned. Hidden children take no space;
-// children with no alignment keep their own geometry.
+// The framework's alignment: the client area is shared out to the aligned children, top ones
+// from the top, bottom ones from the bottom, left and right ones in the space between, and the
+// client one gets the rest; each kind in the order in which the children were aligned. Hidden
+// children take no space; children with no alignment keep their own place.
 #pragma once
 
-#include <QObject>
+#include "framework/Types.h"
 
-class QWidget;
+#include <vector>
 
 namespace framework {
 
-class AlignLayout : public QObject
-{
-    Q_OBJECT
-
-public:
-    // Lays out the aligned children of parent inside its contents rectangle.
-    static void arrange(QWidget *parent);
-
-    // Keeps child's parent arranged from now on: whenever the parent changes its size or the
-    // child is shown, hidden or resized. setAlign() calls it.
-    static void watch(QWidget *child);
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
-    explicit AlignLayout(QWidget *parent);
-    static AlignLayout *of(QWidget *parent, bool create);
-    void arrangeNow();
-
-    QWidget *parent_;
-    bool arranging_ = false;
+struct AlignedChild {
+    TAlign align = TAlign::alNone;
+    bool visible = true;
+    TRect bounds; // as it stands: an aligned child keeps its height (top, bottom) or width (left, right)
 };
+
+// The bounds every child gets inside the client rectangle, in the order given (the order of
+// alignment). Children that are hidden or not aligned keep theirs.
+std::vector<TRect> alignedBounds(const TRect &client, const std::vector<AlignedChild> &children);
 
 } // namespace framework

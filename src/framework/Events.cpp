@@ -1,31 +1,30 @@
 #include "framework/Events.h"
 
 #include "framework/TApplication.h"
-
-#include <QWidget>
+#include "framework/TControl.h"
 
 namespace framework {
 
-bool HandleAllocated(const QWidget *control)
+void runGuarded(const std::function<void()> &work) noexcept
 {
-    return control && control->testAttribute(Qt::WA_WState_Created);
+    try {
+        work();
+    } catch (...) {
+        if (TApplication *application = TApplication::instance())
+            application->handleCurrentException();
+    }
 }
 
-void dispatchEvent(const QWidget *control, const std::function<void()> &handler)
+void dispatchEvent(const TControl *control, const std::function<void()> &handler)
 {
-    if (!HandleAllocated(control)) {
+    if (!control || !control->HandleAllocated()) {
         handler();
         return;
     }
-    try {
-        handler();
-    } catch (...) {
-        if (auto *app = TApplication::instance())
-            app->handleCurrentException();
-    }
+    runGuarded(handler);
 }
 
-void fire(const TNotifyEvent &event, QWidget *sender)
+void fire(const TNotifyEvent &event, TControl *sender)
 {
     if (event)
         dispatchEvent(sender, [&] { event(sender); });

@@ -7,7 +7,7 @@
 
 namespace framework {
 
-// The general error type: a message (UTF-8) and nothing else.
+// The general error type: a message in the system's 8-bit text (see SystemText.h).
 class Exception : public std::exception
 {
 public:
@@ -27,21 +27,25 @@ class EListError : public Exception
 {
 public:
     using Exception::Exception;
+    // "Listenindex überschreitet das Maximum (<index>)"
     static EListError indexOutOfRange(int index);
 };
 
-// A list control could not take another entry.
+// A list control could not take another entry: "Zeile kann nicht eingefügt werden".
 class EInsertError : public Exception
 {
 public:
     using Exception::Exception;
+    static EInsertError cannotInsert();
 };
 
-// The shell panes could not take a path.
+// The shell panes could not take a path: "Fehler beim Festlegen des Pfades: "<path>"", the path
+// as it was handed in.
 class EInvalidPath : public Exception
 {
 public:
     using Exception::Exception;
+    static EInvalidPath forPath(const std::string &path);
 };
 
 } // namespace framework

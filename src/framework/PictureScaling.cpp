@@ -4,90 +4,79 @@
 #include <vector>
 
 namespace framework {
-
-QSize proportionalSize(const QSize &picture, const QSize &box)
-{
-    if (picture.isEmpty() || (picture.width() <= box.width() && picture.height() <= box.height()))
-        return picture;
-    // Fit the width first; if that makes it too high, fit the height instead.
-    const qint64 heightAtBoxWidth = qint64(picture.height()) * box.width() / picture.width();
-    if (heightAtBoxWidth <= box.height())
-        return QSize(box.width(), std::max<int>(1, int(heightAtBoxWidth)));
-    const qint64 widthAtBoxHeight = qint64(picture.width()) * box.height() / picture.height();
-    return QSize(std::max<int>(1, int(widthAtBoxHeight)), box.height());
-}
-
 namespace {
 
-// Sums, for every target pixel, how many source pixels of its box are "ink" (palette black).
-QImage scaleMono(const QImage &picture, const QSize &size, bool transparentWhite)
+int lightness(TColor color)
 {
-    const int sw = picture.width();
-    const int sh = picture.height();
-    const int tw = size.width();
-    const int th = size.height();
-    const bool lsb = picture.format() == QImage::Format_MonoLSB;
-    // Which bit value is dark: the palette entry with the lower lightness.
-    const QList<QRgb> palette = picture.colorTable();
-    const int inkBit = palette.size() >= 2 && qGray(palette[1]) < qGray(palette[0]) ? 1 : 0;
+    return 299 * redOf(color) + 587 * greenOf(color) + 114 * blueOf(color);
+}
 
-    std::vector<quint32> ink(std::size_t(tw) * th, 0);
-    std::vector<quint32> area(std::size_t(tw) * th, 0);
-    std::vector<int> columnOf(sw);
-    for (int x = 0; x < sw; ++x)
-        columnOf[x] = std::min(tw - 1, int(qint64(x) * tw / sw));
-    for (int y = 0; y < sh; ++y) {
-        const int ty = std::min(th - 1, int(qint64(y) * th / sh));
-        const uchar *line = picture.constScanLine(y);
-        quint32 *inkRow = ink.data() + std::size_t(ty) * tw;
-        quint32 *areaRow = area.data() + std::size_t(ty) * tw;
-        for (int x = 0; x < sw; ++x) {
-            const int bit = lsb ? (line[x >> 3] >> (x & 7)) & 1 : (line[x >> 3] >> (7 - (x & 7))) & 1;
-            inkRow[columnOf[x]] += (bit == inkBit);
-            ++areaRow[columnOf[x]];
-        }
-    }
-
-    QImage out(size, QImage::Format_ARGB32_Premultiplied);
-    const QRgb inkColor = palette.size() >= 2 ? palette[inkBit] : qRgb(0, 0, 0);
-    const QRgb paperColor = palette.size() >= 2 ? palette[1 - inkBit] : qRgb(255, 255, 255);
-    for (int y = 0; y < th; ++y) {
-        auto *row = reinterpret_cast<QRgb *>(out.scanLine(y));
-        for (int x = 0; x < tw; ++x) {
-            const std::size_t i = std::size_t(y) * tw + x;
-            const int coverage = area[i] ? int(255 * ink[i] / area[i]) : 0;
-            if (transparentWhite) {
-                row[x] = qPremultiply(qRgba(qRed(inkColor), qGreen(inkColor), qBlue(inkColor), coverage));
-            } else {
-                auto mix = [&](int a, int b) { return (a * coverage + b * (255 - coverage)) / 255; };
-                row[x] = qRgb(mix(qRed(inkColor), qRed(paperColor)), mix(qGreen(inkColor), qGreen(paperColor)),
-                              mix(qBlue(inkColor), qBlue(paperColor)));
-            }
-        }
-    }
-    return out;
+std::uint32_t argb(int alpha, int red, int green, int blue)
+{
+    return (std::uint32_t(alpha) << 24) | (std::uint32_t(red) << 16) | (std::uint32_t(green) << 8) | std::uint32_t(blue);
 }
 
 } // namespace
 
-QImage scaledPicture(const QImage &picture, const QSize &size, bool transparentWhite)
+TSize proportionalSize(TSize picture, TSize box)
 {
-    if (picture.isNull() || size.isEmpty())
+    if (picture.Width <= 0 || picture.Height <= 0 || (picture.Width <= box.Width && picture.Height <= box.Height))
+        return picture;
+    // Fit the width first; if that makes it too high, fit the height instead.
+    const long long heightAtBoxWidth = (long long)picture.Height * box.Width / picture.Width;
+    if (heightAtBoxWidth <= box.Height)
+        return {box.Width, std::max(1, int(heightAtBoxWidth))};
+    const long long widthAtBoxHeight = (long long)picture.Width * box.Height / picture.Height;
+    return {std::max(1, int(widthAtBoxHeight)), box.Height};
+}
+
+TBitmap32 scaledPicture(const TPicture &picture, TSize size, bool transparentWhite)
+{
+    if (picture.isEmpty() || size.Width <= 0 || size.Height <= 0)
         return {};
-    const bool mono = picture.format() == QImage::Format_Mono || picture.format() == QImage::Format_MonoLSB;
-    if (mono)
-        return scaleMono(picture, size, transparentWhite);
-    QImage scaled = size == picture.size() ? picture : picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    if (transparentWhite && !scaled.hasAlphaChannel()) {
-        scaled = scaled.convertToFormat(QImage::Format_ARGB32);
-        for (int y = 0; y < scaled.height(); ++y) {
-            auto *row = reinterpret_cast<QRgb *>(scaled.scanLine(y));
-            for (int x = 0; x < scaled.width(); ++x)
-                if ((row[x] & 0xFFFFFF) == 0xFFFFFF)
-                    row[x] = 0;
+    const int sw = picture.Width();
+    const int sh = picture.Height();
+    const int tw = size.Width;
+    const int th = size.Height;
+    // The ink is the darker palette entry; the paper the other.
+    const int inkBit = lightness(picture.paletteColor(1)) < lightness(picture.paletteColor(0)) ? 1 : 0;
+    const TColor ink = picture.paletteColor(inkBit);
+    const TColor paper = picture.paletteColor(1 - inkBit);
+
+    std::vector<std::uint32_t> inked(std::size_t(tw) * th, 0);
+    std::vector<std::uint32_t> area(std::size_t(tw) * th, 0);
+    std::vector<int> columnOf(static_cast<std::size_t>(sw));
+    for (int x = 0; x < sw; ++x)
+        columnOf[std::size_t(x)] = std::min(tw - 1, int((long long)x * tw / sw));
+    for (int y = 0; y < sh; ++y) {
+        const int ty = std::min(th - 1, int((long long)y * th / sh));
+        const std::uint8_t *line = picture.row(y);
+        std::uint32_t *inkRow = inked.data() + std::size_t(ty) * tw;
+        std::uint32_t *areaRow = area.data() + std::size_t(ty) * tw;
+        for (int x = 0; x < sw; ++x) {
+            const int bit = (line[x >> 3] >> (7 - (x & 7))) & 1;
+            inkRow[columnOf[std::size_t(x)]] += (bit == inkBit);
+            ++areaRow[columnOf[std::size_t(x)]];
         }
     }
-    return scaled;
+
+    TBitmap32 out(tw, th);
+    for (int y = 0; y < th; ++y) {
+        std::uint32_t *row = out.row(y);
+        for (int x = 0; x < tw; ++x) {
+            const std::size_t i = std::size_t(y) * tw + x;
+            const int coverage = area[i] ? int(255 * inked[i] / area[i]) : 0;
+            if (transparentWhite) {
+                const auto pre = [&](int channel) { return (channel * coverage + 127) / 255; };
+                row[x] = argb(coverage, pre(redOf(ink)), pre(greenOf(ink)), pre(blueOf(ink)));
+            } else {
+                const auto mix = [&](int a, int b) { return (a * coverage + b * (255 - coverage)) / 255; };
+                row[x] = argb(255, mix(redOf(ink), redOf(paper)), mix(greenOf(ink), greenOf(paper)),
+                              mix(blueOf(ink), blueOf(paper)));
+            }
+        }
+    }
+    return out;
 }
 
 } // namespace framework

@@ -1,19 +1,18 @@
-// Scaling a picture down for an image box without blowing it up to 32 bits per pixel first.
+// Scaling a picture down for an image box straight from its bits, without a 32-bit copy of the
+// whole picture first (for the footer's 2369 x 780 logo that copy alone would be 7 MB).
 #pragma once
 
-#include <QImage>
-#include <QSize>
+#include "framework/TPicture.h"
 
 namespace framework {
 
 // The size a picture takes in a box: scaled down to fit with its proportions kept when it is
-// larger than the box, its own size when it fits.
-QSize proportionalSize(const QSize &picture, const QSize &box);
+// larger than the box, its own size when it fits. Never 0 on a side of a picture that is not.
+TSize proportionalSize(TSize picture, TSize box);
 
-// The picture at the given size. A 1-bit picture is box-filtered straight from its bits into
-// an 8-bit coverage image (a few KiB for a footer logo instead of a 32-bit copy of the whole
-// bitmap); with transparentWhite its white pixels become see-through and its black strokes
-// keep smooth edges. Other pictures go through QImage::scaled.
-QImage scaledPicture(const QImage &picture, const QSize &size, bool transparentWhite);
+// The picture at the given size, each target pixel the average of the source pixels it covers
+// (a box filter), so thin strokes keep smooth edges. With transparentWhite the palette's lighter
+// colour is not drawn: each pixel is the darker colour with the coverage as its alpha.
+TBitmap32 scaledPicture(const TPicture &picture, TSize size, bool transparentWhite);
 
 } // namespace framework

@@ -1,84 +1,121 @@
 #include "framework/TApplication.h"
 
-#include "framework/Text8.h"
-
-#include <QFile>
-#include <QFileInfo>
-#include <QIcon>
-#include <QPixmap>
-#include <QMessageBox>
+#include "framework/Peers.h"
+#include "framework/SystemText.h"
+#include "framework/TForm.h"
 
 namespace framework {
-
-TApplication::TApplication(int &argc, char **argv)
-    : QApplication(argc, argv)
-    , title_(titleFromProgramFile(QCoreApplication::applicationFilePath()))
-{
-    // The program's icon, when the program carries one.
-    const QString icon = QStringLiteral(":/MAINICON");
-    if (QFile::exists(icon))
-        setWindowIcon(QIcon(QPixmap(icon))); // straight from the file: no MIME look-up at start
+namespace {
+TApplication *theApplication = nullptr;
 }
 
-QString TApplication::titleFromProgramFile(const QString &programFile)
+TApplication::TApplication(int &argc, char **argv)
 {
-    QString name = QFileInfo(programFile).fileName();
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    if (dot > 0)
-        name.truncate(dot);
-    if (name.size() > 1)
-        name = name.left(1) + name.mid(1).toLower();
+    theApplication = this;
+    peer_ = backend::createApplicationPeer(*this, argc, argv);
+    title_ = titleFromProgramFile(peer_->programFilePath());
+}
+
+TApplication::~TApplication()
+{
+    peer_.reset();
+    theApplication = nullptr;
+}
+
+TApplication *TApplication::instance()
+{
+    return theApplication;
+}
+
+std::string TApplication::titleFromProgramFile(std::string_view programFile)
+{
+    const std::size_t slash = programFile.find_last_of("/\\");
+    std::string name(slash == std::string_view::npos ? programFile : programFile.substr(slash + 1));
+    const std::size_t dot = name.rfind('.');
+    if (dot != std::string::npos && dot > 0)
+        name.resize(dot);
+    // Letters of the Latin alphabet; any other byte (of a longer character) stays as it is.
+    for (std::size_t i = 1; i < name.size(); ++i) {
+        if (name[i] >= 'A' && name[i] <= 'Z')
+            name[i] = static_cast<char>(name[i] - 'A' + 'a');
+    }
     return name;
 }
 
-QString TApplication::errorBoxText(const QString &message)
+std::string TApplication::errorBoxText(std::string_view message)
 {
-    if (!message.isEmpty() && message.back() > QLatin1Char('.'))
-        return message + QLatin1Char('.');
-    return message;
+    std::string text(message);
+    if (!text.empty() && static_cast<unsigned char>(text.back()) > static_cast<unsigned char>('.'))
+        text.push_back('.');
+    return text;
 }
 
-void TApplication::handleException(const std::exception &error)
+void TApplication::handleException(const std::exception &error) noexcept
 {
-    showErrorBox(fromText8(error.what()));
+    showErrorBox(error.what());
 }
 
-void TApplication::handleCurrentException()
+void TApplication::handleCurrentException() noexcept
 {
     try {
         throw;
     } catch (const std::exception &error) {
         handleException(error);
     } catch (...) {
-        showErrorBox(QStringLiteral("Unbekannter Fehler"));
+        showErrorBox(systemText(u8"Unbekannter Fehler"));
     }
 }
 
-void TApplication::showErrorBox(const QString &message)
-{
-    const QString text = errorBoxText(message);
-    if (presenter_) {
-        presenter_(title_, text);
-        return;
-    }
-    QMessageBox box(QMessageBox::Critical, title_, text, QMessageBox::Ok);
-    box.setTextFormat(Qt::PlainText); // a message is never markup, whatever it contains
-    box.exec();
-}
-
-void TApplication::processMessages()
-{
-    QCoreApplication::processEvents();
-}
-
-bool TApplication::notify(QObject *receiver, QEvent *event)
+void TApplication::showErrorBox(std::string_view message) noexcept
 {
     try {
-        return QApplication::notify(receiver, event);
+        const std::string text = errorBoxText(message);
+        if (presenter_)
+            presenter_(title_, text);
+        else
+            peer_->showErrorBox(title_, text);
     } catch (...) {
-        handleCurrentException();
+        // Nothing more can be shown; the program carries on.
     }
-    return false;
+}
+
+void TApplication::ProcessMessages()
+{
+    peer_->processMessages();
+}
+
+void TApplication::Run(TForm &mainForm)
+{
+    peer_->run(mainForm);
+}
+
+void TApplication::post(std::function<void()> task)
+{
+    peer_->post(std::move(task));
+}
+
+void TApplication::beginBusy()
+{
+    if (busy_++ == 0)
+        peer_->setBusyCursor(true);
+}
+
+void TApplication::endBusy()
+{
+    if (--busy_ == 0)
+        peer_->setBusyCursor(false);
+}
+
+BusyCursor::BusyCursor()
+{
+    if (TApplication *application = Application())
+        application->beginBusy();
+}
+
+BusyCursor::~BusyCursor()
+{
+    if (TApplication *application = Application())
+        application->endBusy();
 }
 
 } // namespace framework

@@ -1,83 +1,79 @@
 // The selector: an editable drop-down list, optionally sorted, that completes typed text to its
-// entries, with an integer stored beside each entry. OnChange runs for the user's changes only,
-// never when code sets the index or fills the list.
-//
-// What the user's actions do:
-// - picking an entry in the dropped-down list, the arrow keys (also while the list is dropped
-//   down) and the mouse wheel: the entry becomes current; OnChange when the current entry
-//   changed;
-// - a printable character: the typed text is the text in front of the selection (or of the
-//   caret) followed by the character. When some entry begins with it, letter case aside, the
-//   first such entry in list order becomes current and the field shows the typed text followed
-//   by the rest of that entry's name, selected; OnChange when the current entry changed.
-//   Otherwise the character goes in as usual, no entry is current, and OnChange runs;
-// - Backspace removes the selection, or else the character in front of the caret; whenever the
-//   field held text, no entry is current afterwards and OnChange runs;
-// - every other edit of the text (Delete, cut, paste, undo, input methods): the current entry is
-//   the first whose name equals the new text, letter case aside, or none; OnChange runs;
-// - Tab, Escape and Enter change nothing; coming in by Tab selects the whole text.
+// entries, with an integer stored beside each entry. OnChange runs for the user's changes only
+// (ComboBoxRules.h tells which), never when code sets the index or fills the list. Coming in
+// other than by a click selects the whole text, as the system's combo box does.
 #pragma once
 
-#include "framework/Events.h"
-
-#include <QComboBox>
+#include "framework/ComboBoxRules.h"
+#include "framework/TControl.h"
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace framework {
 
-class TComboBox : public QComboBox
+class ComboBoxPeer;
+
+class TComboBox : public TWinControl
 {
-    Q_OBJECT
-
 public:
-    explicit TComboBox(QWidget *parent = nullptr);
+    explicit TComboBox(TWinControl *parent);
+    ~TComboBox() override;
 
+    bool Sorted() const { return sorted_; }
     void setSorted(bool sorted) { sorted_ = sorted; }
-    bool sorted() const { return sorted_; }
+    int DropDownCount() const { return dropDownCount_; }
+    void setDropDownCount(int count);
 
-    // Empties the list; the text field keeps its text.
+    // Empties the list; the text field keeps its text, and no entry is current.
     void clearItems();
-    // Inserts at the sorted place (or at the end) and returns the position. Adding changes
-    // neither the current entry (beyond moving it along) nor the text field.
-    int addItem(const QString &text);
-    void setItemObject(int index, std::intptr_t value);   // EListError when there is no such entry
-    std::intptr_t itemObject(int index) const;            // EListError when there is no such entry
-    int itemCount() const { return count(); }
+    // Inserts at the sorted place (after entries that compare equal) or at the end, and returns
+    // the position. Neither the current entry (beyond moving along) nor the field changes.
+    int addItem(const std::string &text);
+    void setItemObject(int index, std::intptr_t value); // EListError when there is no such entry
+    std::intptr_t itemObject(int index) const;          // EListError when there is no such entry
+    int itemCount() const { return static_cast<int>(texts_.size()); }
+    const std::string &itemText(int index) const { return texts_.at(static_cast<std::size_t>(index)); }
+    const std::vector<std::string> &itemTexts() const { return texts_; }
+    // The first entry whose text equals text byte for byte; -1 for none.
+    int indexOf(const std::string &text) const;
 
     // The current entry, -1 for none.
-    int itemIndex() const { return currentIndex(); }
+    int ItemIndex() const { return state_.index; }
     // Makes an entry current and shows its text; an index outside the list leaves none current
     // and an empty field. Raises no OnChange.
     void setItemIndex(int index);
 
-    // The list control's comparison: case aside, other characters before digits before letters
-    // (so '_' before both), a name before every longer name that begins with it; the same in
-    // every locale.
-    static int compareItemText(const QString &a, const QString &b);
+    const std::string &Text() const { return state_.field.text; }
+    // Sets the field's text, the caret behind it; the current entry stays. Raises no OnChange.
+    void setText(const std::string &text);
+    const TComboField &field() const { return state_.field; }
 
     TNotifyEvent OnChange;
 
-protected:
-    void focusInEvent(QFocusEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    // For the backend: a key on the field or on the dropped-down list; false when the rules
+    // leave it to the native control. fieldNow is the field as the user left it.
+    bool nativeKey(TKey key, TShiftState shift, const std::string &typed, const TComboField &fieldNow);
+    // For the backend: the user changed the field in a way the rules did not (Delete, cut,
+    // paste, undo, input methods).
+    void nativeFieldEdited(const TComboField &edited);
+    // For the backend: an entry picked in the dropped-down list, or stepped to with the wheel.
+    void nativeItemPicked(int index);
+    void nativeWheel(int steps); // positive: towards the end
+    void nativeFocusIn(TFocusReason reason);
 
 private:
-    bool handleKey(QKeyEvent *event);
-    bool moveCurrent(int key);
-    void typeText(const QString &characters);
-    void backspace();
-    void textEditedByUser(const QString &text);
-    // Change the current entry without raising anything: with the given field text, or with the
-    // field, caret and selection as they are.
-    void setIndexAndText(int index, const QString &text);
-    void setIndexKeepingText(int index);
-    int firstEntryStartingWith(const QString &prefix) const;
-    int firstEntryEqualTo(const QString &text) const;
-    void changed();
+    ComboBoxPeer *comboPeer() const;
+    // Shows a state the framework decided and raises OnChange where it says so.
+    void apply(const ComboOutcome &outcome);
+    void show(const ComboState &state);
 
     bool sorted_ = false;
+    int dropDownCount_ = 8;
+    std::vector<std::string> texts_;
+    std::vector<std::intptr_t> objects_;
+    ComboState state_;
 };
 
 } // namespace framework

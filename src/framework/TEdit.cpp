@@ -1,67 +1,62 @@
 #include "framework/TEdit.h"
 
-#include "framework/Text8.h"
-
-#include <QFocusEvent>
-#include <QMouseEvent>
+#include "framework/Peers.h"
 
 namespace framework {
 
-TEdit::TEdit(QWidget *parent)
-    : QLineEdit(parent)
+TEdit::TEdit(TWinControl *parent)
+    : TWinControl(parent)
 {
-    connect(this, &QLineEdit::textEdited, this, [this](const QString &text) {
-        const QByteArray bytes = text.toUtf8();
-        text_.assign(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-        fire(OnChange, this);
-    });
+    setTabStop(true);
+    setColor(clWindow);
+    attachPeer(backend::createEditPeer(*this));
 }
 
-void TEdit::setText8(const std::string &text)
+TEdit::~TEdit()
+{
+    destroyPeer();
+}
+
+EditPeer *TEdit::editPeer() const
+{
+    return static_cast<EditPeer *>(peer());
+}
+
+void TEdit::setText(const std::string &text)
 {
     if (text == text_)
         return;
     text_ = text;
-    QLineEdit::setText(fromText8(text_));
+    editPeer()->setText(text_);
     fire(OnChange, this);
 }
 
-void TEdit::focusInEvent(QFocusEvent *event)
+void TEdit::setReadOnly(bool readOnly)
 {
-    QLineEdit::focusInEvent(event);
-    // A click places the caret where it lands; every other way in (Tab, the window becoming
-    // active, code) selects the whole text.
-    if (event->reason() != Qt::MouseFocusReason)
-        selectAll();
+    if (readOnly == readOnly_)
+        return;
+    readOnly_ = readOnly;
+    editPeer()->setReadOnly(readOnly_);
 }
 
-void TEdit::focusOutEvent(QFocusEvent *event)
+void TEdit::nativeTextEdited(const std::string &text)
 {
-    QLineEdit::focusOutEvent(event);
-    // The selection does not show while the box has no focus. A popup (the context menu) keeps
-    // it: its commands act on it.
-    if (event->reason() != Qt::PopupFocusReason)
-        deselect();
+    if (text == text_)
+        return;
+    text_ = text;
+    fire(OnChange, this);
 }
 
-void TEdit::mousePressEvent(QMouseEvent *event)
+void TEdit::nativeFocusIn(TFocusReason reason)
 {
-    click_.press(event);
-    QLineEdit::mousePressEvent(event);
+    if (reason != TFocusReason::Mouse)
+        editPeer()->selectAll();
 }
 
-void TEdit::mouseDoubleClickEvent(QMouseEvent *event)
+void TEdit::nativeFocusOut(bool toOwnPopup)
 {
-    click_.doubleClick();
-    QLineEdit::mouseDoubleClickEvent(event);
-}
-
-void TEdit::mouseReleaseEvent(QMouseEvent *event)
-{
-    const bool click = click_.release(event, this);
-    QLineEdit::mouseReleaseEvent(event);
-    if (click)
-        fire(OnClick, this);
+    if (!toOwnPopup)
+        editPeer()->deselect();
 }
 
 } // namespace framework

@@ -1,41 +1,42 @@
-// A single-line edit box holding 8-bit text (UTF-8 on Linux) byte for byte.
+// A single-line edit box holding the system's 8-bit text byte for byte.
 #pragma once
 
-#include "framework/ClickTracker.h"
-#include "framework/Events.h"
-
-#include <QLineEdit>
-
-#include <string>
+#include "framework/TControl.h"
 
 namespace framework {
 
-class TEdit : public QLineEdit
+class EditPeer;
+
+class TEdit : public TWinControl
 {
-    Q_OBJECT
-
 public:
-    explicit TEdit(QWidget *parent = nullptr);
+    explicit TEdit(TWinControl *parent);
+    ~TEdit() override;
 
-    const std::string &text8() const { return text_; }
-    // Writes the text when it differs byte-wise, then raises OnChange inside the write (also
+    const std::string &Text() const { return text_; }
+    // Writes the text when it differs byte-wise and then raises OnChange inside the write (also
     // before the box has its native window). The same text raises nothing.
-    void setText8(const std::string &text);
+    void setText(const std::string &text);
 
-    // Every change of the text: by setText8() or by the user where the box is not read-only.
+    bool ReadOnly() const { return readOnly_; }
+    void setReadOnly(bool readOnly);
+
+    // Every change of the text: by setText() or by the user where the box is not read-only.
     TNotifyEvent OnChange;
-    TNotifyEvent OnClick;
 
-protected:
-    void focusInEvent(QFocusEvent *event) override;
-    void focusOutEvent(QFocusEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseDoubleClickEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
+    // For the backend: the user changed the text.
+    void nativeTextEdited(const std::string &text);
+    // For the backend: the box got the focus. Every way in but a click selects the whole text.
+    void nativeFocusIn(TFocusReason reason);
+    // For the backend: the box lost the focus. The selection does not show without the focus,
+    // unless a popup of the box's own (its context menu) took it, whose commands act on it.
+    void nativeFocusOut(bool toOwnPopup);
 
 private:
+    EditPeer *editPeer() const;
+
     std::string text_;
-    ClickTracker click_;
+    bool readOnly_ = false;
 };
 
 } // namespace framework

@@ -1,40 +1,76 @@
 #include "framework/TForm.h"
 
+#include "framework/Peers.h"
 #include "framework/TApplication.h"
 
-#include <QScrollArea>
-#include <QVBoxLayout>
+#include <algorithm>
 
 namespace framework {
+namespace {
 
-TForm::TForm(QWidget *parent)
-    : QWidget(parent)
+void collectTabStops(const TWinControl &parent, std::vector<TWinControl *> &cycle)
 {
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    scroll_ = new QScrollArea(this);
-    scroll_->setFrameShape(QFrame::NoFrame);
-    scroll_->setFocusPolicy(Qt::NoFocus); // only the controls take part in the Tab cycle
-    // The content follows the window's width; only a window lower than the content's minimum
-    // height scrolls, and only vertically. Aligned children of the client area are placed by
-    // AlignLayout whenever its size changes.
-    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    scroll_->setWidgetResizable(true);
-    client_ = new QWidget;
-    client_->setObjectName(QStringLiteral("framework_clientArea"));
-    scroll_->setWidget(client_);
-    layout->addWidget(scroll_);
+    std::vector<TWinControl *> children;
+    for (TControl *child : parent.Controls()) {
+        if (auto *control = dynamic_cast<TWinControl *>(child); control && control->Visible())
+            children.push_back(control);
+    }
+    std::stable_sort(children.begin(), children.end(),
+                     [](const TWinControl *a, const TWinControl *b) { return a->TabOrder() < b->TabOrder(); });
+    for (TWinControl *child : children) {
+        if (child->TabStop())
+            cycle.push_back(child);
+        collectTabStops(*child, cycle);
+    }
+}
+
+} // namespace
+
+TForm::TForm()
+    : TWinControl(nullptr)
+{
+    attachPeer(backend::createFormPeer(*this));
+}
+
+TForm::~TForm()
+{
+    destroyPeer();
+}
+
+FormPeer *TForm::formPeer() const
+{
+    return static_cast<FormPeer *>(peer());
+}
+
+void TForm::setCaption(const std::string &caption)
+{
+    if (caption == caption_)
+        return;
+    caption_ = caption;
+    formPeer()->setCaption(caption_);
 }
 
 void TForm::setClientSize(int width, int height)
 {
-    resize(width, height);
+    formPeer()->setClientSize({width, height});
+    nativeContentResized({width, std::max(height, minimumContentHeight_)});
 }
 
 void TForm::setMinimumContentHeight(int height)
 {
-    client_->setMinimumHeight(height);
+    minimumContentHeight_ = height;
+    formPeer()->setMinimumContentHeight(height);
+}
+
+void TForm::nativeContentResized(TSize size)
+{
+    setBounds(Left(), Top(), size.Width, size.Height);
+}
+
+void TForm::Show(TShowState state)
+{
+    showState_ = state;
+    setVisible(true);
 }
 
 void TForm::doCreate()
@@ -42,12 +78,42 @@ void TForm::doCreate()
     if (!OnCreate)
         return;
     // An error ends the handler, shows in the error box, and the start goes on.
-    try {
-        OnCreate(this);
-    } catch (...) {
-        if (auto *app = TApplication::instance())
-            app->handleCurrentException();
-    }
+    runGuarded([this] { OnCreate(this); });
+}
+
+std::vector<TWinControl *> TForm::tabCycle() const
+{
+    std::vector<TWinControl *> cycle;
+    collectTabStops(*this, cycle);
+    return cycle;
+}
+
+TWinControl *TForm::nextTabStop(const TWinControl *current, bool forward) const
+{
+    const std::vector<TWinControl *> cycle = tabCycle();
+    if (cycle.empty())
+        return nullptr;
+    const auto at = std::find(cycle.begin(), cycle.end(), current);
+    if (at == cycle.end())
+        return forward ? cycle.front() : cycle.back();
+    const std::size_t i = static_cast<std::size_t>(at - cycle.begin());
+    return forward ? cycle[(i + 1) % cycle.size()] : cycle[(i + cycle.size() - 1) % cycle.size()];
+}
+
+void TForm::tabOrderChanged()
+{
+    if (formPeer())
+        formPeer()->setTabCycle(tabCycle());
+}
+
+void TForm::nativeActivated()
+{
+    if (activatedBefore_)
+        return;
+    activatedBefore_ = true;
+    const std::vector<TWinControl *> cycle = tabCycle();
+    if (!cycle.empty())
+        cycle.front()->SetFocus();
 }
 
 } // namespace framework

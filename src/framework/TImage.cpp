@@ -1,18 +1,27 @@
 #include "framework/TImage.h"
 
+#include "framework/Peers.h"
 #include "framework/PictureScaling.h"
-
-#include <QMouseEvent>
-#include <QPainter>
 
 namespace framework {
 
-TImage::TImage(QWidget *parent)
-    : QWidget(parent)
+TImage::TImage(TWinControl *parent)
+    : TControl(parent)
 {
+    attachPeer(backend::createImagePeer(*this));
 }
 
-void TImage::setPicture(const QImage &picture)
+TImage::~TImage()
+{
+    destroyPeer();
+}
+
+ImagePeer *TImage::imagePeer() const
+{
+    return static_cast<ImagePeer *>(peer());
+}
+
+void TImage::setPicture(const TPicture &picture)
 {
     picture_ = picture;
     invalidate();
@@ -34,49 +43,30 @@ void TImage::setTransparent(bool on)
     invalidate();
 }
 
+void TImage::resized()
+{
+    if (proportional_)
+        invalidate();
+}
+
 void TImage::invalidate()
 {
-    shown_ = QImage();
-    update();
+    shown_ = TBitmap32();
+    if (imagePeer())
+        imagePeer()->pictureChanged();
 }
 
-QSize TImage::drawnSize() const
+TSize TImage::drawnSize() const
 {
-    return proportional_ ? proportionalSize(picture_.size(), size()) : picture_.size();
+    return proportional_ ? proportionalSize(picture_.size(), {Width(), Height()}) : picture_.size();
 }
 
-const QImage &TImage::shownPicture() const
+const TBitmap32 &TImage::shownPicture() const
 {
-    const QSize target = drawnSize();
-    if (picture_.isNull() || (!shown_.isNull() && shown_.size() == target))
-        return shown_;
-    shown_ = scaledPicture(picture_, target, transparent_);
+    const TSize target = drawnSize();
+    if (!picture_.isEmpty() && (shown_.isEmpty() || shown_.size() != target))
+        shown_ = scaledPicture(picture_, target, transparent_);
     return shown_;
-}
-
-void TImage::paintEvent(QPaintEvent *)
-{
-    const QImage &image = shownPicture();
-    if (image.isNull())
-        return;
-    QPainter painter(this);
-    painter.drawImage(QPoint(0, 0), image);
-}
-
-void TImage::mousePressEvent(QMouseEvent *event)
-{
-    click_.press(event);
-}
-
-void TImage::mouseDoubleClickEvent(QMouseEvent *)
-{
-    click_.doubleClick();
-}
-
-void TImage::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (click_.release(event, this))
-        fire(OnClick, this);
 }
 
 } // namespace framework

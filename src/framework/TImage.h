@@ -4,47 +4,42 @@
 // transparent colour of a picture of 1 bit per pixel) are not drawn.
 #pragma once
 
-#include "framework/ClickTracker.h"
-#include "framework/Events.h"
-
-#include <QImage>
-#include <QWidget>
+#include "framework/TControl.h"
+#include "framework/TPicture.h"
 
 namespace framework {
 
-class TImage : public QWidget
+class ImagePeer;
+
+class TImage : public TControl
 {
-    Q_OBJECT
-
 public:
-    explicit TImage(QWidget *parent = nullptr);
+    explicit TImage(TWinControl *parent);
+    ~TImage() override;
 
-    void setPicture(const QImage &picture);
-    const QImage &picture() const { return picture_; }
+    void setPicture(const TPicture &picture);
+    const TPicture &Picture() const { return picture_; }
+    bool Proportional() const { return proportional_; }
     void setProportional(bool on);
+    bool Transparent() const { return transparent_; }
     void setTransparent(bool on);
 
     // The size at which the picture is drawn in the box as it is now.
-    QSize drawnSize() const;
-    // The picture as it is drawn, prepared once per box size and reused by every paint.
-    const QImage &shownPicture() const;
-
-    TNotifyEvent OnClick;
+    TSize drawnSize() const;
+    // The picture as it is drawn, made once per box size and reused by every paint.
+    const TBitmap32 &shownPicture() const;
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseDoubleClickEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
+    void resized() override;
 
 private:
+    ImagePeer *imagePeer() const;
     void invalidate();
 
-    QImage picture_;
+    TPicture picture_;
     bool proportional_ = false;
     bool transparent_ = false;
-    mutable QImage shown_;
-    ClickTracker click_;
+    mutable TBitmap32 shown_;
 };
 
 } // namespace framework

@@ -1,52 +1,45 @@
 #include "framework/TLabel.h"
 
-#include <QEvent>
-#include <QMouseEvent>
+#include "framework/Peers.h"
 
 namespace framework {
 
-TLabel::TLabel(QWidget *parent)
-    : QLabel(parent)
+TLabel::TLabel(TWinControl *parent)
+    : TControl(parent)
 {
-    // A caption is text, never markup; no background of its own, so the parent shows behind.
-    setTextFormat(Qt::PlainText);
-    setAutoFillBackground(false);
-    setMargin(0);
+    attachPeer(backend::createLabelPeer(*this));
 }
 
-void TLabel::setCaption(const QString &caption)
+TLabel::~TLabel()
 {
-    if (caption == text())
+    destroyPeer();
+}
+
+LabelPeer *TLabel::labelPeer() const
+{
+    return static_cast<LabelPeer *>(peer());
+}
+
+void TLabel::setCaption(const std::string &caption)
+{
+    if (caption == caption_)
         return;
-    setText(caption);
-    adjustSize();
+    caption_ = caption;
+    labelPeer()->setCaption(caption_);
+    fitToText();
 }
 
-void TLabel::changeEvent(QEvent *event)
+void TLabel::fontChanged()
 {
-    QLabel::changeEvent(event);
-    if (event->type() == QEvent::FontChange)
-        adjustSize();
+    fitToText();
 }
 
-void TLabel::mousePressEvent(QMouseEvent *event)
+void TLabel::fitToText()
 {
-    click_.press(event);
-    QLabel::mousePressEvent(event);
-}
-
-void TLabel::mouseDoubleClickEvent(QMouseEvent *event)
-{
-    click_.doubleClick();
-    event->accept();
-}
-
-void TLabel::mouseReleaseEvent(QMouseEvent *event)
-{
-    const bool click = click_.release(event, this);
-    QLabel::mouseReleaseEvent(event);
-    if (click)
-        fire(OnClick, this);
+    if (!labelPeer())
+        return;
+    const TSize size = labelPeer()->textExtent(caption_);
+    setBounds(Left(), Top(), size.Width, size.Height);
 }
 
 } // namespace framework

@@ -1,33 +1,30 @@
 // A label sized to its text, showing its parent's colour behind it.
 #pragma once
 
-#include "framework/ClickTracker.h"
-#include "framework/Events.h"
-
-#include <QLabel>
+#include "framework/TControl.h"
 
 namespace framework {
 
-class TLabel : public QLabel
+class LabelPeer;
+
+class TLabel : public TControl
 {
-    Q_OBJECT
-
 public:
-    explicit TLabel(QWidget *parent = nullptr);
+    explicit TLabel(TWinControl *parent);
+    ~TLabel() override;
 
-    QString caption() const { return text(); }
-    void setCaption(const QString &caption); // written only when it differs; resizes to the text
-
-    TNotifyEvent OnClick;
+    const std::string &Caption() const { return caption_; }
+    // Written only when it differs; the label then takes the size of its text.
+    void setCaption(const std::string &caption);
 
 protected:
-    void changeEvent(QEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseDoubleClickEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
+    void fontChanged() override;
 
 private:
-    ClickTracker click_;
+    LabelPeer *labelPeer() const;
+    void fitToText();
+
+    std::string caption_;
 };
 
 } // namespace framework

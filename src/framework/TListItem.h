@@ -2,6 +2,7 @@
 #pragma once
 
 #include "framework/Events.h"
+#include "framework/TObject.h"
 
 #include <functional>
 
@@ -17,7 +18,7 @@ public:
         : index_(index)
     {
     }
-    int index() const { return index_; }
+    int Index() const { return index_; }
 
 private:
     int index_;

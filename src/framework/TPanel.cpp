@@ -1,64 +1,51 @@
 #include "framework/TPanel.h"
 
-#include <QPainter>
+#include "framework/Peers.h"
+
+#include <algorithm>
 
 namespace framework {
-namespace {
-constexpr int kEdgeWidth = 1;
-}
 
-TPanel::TPanel(QWidget *parent)
-    : QWidget(parent)
+TPanel::TPanel(TWinControl *parent)
+    : TWinControl(parent)
 {
-    // The edge is painted by the panel itself; the contents rectangle, which aligned children
-    // fill, lies inside it.
-    setContentsMargins(kEdgeWidth, kEdgeWidth, kEdgeWidth, kEdgeWidth);
-    setAutoFillBackground(true);
+    attachPeer(backend::createPanelPeer(*this));
 }
 
-void TPanel::setColor(const QColor &color)
+TPanel::~TPanel()
 {
-    QPalette p = palette();
-    p.setColor(QPalette::Window, color);
-    setPalette(p);
+    destroyPeer();
 }
 
-QColor TPanel::color() const
+PanelPeer *TPanel::panelPeer() const
 {
-    return palette().color(QPalette::Window);
+    return static_cast<PanelPeer *>(peer());
 }
 
-void TPanel::setCaption(const QString &caption)
+void TPanel::setCaption(const std::string &caption)
 {
     if (caption == caption_)
         return;
     caption_ = caption;
-    update();
+    panelPeer()->setCaption(caption_);
 }
 
-void TPanel::resizeEvent(QResizeEvent *event)
+TRect TPanel::ClientRect() const
 {
-    // Aligned children have been placed already (AlignLayout sees the resize first). A panel
-    // that has no native window yet is still being built: its layout is being read.
-    QWidget::resizeEvent(event);
-    if (HandleAllocated(this))
+    return {BevelWidth, BevelWidth, std::max(0, Width() - 2 * BevelWidth), std::max(0, Height() - 2 * BevelWidth)};
+}
+
+void TPanel::resized()
+{
+    TWinControl::resized(); // aligned children first
+    // A panel without its native window is still being built: its layout is being read.
+    if (HandleAllocated())
         fire(OnResize, this);
 }
 
-void TPanel::paintEvent(QPaintEvent *)
+void TPanel::handleCreated()
 {
-    QPainter painter(this);
-    if (!caption_.isEmpty())
-        painter.drawText(contentsRect(), Qt::AlignCenter, caption_);
-    // The edge stays in the system's light and shadow colours whatever the panel's colour is.
-    const QRect r = rect();
-    const QPalette &p = palette();
-    painter.setPen(p.color(QPalette::Light));
-    painter.drawLine(r.topLeft(), r.topRight());
-    painter.drawLine(r.topLeft(), r.bottomLeft());
-    painter.setPen(p.color(QPalette::Dark));
-    painter.drawLine(r.bottomLeft(), r.bottomRight());
-    painter.drawLine(r.topRight(), r.bottomRight());
+    fire(OnResize, this);
 }
 
 } // namespace framework

@@ -1,37 +1,40 @@
 // A panel: a background colour, a raised edge 1 pixel wide inside its border (light on the top
-// and left, dark on the bottom and right), aligned children kept clear of that edge, and a
-// caption drawn under the children.
+// and left, dark on the bottom and right) that aligned children keep clear of, and a caption
+// drawn under the children.
 #pragma once
 
-#include "framework/Events.h"
-#include "framework/TAlign.h"
-
-#include <QWidget>
+#include "framework/TControl.h"
 
 namespace framework {
 
-class TPanel : public QWidget
+class PanelPeer;
+
+class TPanel : public TWinControl
 {
-    Q_OBJECT
-
 public:
-    explicit TPanel(QWidget *parent = nullptr);
+    static constexpr int BevelWidth = 1;
 
-    void setColor(const QColor &color);
-    QColor color() const;
-    void setCaption(const QString &caption); // drawn centred, under the children
-    QString caption() const { return caption_; }
+    explicit TPanel(TWinControl *parent);
+    ~TPanel() override;
 
-    // Every change of the panel's size once it has its native window; the first one comes no
-    // later than its first appearance.
+    const std::string &Caption() const { return caption_; }
+    void setCaption(const std::string &caption);
+
+    TRect ClientRect() const override;
+
+    // Every change of the panel's size once it has its native window, and once when the window
+    // comes into being (so no later than its first appearance); never before.
     TNotifyEvent OnResize;
 
+    void handleCreated() override;
+
 protected:
-    void resizeEvent(QResizeEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
+    void resized() override;
 
 private:
-    QString caption_;
+    PanelPeer *panelPeer() const;
+
+    std::string caption_;
 };
 
 } // namespace framework

@@ -1,23 +1,25 @@
 #include "framework/TShellChangeThread.h"
 
+#include "framework/TApplication.h"
 #include "shell/FolderWatch.h"
 
 namespace framework {
 
-TShellChangeThread::TShellChangeThread(std::string folderPath, QObject *parent)
-    : QThread(parent)
-    , folderPath_(std::move(folderPath))
+TShellChangeThread::TShellChangeThread(std::string folderPath, std::function<void()> onChanged)
+    : folderPath_(std::move(folderPath))
+    , onChanged_(std::move(onChanged))
     , watch_(std::make_unique<shell::FolderWatch>(folderPath_))
+    , alive_(std::make_shared<bool>(true))
+    , thread_([this] { run(); })
 {
-    // The watch is set up here, on the GUI thread, so that no change made after the
-    // constructor returns can be missed.
-    setObjectName(QStringLiteral("TShellChangeThread"));
 }
 
 TShellChangeThread::~TShellChangeThread()
 {
+    *alive_ = false;
     stop();
-    wait();
+    if (thread_.joinable())
+        thread_.join();
 }
 
 void TShellChangeThread::stop()
@@ -55,7 +57,12 @@ void TShellChangeThread::run()
                 return;
             awaitingHandled_ = true;
         }
-        emit changed();
+        if (TApplication *application = Application()) {
+            application->post([alive = alive_, report = onChanged_] {
+                if (*alive)
+                    report();
+            });
+        }
         std::unique_lock lock(mutex_);
         handledOrStopped_.wait(lock, [this] { return !awaitingHandled_ || stopping_; });
         if (stopping_)

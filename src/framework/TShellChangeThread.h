@@ -1,12 +1,13 @@
-// The folder tree's change watch: one folder, watched on a thread of its own.
+// The folder tree's change watch: one folder (not its sub-folders), watched on a thread of its
+// own for items created, deleted or given a new name.
 #pragma once
 
-#include <QThread>
-
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 
 namespace shell {
 class FolderWatch;
@@ -14,18 +15,19 @@ class FolderWatch;
 
 namespace framework {
 
-// Waits for the system's change notification on one folder (not its sub-folders) and reports
-// each change to the GUI thread with changed(). After a report it waits until the GUI thread
-// calls changeHandled() (it has read the branch again) before it waits for the next change, so
-// a busy folder never floods the GUI thread; changes that arrive meanwhile are reported
-// together afterwards. Destroying the object ends the watch and joins the thread.
-class TShellChangeThread : public QThread
+// Reports each change to the GUI thread, where onChanged runs (through the application's posted
+// tasks). After a report it waits until the GUI thread calls changeHandled() (it has read the
+// branch again) before it waits for the next change, so a busy folder never floods the GUI
+// thread; changes that arrive meanwhile are reported together afterwards. The watch is set up in
+// the constructor, so no change made after it returns is missed. Destroying the object ends the
+// watch and joins the thread; a report still on its way then never runs.
+class TShellChangeThread
 {
-    Q_OBJECT
-
 public:
-    explicit TShellChangeThread(std::string folderPath, QObject *parent = nullptr);
-    ~TShellChangeThread() override;
+    TShellChangeThread(std::string folderPath, std::function<void()> onChanged);
+    ~TShellChangeThread();
+    TShellChangeThread(const TShellChangeThread &) = delete;
+    TShellChangeThread &operator=(const TShellChangeThread &) = delete;
 
     const std::string &folderPath() const { return folderPath_; }
 
@@ -35,23 +37,21 @@ public:
     // Any thread: end the watch; returns at once (the destructor joins).
     void stop();
 
-    // Whether the system accepted the watch (false until the thread has started it).
+    // Whether the system accepted the watch.
     bool isWatching() const;
 
-signals:
-    // Emitted on the watch's thread; connect with a queued (or automatic) connection.
-    void changed();
-
-protected:
-    void run() override;
-
 private:
+    void run();
+
     const std::string folderPath_;
+    std::function<void()> onChanged_;
     std::unique_ptr<shell::FolderWatch> watch_;
-    mutable std::mutex mutex_;
+    std::shared_ptr<bool> alive_; // read on the GUI thread only
+    std::mutex mutex_;
     std::condition_variable handledOrStopped_;
     bool stopping_ = false;
     bool awaitingHandled_ = false;
+    std::thread thread_; // last: started when everything else is in place
 };
 
 } // namespace framework

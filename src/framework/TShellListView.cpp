@@ -1,77 +1,34 @@
 #include "framework/TShellListView.h"
 
 #include "framework/Exception.h"
-#include "framework/ShellContextMenu.h"
-#include "framework/ShellListModel.h"
+#include "framework/Peers.h"
 #include "framework/TShellTreeView.h"
+#include "shell/DefaultApplication.h"
 #include "shell/FileOperations.h"
-
-#include <QContextMenuEvent>
-#include <QHeaderView>
-#include <QKeyEvent>
-#include <QLineEdit>
-#include <QScrollBar>
 
 #include <algorithm>
 
 namespace framework {
-namespace {
 
-// A selection change that touches more rows than this (select all, a long Shift-range) is
-// reported once for the whole list rather than row by row, as the list control does.
-constexpr int kRowsReportedOneByOne = 32;
-
-// Identifies a row across a re-read of its folder: its kind and its raw name.
-std::string rowKey(const ShellListModel &model, int row)
+TShellListView::TShellListView(TWinControl *parent)
+    : TWinControl(parent)
 {
-    std::string key(1, static_cast<char>(model.kind(row)));
-    key.append(model.rawName(row));
-    return key;
+    setTabStop(true);
+    setColor(clWindow);
+    rows_.onFolderShown = [this] { folderShown(); };
+    attachPeer(backend::createShellListPeer(*this));
 }
 
-} // namespace
-
-TShellListView::TShellListView(QWidget *parent)
-    : QTreeView(parent)
-    , model_(new ShellListModel(this))
+TShellListView::~TShellListView()
 {
-    setModel(model_);
-    setRootIsDecorated(false);
-    setItemsExpandable(false);
-    setExpandsOnDoubleClick(false);
-    setUniformRowHeights(true); // row heights never depend on the rows: no pass over 100k rows
-    setAllColumnsShowFocus(true);
-    setSelectionMode(QAbstractItemView::ExtendedSelection);
-    setSelectionBehavior(QAbstractItemView::SelectRows);
-    setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
-    setSortingEnabled(false); // the rows come sorted
+    rows_.onFolderShown = nullptr;
+    destroyPeer();
+    rows_.setListener(nullptr);
+}
 
-    // The selected rows stay highlighted when the focus is elsewhere.
-    QPalette colours = palette();
-    colours.setColor(QPalette::Inactive, QPalette::Highlight, colours.color(QPalette::Active, QPalette::Highlight));
-    colours.setColor(QPalette::Inactive, QPalette::HighlightedText,
-                     colours.color(QPalette::Active, QPalette::HighlightedText));
-    setPalette(colours);
-
-    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &TShellListView::reportSelectionChange);
-    connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex &current, const QModelIndex &previous) {
-                if (previous.isValid())
-                    reportChange(previous.row(), TItemChange::ctState);
-                if (current.isValid())
-                    reportChange(current.row(), TItemChange::ctState);
-            });
-    connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
-        if (autoNavigate_ && index.isValid())
-            dispatchEvent(this, [&] { openRow(index.row()); });
-    });
-    connect(model_, &ShellListModel::folderShown, this, &TShellListView::folderShown);
-    // Each folder brings its own columns; widths the user set stay while the columns do.
-    connect(model_, &QAbstractItemModel::modelReset, this, [this] {
-        if (model_->columnCount() != fittedColumns_)
-            fitColumns();
-    });
-    fitColumns();
+ShellListPeer *TShellListView::listPeer() const
+{
+    return static_cast<ShellListPeer *>(peer());
 }
 
 void TShellListView::loaded()
@@ -79,106 +36,67 @@ void TShellListView::loaded()
     setFolder(shell::ItemIdList());
 }
 
-const shell::ItemIdList &TShellListView::folder() const
-{
-    return model_->folder();
-}
-
 void TShellListView::setFolder(const shell::ItemIdList &folder)
 {
     readFolder(folder, std::nullopt);
 }
 
-bool TShellListView::isReading() const
-{
-    return model_->isReading();
-}
-
 bool TShellListView::waitForRows(int ms)
 {
-    return model_->waitForRead(ms);
+    return rows_.waitForRead(ms);
 }
 
-void TShellListView::readFolder(const shell::ItemIdList &folder, std::optional<ViewState> restore)
+void TShellListView::readFolder(const shell::ItemIdList &folder, std::optional<ListViewState> restore)
 {
     restore_ = std::move(restore);
-    editing_ = QPersistentModelIndex();
-    model_->setFolder(folder); // folderShown() comes at once for a quick read
-    if (model_->isReading())
-        viewport()->setCursor(Qt::BusyCursor);
+    rows_.setFolder(folder); // folderShown() comes at once for a quick read
+    if (rows_.isReading())
+        listPeer()->setReading(true);
 }
 
 void TShellListView::folderShown()
 {
-    viewport()->unsetCursor();
-    std::optional<ViewState> restore = std::move(restore_);
+    listPeer()->setReading(false);
+    std::optional<ListViewState> restore = std::move(restore_);
     restore_.reset();
     if (restore && restore->folder == folder())
         restoreState(*restore);
     else
-        scrollToTop();
+        listPeer()->scrollToTop();
 }
 
-void TShellListView::fitColumns()
+ListViewState TShellListView::saveState() const
 {
-    for (int section = 0; section < model_->columnCount(); ++section) {
-        int width = 100;
-        switch (model_->columnAt(section)) {
-        case ShellListModel::Column::Name: width = 220; break;
-        case ShellListModel::Column::Size: width = 80; break;
-        case ShellListModel::Column::Type: width = 140; break;
-        case ShellListModel::Column::Modified: width = 130; break;
-        }
-        setColumnWidth(section, width);
-    }
-    fittedColumns_ = model_->columnCount();
-}
-
-TShellListView::ViewState TShellListView::saveState() const
-{
-    ViewState state;
+    ListViewState state;
     state.folder = folder();
-    for (const QModelIndex &index : selectionModel()->selectedRows())
-        state.selected.insert(rowKey(*model_, index.row()));
-    const QModelIndex current = currentIndex();
-    if (current.isValid()) {
-        state.current = rowKey(*model_, current.row());
-        state.currentRow = current.row();
+    for (const int row : listPeer()->selectedRows())
+        state.selected.insert(rows_.key(row));
+    const int current = listPeer()->currentRow();
+    if (current >= 0 && current < rows_.rowCount()) {
+        state.current = rows_.key(current);
+        state.currentRow = current;
     }
-    state.vertical = verticalScrollBar()->value();
-    state.horizontal = horizontalScrollBar()->value();
-    for (int section = 0; section < model_->columnCount(); ++section)
-        state.widths.push_back(columnWidth(section));
+    state.scroll = listPeer()->scrollPosition();
+    state.widths = listPeer()->columnWidths();
     return state;
 }
 
-void TShellListView::restoreState(const ViewState &state)
+void TShellListView::restoreState(const ListViewState &state)
 {
-    if (static_cast<int>(state.widths.size()) == model_->columnCount())
-        for (int section = 0; section < model_->columnCount(); ++section)
-            setColumnWidth(section, state.widths[static_cast<std::size_t>(section)]);
-    std::vector<int> rows;
-    int currentRow = -1;
+    if (!state.widths.empty())
+        listPeer()->setColumnWidths(state.widths);
+    std::vector<std::string> keys;
     if (!state.selected.empty() || !state.current.empty()) {
-        for (int row = 0; row < model_->rowCount(); ++row) {
-            const std::string key = rowKey(*model_, row);
-            if (state.selected.count(key))
-                rows.push_back(row);
-            if (!state.current.empty() && key == state.current)
-                currentRow = row;
-        }
+        keys.reserve(static_cast<std::size_t>(rows_.rowCount()));
+        for (int row = 0; row < rows_.rowCount(); ++row)
+            keys.push_back(rows_.key(row));
+    } else {
+        keys.resize(static_cast<std::size_t>(rows_.rowCount()));
     }
-    // When the current item is gone, the focus stays at the same height of the list.
-    if (currentRow < 0 && state.currentRow >= 0 && model_->rowCount() > 0)
-        currentRow = std::min(state.currentRow, model_->rowCount() - 1);
-    selectRows(rows, currentRow);
-    executeDelayedItemsLayout();
-    if (state.vertical)
-        verticalScrollBar()->setValue(*state.vertical);
-    else if (currentRow >= 0)
-        scrollTo(model_->index(currentRow, 0));
-    if (state.horizontal)
-        horizontalScrollBar()->setValue(*state.horizontal);
+    const RestoredSelection restored = restoreSelection(state, keys);
+    listPeer()->setSelection(restored.rows, restored.current);
+    if (state.scroll)
+        listPeer()->setScrollPosition(*state.scroll);
 }
 
 void TShellListView::refresh()
@@ -186,42 +104,26 @@ void TShellListView::refresh()
     readFolder(folder(), saveState());
 }
 
-void TShellListView::selectRows(const std::vector<int> &rows, int current)
-{
-    QItemSelection selection;
-    for (std::size_t i = 0; i < rows.size();) {
-        std::size_t end = i + 1;
-        while (end < rows.size() && rows[end] == rows[end - 1] + 1)
-            ++end;
-        selection.select(model_->index(rows[i], 0), model_->index(rows[end - 1], model_->columnCount() - 1));
-        i = end;
-    }
-    if (current >= 0)
-        selectionModel()->setCurrentIndex(model_->index(current, 0), QItemSelectionModel::NoUpdate);
-    selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-}
-
 int TShellListView::actionRow() const
 {
-    const QModelIndex current = currentIndex();
-    if (current.isValid() && selectionModel()->isRowSelected(current.row(), QModelIndex()))
-        return current.row();
-    int first = -1;
-    for (const QItemSelectionRange &range : selectionModel()->selection())
-        if (first < 0 || range.top() < first)
-            first = range.top();
-    return first;
+    const std::vector<int> selected = listPeer()->selectedRows();
+    const int current = listPeer()->currentRow();
+    if (current >= 0 && std::binary_search(selected.begin(), selected.end(), current))
+        return current;
+    return selected.empty() ? -1 : selected.front();
 }
 
 void TShellListView::openRow(int row)
 {
-    if (row < 0 || row >= model_->rowCount())
+    if (row < 0 || row >= rows_.rowCount())
         return;
-    const shell::ItemIdList item = model_->itemId(row);
-    if (model_->isFolder(row))
+    const shell::ItemIdList item = rows_.itemId(row);
+    if (rows_.isFolder(row)) {
         openFolder(item);
-    else
-        openWithDefaultApplication(item);
+        return;
+    }
+    if (const std::string error = shell::openItem(item); !error.empty())
+        throw Exception(error);
 }
 
 void TShellListView::openFolder(const shell::ItemIdList &folder)
@@ -237,9 +139,9 @@ void TShellListView::openParent()
     // Back in the parent, the folder just left is where the user goes on from.
     const shell::ItemIdList child = folder();
     const shell::ItemStep step = child.last();
-    ViewState state;
+    ListViewState state;
     state.folder = child.parent();
-    state.current = std::string(1, static_cast<char>(step.kind)) + std::string(step.name);
+    state.current = listRowKey(step.kind, shell::Namespace::entryKey(child));
     state.selected.insert(state.current);
     readFolder(state.folder, state);
     followInTree(state.folder);
@@ -255,140 +157,88 @@ void TShellListView::showRowProperties()
 {
     const int row = actionRow();
     if (row >= 0)
-        showProperties(this, model_->itemId(row));
+        listPeer()->showProperties(row);
 }
 
 void TShellListView::startRename()
 {
-    const int row = actionRow();
-    if (row < 0)
+    startRename(actionRow());
+}
+
+void TShellListView::startRename(int row)
+{
+    if (row < 0 || row >= rows_.rowCount() || !rows_.renameable())
         return;
-    const QModelIndex index = model_->index(row, 0);
-    setCurrentIndex(index);
-    edit(index);
+    listPeer()->setSelection({row}, row);
+    listPeer()->editName(row);
 }
 
-bool TShellListView::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
+void TShellListView::nativeRename(int row, const std::string &newName)
 {
-    const bool started = QTreeView::edit(index, trigger, event);
-    if (started && state() == QAbstractItemView::EditingState)
-        editing_ = QPersistentModelIndex(index);
-    return started;
-}
-
-void TShellListView::commitData(QWidget *editor)
-{
-    // The model takes no names: renaming is the shell's job, on the item's original bytes.
-    auto *line = qobject_cast<QLineEdit *>(editor);
-    if (!line || !editing_.isValid())
-        return;
-    const QPersistentModelIndex index = editing_;
-    const QString text = line->text();
-    editing_ = QPersistentModelIndex();
-    // Renamed once the editor has closed, so that an error box never opens over a live editor
-    // (its focus loss would commit a second time).
-    QMetaObject::invokeMethod(
-        this, [this, index, text] { renameRow(index, text); }, Qt::QueuedConnection);
-}
-
-void TShellListView::renameRow(const QPersistentModelIndex &index, const QString &newName)
-{
-    if (!index.isValid())
+    if (row < 0 || row >= rows_.rowCount())
         return; // the folder changed meanwhile
-    const int row = index.row();
-    const QString oldName = model_->displayName(row);
     // An unchanged text keeps the name, also where the shown text replaced bytes that are not
     // UTF-8; an emptied one gives up the edit.
-    if (newName == oldName || newName.isEmpty())
+    const std::string oldName = rows_.displayName(row);
+    if (newName == oldName || newName.empty())
         return;
     dispatchEvent(this, [&] {
-        const std::string newBytes = newName.toStdString();
-        const shell::OperationResult result = shell::FileOperations::rename(model_->itemId(row), newBytes);
+        const shell::OperationResult result = shell::FileOperations::rename(rows_.itemId(row), newName);
         if (!result.ok)
-            throw Exception(result.error.empty() ? "Cannot rename \"" + oldName.toStdString() + "\"" : result.error);
+            throw Exception(result.error.empty() ? "Cannot rename \"" + oldName + "\"" : result.error);
         // The renamed row takes its new place in the order and stays the selected one.
-        ViewState state = saveState();
-        state.current = std::string(1, static_cast<char>(shell::ItemKind::FileSystem)) + newBytes;
+        ListViewState state = saveState();
+        state.current = listRowKey(result.newItem.last().kind, shell::Namespace::entryKey(result.newItem));
         state.selected = {state.current};
         state.currentRow = -1;
-        state.vertical.reset();
+        state.scroll.reset();
         readFolder(folder(), state);
-        if (!isReading() && currentIndex().isValid())
-            reportChange(currentIndex().row(), TItemChange::ctText);
+        if (!isReading()) {
+            const int current = listPeer()->currentRow();
+            if (current >= 0)
+                reportChange(current, TItemChange::ctText);
+        }
     });
 }
 
-void TShellListView::keyPressEvent(QKeyEvent *event)
+bool TShellListView::nativeKey(TKey key, TShiftState shift)
 {
-    if (state() == QAbstractItemView::EditingState) {
-        QTreeView::keyPressEvent(event);
-        return;
-    }
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (event->modifiers() & Qt::AltModifier)
+    switch (key) {
+    case TKey::Enter:
+        if (shift.Alt)
             dispatchEvent(this, [&] { showRowProperties(); });
         else if (autoNavigate_)
             dispatchEvent(this, [&] { openRow(actionRow()); });
-        event->accept();
-        return;
-    case Qt::Key_Backspace:
+        return true;
+    case TKey::Backspace:
         if (autoNavigate_)
             dispatchEvent(this, [&] { openParent(); });
-        event->accept();
-        return;
-    case Qt::Key_F5:
+        return true;
+    case TKey::F5:
         dispatchEvent(this, [&] { refresh(); });
-        event->accept();
-        return;
+        return true;
+    case TKey::F2:
+        dispatchEvent(this, [&] { startRename(); });
+        return true;
     default:
-        QTreeView::keyPressEvent(event);
+        return false;
     }
 }
 
-void TShellListView::contextMenuEvent(QContextMenuEvent *event)
+void TShellListView::nativeRowDoubleClicked(int row)
 {
-    event->accept();
-    const int row = actionRow();
-    if (row < 0)
-        return; // nothing selected: no menu
-    const QModelIndex index = model_->index(row, 0);
-    const QPoint at = event->reason() == QContextMenuEvent::Mouse
-                          ? event->globalPos()
-                          : viewport()->mapToGlobal(visualRect(index).center());
-    const shell::ItemIdList item = model_->itemId(row);
-    ShellMenuHost host;
-    host.startRename = [this, target = QPersistentModelIndex(index)] {
-        if (target.isValid()) {
-            setCurrentIndex(target);
-            edit(target);
-        }
-    };
-    host.refresh = [this] { refresh(); };
-    host.openFolder = [this](const shell::ItemIdList &folder) { openFolder(folder); };
-    dispatchEvent(this, [&] { ShellContextMenu::popup(this, item, at, host); });
+    if (autoNavigate_ && row >= 0)
+        dispatchEvent(this, [&] { openRow(row); });
 }
 
-void TShellListView::reportSelectionChange(const QItemSelection &selected, const QItemSelection &deselected)
+void TShellListView::nativeRowsChanged(const std::vector<int> &rows, TItemChange change)
 {
-    std::vector<int> rows;
-    bool many = false;
-    for (const QItemSelection *part : {&selected, &deselected}) {
-        for (const QItemSelectionRange &range : *part) {
-            for (int row = range.top(); row <= range.bottom() && !many; ++row) {
-                if (std::find(rows.begin(), rows.end(), row) == rows.end())
-                    rows.push_back(row);
-                many = static_cast<int>(rows.size()) > kRowsReportedOneByOne;
-            }
-        }
-    }
-    if (many) {
-        reportChange(-1, TItemChange::ctState);
+    if (static_cast<int>(rows.size()) > RowsReportedOneByOne) {
+        reportChange(-1, change);
         return;
     }
-    for (int row : rows)
-        reportChange(row, TItemChange::ctState);
+    for (const int row : rows)
+        reportChange(row, change);
 }
 
 void TShellListView::reportChange(int row, TItemChange change)

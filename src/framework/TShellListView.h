@@ -1,99 +1,95 @@
 // The file list: the items of one folder in a report view, linked to the folder tree.
+//
+// With AutoNavigate, a double-click or Enter on a folder row makes that folder the list's folder
+// and the tree selects its node; on any other item they hand it to its default application.
+// Alt+Enter shows the selected row's properties; Backspace (unless a name is being edited) shows
+// the parent folder (on the desktop it changes nothing); F5 reads the folder again, keeping the
+// selection, the current row and the scroll position. OnChange runs for every row whose state
+// (selected, focused) or text changes; a change that touches more than 32 rows at once (select
+// all) runs it once with no item.
 #pragma once
 
-#include "framework/Events.h"
+#include "framework/ListViewState.h"
+#include "framework/ShellListRows.h"
+#include "framework/TControl.h"
 #include "framework/TListItem.h"
 #include "shell/ItemIdList.h"
 
-#include <QPersistentModelIndex>
-#include <QTreeView>
-
 #include <optional>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 namespace framework {
 
-class ShellListModel;
+class ShellListPeer;
 class TShellTreeView;
 
-class TShellListView : public QTreeView
+class TShellListView : public TWinControl
 {
-    Q_OBJECT
-
 public:
-    explicit TShellListView(QWidget *parent = nullptr);
+    static constexpr int RowsReportedOneByOne = 32;
+
+    explicit TShellListView(TWinControl *parent);
+    ~TShellListView() override;
 
     void setShellTreeView(TShellTreeView *tree) { tree_ = tree; }
+    TShellTreeView *ShellTreeView() const { return tree_; }
     void setAutoNavigate(bool on) { autoNavigate_ = on; }
-    bool autoNavigate() const { return autoNavigate_; }
+    bool AutoNavigate() const { return autoNavigate_; }
 
     // The layout is complete: show the desktop.
     void loaded();
 
     // Shows a folder's content; a folder that cannot be read shows no rows.
     void setFolder(const shell::ItemIdList &folder);
-    const shell::ItemIdList &folder() const;
-
+    const shell::ItemIdList &folder() const { return rows_.folder(); }
     // Reads the folder again, keeping the selected rows, the current row and the scroll position.
     void refresh();
 
-    // Whether a big or slow folder is still being read (the rows come when it is done), and a
-    // way to wait for it.
-    bool isReading() const;
+    // Whether a big or slow folder is still being read (the rows come when it is done), and a way
+    // to wait for it.
+    bool isReading() const { return rows_.isReading(); }
     bool waitForRows(int ms = -1);
 
     // What the user can do to rows; also reached by keys, double-clicks and the context menu.
-    void openRow(int row);    // a folder opens in the list (and the tree follows), others by default app
-    void openParent();        // nothing on the desktop
-    void showRowProperties(); // of the selected row
-    void startRename();       // edits the current row's name in place
-    using QTreeView::edit;
+    void openRow(int row);      // a folder opens in the list (and the tree follows), others by default
+    void openParent();          // nothing on the desktop
+    void showRowProperties();   // of the action row
+    void startRename();         // edits the action row's name in place
+    void startRename(int row);
+    // The row keys and menus act on: the current row if it is selected, else the first selected.
+    int actionRow() const;
+    void openFolder(const shell::ItemIdList &folder);
 
-    ShellListModel *shellModel() const { return model_; }
+    ShellListRows &rows() { return rows_; }
+    const ShellListRows &rows() const { return rows_; }
 
     TLVChangeEvent OnChange;
 
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
-    void contextMenuEvent(QContextMenuEvent *event) override;
-    bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
+    // For the backend: a key while no name is being edited; false when the list leaves it to the
+    // native view.
+    bool nativeKey(TKey key, TShiftState shift);
+    void nativeRowDoubleClicked(int row);
+    // For the backend: these rows changed (their selection or focus: ctState). More than
+    // RowsReportedOneByOne rows make one change with no item.
+    void nativeRowsChanged(const std::vector<int> &rows, TItemChange change);
+    // For the backend: an in-place edit of a row's name ended with this text.
+    void nativeRename(int row, const std::string &newName);
 
-protected slots:
-    void commitData(QWidget *editor) override;
+    ShellListPeer *listPeer() const;
 
 private:
-    // The list opened a folder by itself: the tree selects its node.
     void followInTree(const shell::ItemIdList &folder);
-    void openFolder(const shell::ItemIdList &folder);
-    void renameRow(const QPersistentModelIndex &index, const QString &newName);
-    int actionRow() const; // the row keys and menus act on: the current row if selected, else the first selected
-    void fitColumns();
-    void reportSelectionChange(const QItemSelection &selected, const QItemSelection &deselected);
-    void reportChange(int row, TItemChange change);
-    void selectRows(const std::vector<int> &rows, int current);
-
-    // What a re-read brings back once its rows are in: rows by kind and raw name.
-    struct ViewState {
-        shell::ItemIdList folder;
-        std::unordered_set<std::string> selected;
-        std::string current;
-        int currentRow = -1; // where the focus stays when the current item is gone
-        std::optional<int> vertical, horizontal;
-        std::vector<int> widths;
-    };
-    ViewState saveState() const;
-    void readFolder(const shell::ItemIdList &folder, std::optional<ViewState> restore);
+    ListViewState saveState() const;
+    void readFolder(const shell::ItemIdList &folder, std::optional<ListViewState> restore);
     void folderShown();
-    void restoreState(const ViewState &state);
+    void restoreState(const ListViewState &state);
+    void reportChange(int row, TItemChange change);
 
-    ShellListModel *model_;
+    ShellListRows rows_; // before the peer, which listens to it
     TShellTreeView *tree_ = nullptr;
     bool autoNavigate_ = true;
-    QPersistentModelIndex editing_;
-    std::optional<ViewState> restore_;
-    int fittedColumns_ = -1;
+    std::optional<ListViewState> restore_;
 };
 
 } // namespace framework

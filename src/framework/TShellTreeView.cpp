@@ -1,19 +1,11 @@
 #include "framework/TShellTreeView.h"
 
-#include "framework/Events.h"
 #include "framework/Exception.h"
-#include "framework/ShellContextMenu.h"
-#include "framework/ShellTreeModel.h"
-#include "framework/ShellTreeWaitCursor.h"
+#include "framework/Peers.h"
 #include "framework/TApplication.h"
 #include "framework/TShellChangeThread.h"
 #include "framework/TShellListView.h"
 #include "shell/Namespace.h"
-
-#include <QContextMenuEvent>
-#include <QFocusEvent>
-#include <QMouseEvent>
-#include <QPersistentModelIndex>
 
 #include <vector>
 
@@ -50,9 +42,12 @@ public:
         tree_.navigating_ = outer_;
         if (!outer_ && tree_.changePending_) {
             tree_.changePending_ = false;
-            QMetaObject::invokeMethod(
-                &tree_, [tree = &tree_, generation = tree_.watchGeneration_] { tree->onWatchedFolderChanged(generation); },
-                Qt::QueuedConnection);
+            if (TApplication *application = Application()) {
+                application->post([tree = &tree_, generation = tree_.watchGeneration_, alive = tree_.alive_] {
+                    if (*alive)
+                        tree->onWatchedFolderChanged(generation);
+                });
+            }
         }
     }
     NavigationScope(const NavigationScope &) = delete;
@@ -63,33 +58,34 @@ private:
     const bool outer_;
 };
 
-TShellTreeView::TShellTreeView(QWidget *parent)
-    : QTreeView(parent)
-    , model_(new ShellTreeModel(this))
+TShellTreeView::TShellTreeView(TWinControl *parent)
+    : TWinControl(parent)
+    , alive_(std::make_shared<bool>(true))
 {
-    setModel(model_);
-    setHeaderHidden(true);
-    setRootIsDecorated(false); // no lines or expand button at the root level
-    setIndentation(19);
-    setUniformRowHeights(true); // keeps layout and scrolling cheap with thousands of siblings
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    setSelectionBehavior(QAbstractItemView::SelectRows);
-    setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
-    setAnimated(false);
-    setContextMenuPolicy(Qt::DefaultContextMenu);
-    setAutoFillBackground(true);
-
-    connect(this, &QTreeView::expanded, this, &TShellTreeView::onExpanded);
-    connect(model_, &ShellTreeModel::subFoldersKnown, this, [this] { scheduleDelayedItemsLayout(); });
-    connect(model_, &ShellTreeModel::renameRefused, this, &TShellTreeView::showError);
-    connect(model_, &ShellTreeModel::renamed, this, &TShellTreeView::onRenamed);
+    setTabStop(true);
+    setColor(clWindow);
+    attachPeer(backend::createShellTreePeer(*this));
 }
 
 TShellTreeView::~TShellTreeView()
 {
-    // The watch's thread must be joined before the model it reports to goes.
+    *alive_ = false;
+    // The watch's thread must be joined before the nodes it reports to go.
     ++watchGeneration_;
     watch_.reset();
+    destroyPeer();
+    nodes_.setListener(nullptr);
+}
+
+ShellTreePeer *TShellTreeView::treePeer() const
+{
+    return static_cast<ShellTreePeer *>(peer());
+}
+
+void TShellTreeView::setIndent(int pixels)
+{
+    indent_ = pixels;
+    treePeer()->setIndent(pixels);
 }
 
 void TShellTreeView::setAutoRefresh(bool on)
@@ -111,16 +107,32 @@ void TShellTreeView::loaded()
 {
     if (loaded_)
         return;
-    model_->createDesktopNode();
-    const QModelIndex desktop = model_->desktopIndex();
+    nodes_.createDesktop();
+    ShellTreeNode *desktop = nodes_.desktop();
     {
         NavigationScope scope(*this);
-        model_->readChildren(desktop);
-        expand(desktop);
+        nodes_.readChildren(desktop);
+        treePeer()->expand(desktop);
         selectNode(desktop);
     }
     loaded_ = true;
     watchFolder(shell::ItemIdList());
+}
+
+ShellTreeNode *TShellTreeView::Selected() const
+{
+    return treePeer()->selected();
+}
+
+ShellTreeNode *TShellTreeView::TopItem() const
+{
+    return treePeer()->topItem();
+}
+
+void TShellTreeView::setTopItem(ShellTreeNode *node)
+{
+    if (node)
+        treePeer()->setTopItem(node);
 }
 
 void TShellTreeView::setPath(const std::string &path)
@@ -129,9 +141,9 @@ void TShellTreeView::setPath(const std::string &path)
         return;
     const std::optional<shell::ItemIdList> target = shell::Namespace::parsePath(path);
     if (!target)
-        throw EInvalidPath("Fehler beim Festlegen des Pfades: \"" + path + "\"");
-    const QModelIndex current = currentIndex();
-    if (current.isValid() && shell::Namespace::sameObject(model_->itemIdList(current), *target))
+        throw EInvalidPath::forPath(path);
+    const ShellTreeNode *current = Selected();
+    if (current && shell::Namespace::sameObject(nodes_.itemIdList(current), *target))
         return;
     navigateTo(*target, true);
 }
@@ -140,202 +152,120 @@ void TShellTreeView::followList(const shell::ItemIdList &folder)
 {
     if (navigating_ || !loaded_)
         return;
-    const QModelIndex current = currentIndex();
-    if (current.isValid() && shell::Namespace::sameObject(model_->itemIdList(current), folder))
+    const ShellTreeNode *current = Selected();
+    if (current && shell::Namespace::sameObject(nodes_.itemIdList(current), folder))
         return;
     navigateTo(folder, false);
 }
 
-void TShellTreeView::navigateTo(const shell::ItemIdList &target, bool showInList)
+void TShellTreeView::navigateTo(const shell::ItemIdList &target, bool toList)
 {
     NavigationScope scope(*this);
-    QModelIndex node;
+    ShellTreeNode *node = nullptr;
     {
-        ShellTreeWaitCursor busy;
+        BusyCursor busy;
         node = expandTowards(target);
         selectNode(node);
     }
-    if (node.isValid() && showInList && list_)
-        list_->setFolder(model_->itemIdList(node));
+    if (node && toList && list_)
+        list_->setFolder(nodes_.itemIdList(node));
 }
 
-QModelIndex TShellTreeView::expandTowards(const shell::ItemIdList &target)
+ShellTreeNode *TShellTreeView::expandTowards(const shell::ItemIdList &target)
 {
-    QModelIndex node = model_->desktopIndex();
+    ShellTreeNode *node = nodes_.desktop();
     for (const shell::ItemStep &step : target.steps()) {
-        model_->readChildren(node);
-        if (!isExpanded(node))
-            expand(node); // never collapses: nodes expanded before stay so
-        node = model_->findChild(node, step);
-        if (!node.isValid())
-            return {};
+        nodes_.readChildren(node);
+        if (!treePeer()->isExpanded(node))
+            treePeer()->expand(node); // never collapses: nodes expanded before stay so
+        node = nodes_.findChild(node, step);
+        if (!node)
+            return nullptr;
     }
     return node;
 }
 
-QModelIndex TShellTreeView::loadedNodeFor(const shell::ItemIdList &folder) const
+void TShellTreeView::selectNode(ShellTreeNode *node)
 {
-    QModelIndex node = model_->desktopIndex();
-    for (const shell::ItemStep &step : folder.steps()) {
-        if (!node.isValid() || !model_->childrenRead(node))
-            return {};
-        node = model_->findChild(node, step);
-    }
-    return node;
-}
-
-void TShellTreeView::selectNode(const QModelIndex &node)
-{
-    // Without the focus the selected node is not highlighted (see focusOutEvent).
-    const QItemSelectionModel::SelectionFlags flags = hasFocus()
-        ? QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows
-        : QItemSelectionModel::Clear;
-    selectionModel()->setCurrentIndex(node, flags);
+    treePeer()->select(node);
+    nodes_.setOpenNode(node);
 }
 
 shell::ItemIdList TShellTreeView::selectedFolder() const
 {
-    return model_->itemIdList(currentIndex());
+    return nodes_.itemIdList(Selected());
 }
 
-shell::ItemIdList TShellTreeView::itemIdList(const QModelIndex &node) const
+void TShellTreeView::nativeSelectionChanged(ShellTreeNode *node)
 {
-    return model_->itemIdList(node);
+    nodes_.setOpenNode(node);
+    if (!navigating_ && loaded_ && node)
+        userSelected(node);
 }
 
-void TShellTreeView::setTopItem(const QModelIndex &node)
+void TShellTreeView::userSelected(ShellTreeNode *node)
 {
-    if (!node.isValid())
-        return;
-    // A hidden view keeps its old scroll range, so the scroll would land short; do it again
-    // when the tree shows (the browsing area is shown only after a choice has navigated).
-    pendingTop_ = isVisible() ? QPersistentModelIndex() : QPersistentModelIndex(node);
-    scrollTo(node, QAbstractItemView::PositionAtTop);
-}
-
-void TShellTreeView::showEvent(QShowEvent *event)
-{
-    QTreeView::showEvent(event);
-    if (pendingTop_.isValid()) {
-        const QModelIndex node = pendingTop_;
-        pendingTop_ = QPersistentModelIndex();
-        executeDelayedItemsLayout();
-        updateGeometries();
-        scrollTo(node, QAbstractItemView::PositionAtTop);
-    }
-}
-
-void TShellTreeView::currentChanged(const QModelIndex &current, const QModelIndex &previous)
-{
-    QTreeView::currentChanged(current, previous);
-    model_->setOpenNode(current);
-    if (!navigating_ && loaded_ && current.isValid())
-        userSelected(current);
-}
-
-void TShellTreeView::userSelected(const QModelIndex &node)
-{
-    const shell::ItemIdList folder = model_->itemIdList(node);
-    runGuarded([&] {
-        NavigationScope scope(*this);
-        if (list_)
-            list_->setFolder(folder);
-    });
+    const shell::ItemIdList folder = nodes_.itemIdList(node);
+    showInList(folder);
     watchFolder(folder);
+}
+
+void TShellTreeView::showInList(const shell::ItemIdList &folder)
+{
+    if (!list_)
+        return;
+    dispatchEvent(this, [&] {
+        NavigationScope scope(*this);
+        list_->setFolder(folder);
+    });
 }
 
 void TShellTreeView::openFolder(const shell::ItemIdList &folder)
 {
-    runGuarded([&] { navigateTo(folder, true); });
-    if (currentIndex().isValid())
-        watchFolder(model_->itemIdList(currentIndex()));
+    dispatchEvent(this, [&] { navigateTo(folder, true); });
+    if (ShellTreeNode *selected = Selected())
+        watchFolder(nodes_.itemIdList(selected));
 }
 
-void TShellTreeView::focusInEvent(QFocusEvent *event)
+bool TShellTreeView::nativeExpanding(ShellTreeNode *node)
 {
-    // Focus alone never picks a node: with none selected, none gets selected.
-    const bool hadCurrent = currentIndex().isValid();
-    {
-        NavigationScope scope(*this);
-        QTreeView::focusInEvent(event);
-        if (!hadCurrent && currentIndex().isValid())
-            selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::Clear);
-    }
-    if (currentIndex().isValid())
-        selectionModel()->select(currentIndex(), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    nodes_.readChildren(node);
+    return !node->children().empty();
 }
 
-void TShellTreeView::focusOutEvent(QFocusEvent *event)
+void TShellTreeView::startRename(ShellTreeNode *node)
 {
-    QTreeView::focusOutEvent(event);
-    // The selected node shows as selected only while the tree has the focus; it stays the
-    // selected node (currentIndex) all the same. A popup menu or the name editor borrow the
-    // focus without hiding it.
-    if (event->reason() != Qt::PopupFocusReason && state() != QAbstractItemView::EditingState)
-        selectionModel()->clearSelection();
+    if (node && nodes_.canRename(node))
+        treePeer()->editName(node);
 }
 
-void TShellTreeView::mousePressEvent(QMouseEvent *event)
+void TShellTreeView::nativeRename(ShellTreeNode *node, const std::string &newName)
 {
-    // A right-click acts on the node under the pointer for its menu; the selection stays.
-    if (event->button() == Qt::RightButton) {
-        event->accept();
-        return;
-    }
-    QTreeView::mousePressEvent(event);
+    if (!node || newName.empty() || newName == nodes_.displayName(node))
+        return; // an unchanged text keeps the item's own bytes, which the shown text may not carry
+    dispatchEvent(this, [&] {
+        const shell::ItemIdList oldId = nodes_.itemIdList(node);
+        shell::ItemIdList newId;
+        {
+            NavigationScope scope(*this);
+            newId = nodes_.rename(node, newName);
+        }
+        if (list_ && list_->folder().startsWith(oldId)) {
+            const shell::ItemIdList folder = rebased(list_->folder(), oldId, newId);
+            NavigationScope scope(*this);
+            list_->setFolder(folder);
+        }
+        if (watchedFolder_.startsWith(oldId))
+            watchFolder(rebased(watchedFolder_, oldId, newId));
+    });
 }
 
-void TShellTreeView::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::RightButton) {
-        event->accept();
-        return;
-    }
-    QTreeView::mouseReleaseEvent(event);
-}
-
-void TShellTreeView::contextMenuEvent(QContextMenuEvent *event)
-{
-    QModelIndex node;
-    if (event->reason() == QContextMenuEvent::Mouse)
-        node = indexAt(event->pos());
-    if (!node.isValid())
-        node = currentIndex();
-    if (!node.isValid())
-        return;
-    event->accept();
-    const QPoint globalPos = event->reason() == QContextMenuEvent::Mouse
-        ? event->globalPos()
-        : viewport()->mapToGlobal(visualRect(node).center());
-    const QPersistentModelIndex target(node);
-    ShellMenuHost host;
-    host.startRename = [this, target] {
-        if (target.isValid())
-            edit(target);
-    };
-    host.refresh = [this, target] { rereadAround(target); };
-    host.openFolder = [this](const shell::ItemIdList &folder) { openFolder(folder); };
-    const shell::ItemIdList item = model_->itemIdList(node);
-    runGuarded([&] { ShellContextMenu::popup(this, item, globalPos, host); });
-}
-
-void TShellTreeView::rereadAround(const QModelIndex &node)
+void TShellTreeView::rereadAround(ShellTreeNode *node)
 {
     // After a command on a node: its folder may have gone (delete) or gained items (paste).
-    const QModelIndex branch = node.isValid() && node.parent().isValid() ? node.parent() : model_->desktopIndex();
+    ShellTreeNode *branch = node && node->parent() && node->parent() != nodes_.top() ? node->parent() : nodes_.desktop();
     NavigationScope scope(*this);
-    model_->reread(branch, [this](const QModelIndex &index) { return isExpanded(index); });
-}
-
-void TShellTreeView::onExpanded(const QModelIndex &node)
-{
-    // Before the view lays itself out an expansion only marks the node; read it now all the
-    // same. A folder that turned out to have no sub-folders loses its expand button.
-    model_->readChildren(node);
-    if (model_->rowCount(node) == 0) {
-        collapse(node);
-        scheduleDelayedItemsLayout();
-    }
+    nodes_.reread(branch, [this](const ShellTreeNode *n) { return treePeer()->isExpanded(n); });
 }
 
 void TShellTreeView::watchFolder(const shell::ItemIdList &folder)
@@ -343,18 +273,15 @@ void TShellTreeView::watchFolder(const shell::ItemIdList &folder)
     watchedFolder_ = folder;
     if (!autoRefresh_)
         return;
-    const quint64 generation = ++watchGeneration_;
+    const std::uint64_t generation = ++watchGeneration_;
     watch_.reset();
     const std::optional<std::string> path = shell::Namespace::fileSystemPath(folder);
     if (!path)
         return; // a virtual folder: nothing to watch
-    watch_ = std::make_unique<TShellChangeThread>(*path);
-    connect(watch_.get(), &TShellChangeThread::changed, this,
-            [this, generation] { onWatchedFolderChanged(generation); }, Qt::QueuedConnection);
-    watch_->start();
+    watch_ = std::make_unique<TShellChangeThread>(*path, [this, generation] { onWatchedFolderChanged(generation); });
 }
 
-void TShellTreeView::onWatchedFolderChanged(quint64 generation)
+void TShellTreeView::onWatchedFolderChanged(std::uint64_t generation)
 {
     if (generation != watchGeneration_ || !watch_)
         return; // a report of a watch that has ended since
@@ -362,81 +289,50 @@ void TShellTreeView::onWatchedFolderChanged(quint64 generation)
         changePending_ = true;
         return;
     }
-    rereadAfterChange();
+    runGuarded([this] { rereadAfterChange(); });
     watch_->changeHandled();
-    emit watchedChangeHandled();
+    if (onWatchedChangeHandled)
+        onWatchedChangeHandled();
 }
 
 void TShellTreeView::rereadAfterChange()
 {
-    const QPersistentModelIndex top = indexAt(QPoint(0, 0));
-    std::vector<QPersistentModelIndex> selectedAndAncestors;
-    for (QModelIndex n = currentIndex(); n.isValid(); n = n.parent())
-        selectedAndAncestors.emplace_back(n);
+    // Nodes may go in the read; what the tree held on to is found again by identifier.
+    const ShellTreeNode *top = TopItem();
+    const std::optional<shell::ItemIdList> topId = top ? std::optional(nodes_.itemIdList(top)) : std::nullopt;
+    ShellTreeNode *selected = Selected();
+    const std::optional<shell::ItemIdList> selectedId = selected ? std::optional(nodes_.itemIdList(selected)) : std::nullopt;
 
     {
         NavigationScope scope(*this);
-        const auto isExpandedNode = [this](const QModelIndex &index) { return isExpanded(index); };
-        const QModelIndex selectedNode = currentIndex();
-        if (selectedNode.isValid())
-            model_->reread(selectedNode, isExpandedNode);
+        const auto isExpanded = [this](const ShellTreeNode *n) { return treePeer()->isExpanded(n); };
+        if (selected)
+            nodes_.reread(selected, isExpanded);
         // The watched folder's own node too, where it is not inside that branch.
-        if (!watchedFolder_.startsWith(model_->itemIdList(currentIndex())) || !currentIndex().isValid()) {
-            const QModelIndex watchedNode = loadedNodeFor(watchedFolder_);
-            if (watchedNode.isValid())
-                model_->reread(watchedNode, isExpandedNode);
+        if (!selectedId || !watchedFolder_.startsWith(*selectedId)) {
+            if (ShellTreeNode *watched = nodes_.loadedNodeFor(watchedFolder_))
+                nodes_.reread(watched, isExpanded);
         }
     }
 
     // The selected node's folder went away: the nearest remaining ancestor takes its place.
-    if (!selectedAndAncestors.empty() && !selectedAndAncestors.front().isValid()) {
-        for (const QPersistentModelIndex &ancestor : selectedAndAncestors) {
-            if (ancestor.isValid()) {
+    if (selectedId && !nodes_.loadedNodeFor(*selectedId)) {
+        for (shell::ItemIdList ancestor = selectedId->parent();; ancestor = ancestor.parent()) {
+            if (ShellTreeNode *node = nodes_.loadedNodeFor(ancestor)) {
                 {
                     NavigationScope scope(*this);
-                    selectNode(ancestor);
+                    selectNode(node);
                 }
-                const shell::ItemIdList folder = model_->itemIdList(ancestor);
-                runGuarded([&] {
-                    NavigationScope scope(*this);
-                    if (list_)
-                        list_->setFolder(folder);
-                });
+                showInList(ancestor);
                 break;
             }
+            if (ancestor.isDesktop())
+                break;
         }
     }
-    if (top.isValid())
-        setTopItem(top);
-}
-
-void TShellTreeView::onRenamed(const QModelIndex &, const shell::ItemIdList &oldId, const shell::ItemIdList &newId)
-{
-    if (list_ && list_->folder().startsWith(oldId)) {
-        const shell::ItemIdList folder = rebased(list_->folder(), oldId, newId);
-        runGuarded([&] {
-            NavigationScope scope(*this);
-            list_->setFolder(folder);
-        });
-    }
-    if (watchedFolder_.startsWith(oldId))
-        watchFolder(rebased(watchedFolder_, oldId, newId));
-}
-
-void TShellTreeView::showError(const QString &message)
-{
-    const std::string text = message.toStdString();
-    runGuarded([&] { throw Exception(text); });
-}
-
-void TShellTreeView::runGuarded(const std::function<void()> &action)
-{
-    // Called from Qt's event handling: whatever happens must not escape into the event loop.
-    try {
-        dispatchEvent(this, action);
-    } catch (const std::exception &error) {
-        if (auto *app = TApplication::instance())
-            app->handleException(error);
+    if (topId) {
+        if (ShellTreeNode *node = nodes_.loadedNodeFor(*topId))
+            setTopItem(node);
     }
 }
 

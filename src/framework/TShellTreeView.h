@@ -1,54 +1,60 @@
-// The folder tree: the shell namespace from the desktop down, folders only.
+// The folder tree: the shell namespace from the desktop down, folders only, linked to a file
+// list, with a change watch on one folder.
+//
+// Navigation rules (setPath): nothing happens while the tree is itself navigating, while it is
+// still being loaded, or when its selected node already stands for the path's object; otherwise
+// the tree expands the object's ancestors from the desktop down as far as it finds their nodes,
+// selects the object's node and shows that folder in the linked list. Nodes expanded on the way,
+// and all nodes expanded before, stay expanded. A path the namespace parses but whose node the
+// tree does not find leaves no node selected and the list as it was; a path it cannot parse
+// raises EInvalidPath. A navigation through the path setter does not move the watch; the user's
+// selection does.
 #pragma once
 
+#include "framework/ShellTreeNodes.h"
+#include "framework/TControl.h"
 #include "shell/ItemIdList.h"
 
-#include <QModelIndex>
-#include <QPersistentModelIndex>
-#include <QTreeView>
-
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 
 namespace framework {
 
-class ShellTreeModel;
+class ShellTreePeer;
 class TShellChangeThread;
 class TShellListView;
 
-class TShellTreeView : public QTreeView
+class TShellTreeView : public TWinControl
 {
-    Q_OBJECT
-
 public:
-    explicit TShellTreeView(QWidget *parent = nullptr);
+    explicit TShellTreeView(TWinControl *parent);
     ~TShellTreeView() override;
 
     void setShellListView(TShellListView *list) { list_ = list; }
-    TShellListView *shellListView() const { return list_; }
+    TShellListView *ShellListView() const { return list_; }
 
-    // Whether the tree watches a folder for changes (see TShellChangeThread).
+    // Whether the tree watches a folder for changes (TShellChangeThread).
     void setAutoRefresh(bool on);
-    bool autoRefresh() const { return autoRefresh_; }
+    bool AutoRefresh() const { return autoRefresh_; }
+    int Indent() const { return indent_; }
+    void setIndent(int pixels);
 
-    // The layout is complete: create the desktop node, expand and select it, start the watch
-    // on the desktop's folder. Until then the tree is still being loaded.
+    // The layout is complete: create the desktop's node, expand and select it, start the watch on
+    // the desktop's folder. Until then the tree is still being loaded.
     void loaded();
     bool isLoaded() const { return loaded_; }
 
-    // Navigates to the folder a path names: expands the way from the desktop, selects the
-    // folder's node and shows the folder in the linked list. Does nothing while the tree is
-    // navigating or still being loaded, or when the selected node already stands for the
-    // folder. Throws EInvalidPath when the path cannot be parsed; a parsed path whose node is
-    // not among the listed items leaves no node selected and the list as it was.
+    // The path setter (see above). path is the system's 8-bit text, as the path box holds it.
     void setPath(const std::string &path);
 
-    // The selected node; invalid when none is selected.
-    QModelIndex selected() const { return currentIndex(); }
-    // Scrolls so that the node is the first visible line (or as near as scrolling reaches);
-    // an invalid node changes nothing.
-    void setTopItem(const QModelIndex &node);
+    // The selected node; null when none is selected.
+    ShellTreeNode *Selected() const;
+    // Scrolls so that the node is the first visible line (or as near as scrolling reaches); null
+    // changes nothing.
+    void setTopItem(ShellTreeNode *node);
+    ShellTreeNode *TopItem() const;
 
     // The list opened a folder: select its node, expanding the way, without setting the list
     // again and without moving the watch.
@@ -56,55 +62,57 @@ public:
 
     // The selected node's folder; the desktop when no node is selected.
     shell::ItemIdList selectedFolder() const;
-    shell::ItemIdList itemIdList(const QModelIndex &node) const;
+    shell::ItemIdList itemIdList(const ShellTreeNode *node) const { return nodes_.itemIdList(node); }
+    std::string displayName(const ShellTreeNode *node) const { return nodes_.displayName(node); }
+    ShellTreeNodes &nodes() { return nodes_; }
+    const ShellTreeNodes &nodes() const { return nodes_; }
 
-    ShellTreeModel *shellModel() const { return model_; }
     // The running change watch; null when none runs.
     TShellChangeThread *changeWatch() const { return watch_.get(); }
+    const shell::ItemIdList &watchedFolder() const { return watchedFolder_; }
+    // Runs after the tree has read its branch again for a change the watch reported.
+    std::function<void()> onWatchedChangeHandled;
 
-signals:
-    // The tree has read its branch again after the watch reported a change.
-    void watchedChangeHandled();
+    // What the panes' context menus do for the tree.
+    void startRename(ShellTreeNode *node);
+    void rereadAround(ShellTreeNode *node); // after a command on the node: its folder may have changed
+    void openFolder(const shell::ItemIdList &folder);
 
-protected:
-    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
-    void focusInEvent(QFocusEvent *event) override;
-    void focusOutEvent(QFocusEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void contextMenuEvent(QContextMenuEvent *event) override;
-    void showEvent(QShowEvent *event) override;
+    // For the backend: the selected node changed (by the user, or by the tree itself).
+    void nativeSelectionChanged(ShellTreeNode *node);
+    // For the backend: a node is being expanded; its children are read. False when it turns out
+    // to have none (it then loses its expand button).
+    bool nativeExpanding(ShellTreeNode *node);
+    // For the backend: an in-place edit of the node's name ended with this text.
+    void nativeRename(ShellTreeNode *node, const std::string &newName);
+    // For the backend: these nodes are on screen (see ShellTreeNodes::nodesShown).
+    void nativeNodesShown(const std::vector<ShellTreeNode *> &nodes) { nodes_.nodesShown(nodes); }
+
+    ShellTreePeer *treePeer() const;
 
 private:
     class NavigationScope;
 
-    // A top item set while the tree was hidden; scrolling only takes once it is shown again.
-    QPersistentModelIndex pendingTop_;
-
-    QModelIndex expandTowards(const shell::ItemIdList &target);
-    QModelIndex loadedNodeFor(const shell::ItemIdList &folder) const;
     void navigateTo(const shell::ItemIdList &target, bool showInList);
-    void selectNode(const QModelIndex &node);
-    void userSelected(const QModelIndex &node);
-    void openFolder(const shell::ItemIdList &folder);
+    ShellTreeNode *expandTowards(const shell::ItemIdList &target);
+    void selectNode(ShellTreeNode *node);
+    void userSelected(ShellTreeNode *node);
+    void showInList(const shell::ItemIdList &folder);
     void watchFolder(const shell::ItemIdList &folder);
-    void onWatchedFolderChanged(quint64 generation);
+    void onWatchedFolderChanged(std::uint64_t generation);
     void rereadAfterChange();
-    void rereadAround(const QModelIndex &node);
-    void onExpanded(const QModelIndex &node);
-    void onRenamed(const QModelIndex &node, const shell::ItemIdList &oldId, const shell::ItemIdList &newId);
-    void showError(const QString &message);
-    void runGuarded(const std::function<void()> &action);
 
-    ShellTreeModel *model_;
+    ShellTreeNodes nodes_; // before the peer, which listens to it
     TShellListView *list_ = nullptr;
     bool autoRefresh_ = false;
+    int indent_ = 19;
     bool loaded_ = false;
-    bool navigating_ = false;     // a navigation of our own runs: the path setter does nothing
-    bool changePending_ = false;  // the watch reported a change while we were navigating
+    bool navigating_ = false;    // a navigation of our own runs: the path setter does nothing
+    bool changePending_ = false; // the watch reported a change while we were navigating
     shell::ItemIdList watchedFolder_;
     std::unique_ptr<TShellChangeThread> watch_;
-    quint64 watchGeneration_ = 0; // tells reports of an ended watch from those of the current one
+    std::uint64_t watchGeneration_ = 0; // tells reports of an ended watch from those of the current one
+    std::shared_ptr<bool> alive_;
 };
 
 } // namespace framework

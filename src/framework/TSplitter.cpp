@@ -1,126 +1,103 @@
 #include "framework/TSplitter.h"
 
-#include "framework/AlignLayout.h"
-#include "framework/TAlign.h"
-
-#include <QKeyEvent>
-#include <QMouseEvent>
-#include <QPainter>
+#include "framework/Peers.h"
 
 #include <algorithm>
 
 namespace framework {
-namespace {
 
-// The hatched line that shows where the splitter will land.
-class DragLine : public QWidget
+namespace splitter {
+
+int largestSize(int parentClientWidth, int splitterWidth, int otherSideControlsWidth, int minSize)
 {
-public:
-    explicit DragLine(QWidget *parent)
-        : QWidget(parent)
-    {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setObjectName(QStringLiteral("framework_splitterLine"));
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.fillRect(rect(), QBrush(Qt::black, Qt::Dense4Pattern));
-    }
-};
-
-} // namespace
-
-TSplitter::TSplitter(QWidget *parent)
-    : QWidget(parent)
-{
-    setCursor(Qt::SplitHCursor);
+    return parentClientWidth - splitterWidth - otherSideControlsWidth - minSize;
 }
 
-int TSplitter::pointerX(const QMouseEvent *event) const
+int sizeFor(int startSize, int startX, int x, int largest, int minSize)
 {
-    return mapToParent(event->position().toPoint()).x();
+    const int size = std::min(startSize + (x - startX), largest);
+    return size <= minSize ? 0 : size;
 }
 
-// The widest the control may get: what the parent's other side-aligned controls and the
-// splitter leave, less MinSize for the control that takes the rest.
+} // namespace splitter
+
+TSplitter::TSplitter(TWinControl *parent)
+    : TControl(parent)
+{
+    setCursor(TCursor::crHSplit);
+    attachPeer(backend::createSplitterPeer(*this));
+}
+
+TSplitter::~TSplitter()
+{
+    destroyPeer();
+}
+
+SplitterPeer *TSplitter::splitterPeer() const
+{
+    return static_cast<SplitterPeer *>(peer());
+}
+
 int TSplitter::largestSize() const
 {
-    const QWidget *parent = parentWidget();
-    int space = parent->contentsRect().width() - width() - minSize_;
-    for (const QWidget *sibling : parent->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (sibling == this || sibling == control_ || sibling->isHidden())
+    const TWinControl *parent = Parent();
+    int others = 0;
+    for (const TControl *sibling : parent->Controls()) {
+        if (sibling == this || sibling == control_ || !sibling->Visible())
             continue;
-        const TAlign align = alignOf(sibling);
-        if (align == TAlign::alLeft || align == TAlign::alRight)
-            space -= sibling->width();
+        if (sibling->Align() == TAlign::alLeft || sibling->Align() == TAlign::alRight)
+            others += sibling->Width();
     }
-    return space;
-}
-
-int TSplitter::sizeFor(int x) const
-{
-    const int size = std::min(startSize_ + (x - startX_), largestSize());
-    return size <= minSize_ ? 0 : size;
+    return splitter::largestSize(parent->ClientRect().Width, Width(), others, minSize_);
 }
 
 void TSplitter::moveLine(int size)
 {
     newSize_ = size;
-    if (line_ && control_)
-        line_->setGeometry(control_->x() + size, y(), width(), height());
+    if (control_)
+        splitterPeer()->showDragLine(control_->Left() + size);
 }
 
-void TSplitter::mousePressEvent(QMouseEvent *event)
+void TSplitter::mouseDown(TMouseButton button, TPoint position)
 {
-    if (event->button() != Qt::LeftButton || !control_ || !parentWidget() || dragging_)
+    if (button != TMouseButton::mbLeft || !control_ || !Parent() || dragging_)
         return;
     dragging_ = true;
-    startX_ = pointerX(event);
-    startSize_ = control_->width();
-    line_ = new DragLine(parentWidget());
+    startX_ = Left() + position.X;
+    startSize_ = control_->Width();
     moveLine(startSize_);
-    line_->raise();
-    line_->show();
-    grabKeyboard(); // Escape reaches the splitter wherever the focus is
+    splitterPeer()->grabKeyboard(true);
 }
 
-void TSplitter::mouseMoveEvent(QMouseEvent *event)
+void TSplitter::mouseMove(TPoint position)
 {
     if (dragging_ && control_)
-        moveLine(sizeFor(pointerX(event)));
+        moveLine(splitter::sizeFor(startSize_, startX_, Left() + position.X, largestSize(), minSize_));
 }
 
-void TSplitter::mouseReleaseEvent(QMouseEvent *event)
+void TSplitter::mouseUp(TMouseButton button, TPoint position)
 {
-    if (dragging_ && event->button() == Qt::LeftButton) {
-        if (control_)
-            moveLine(sizeFor(pointerX(event)));
-        endDrag(true);
-    }
-}
-
-void TSplitter::keyPressEvent(QKeyEvent *event)
-{
-    if (dragging_ && event->key() == Qt::Key_Escape) {
-        endDrag(false);
+    if (!dragging_ || button != TMouseButton::mbLeft)
         return;
-    }
-    QWidget::keyPressEvent(event);
+    if (control_)
+        moveLine(splitter::sizeFor(startSize_, startX_, Left() + position.X, largestSize(), minSize_));
+    endDrag(true);
+}
+
+void TSplitter::nativeEscape()
+{
+    if (dragging_)
+        endDrag(false);
 }
 
 void TSplitter::endDrag(bool apply)
 {
     dragging_ = false;
-    releaseKeyboard();
-    delete line_;
-    line_ = nullptr;
-    if (!apply || !control_ || newSize_ == control_->width())
+    splitterPeer()->grabKeyboard(false);
+    splitterPeer()->hideDragLine();
+    if (!apply || !control_ || newSize_ == control_->Width())
         return;
-    control_->resize(newSize_, control_->height());
-    AlignLayout::arrange(parentWidget());
+    control_->setWidth(newSize_); // an aligned control: the parent lays out its children again
 }
 
 } // namespace framework

@@ -1,50 +1,60 @@
 // A splitter that sets the width of the control to its left. Dragging it with the left button
 // shows a hatched line where it will land; the control changes only when the button is
-// released. The control never gets so wide that less than MinSize remains for the rest of the
-// parent, and a width of MinSize or less shuts it to 0. Escape during the drag cancels it.
+// released. The control never gets so wide that less than MinSize remains for the control that
+// takes the rest of the parent, and a width of MinSize or less shuts it to 0. Escape during the
+// drag leaves everything as it was. A shut control can be dragged open again.
 #pragma once
 
-#include <QPointer>
-#include <QWidget>
+#include "framework/TControl.h"
 
 namespace framework {
 
-class TSplitter : public QWidget
+class SplitterPeer;
+
+// The splitter's arithmetic, apart from any window.
+namespace splitter {
+// The widest the resized control may get: the parent's client width less the splitter, the other
+// side-aligned controls, and MinSize for the control that takes the rest.
+int largestSize(int parentClientWidth, int splitterWidth, int otherSideControlsWidth, int minSize);
+// The control's width for a pointer at x, when the drag began at startX with startSize.
+int sizeFor(int startSize, int startX, int x, int largest, int minSize);
+} // namespace splitter
+
+class TSplitter : public TControl
 {
-    Q_OBJECT
-
 public:
-    explicit TSplitter(QWidget *parent = nullptr);
+    explicit TSplitter(TWinControl *parent);
+    ~TSplitter() override;
 
-    void setResizedControl(QWidget *control) { control_ = control; }
-    QWidget *resizedControl() const { return control_; }
+    void setResizedControl(TControl *control) { control_ = control; }
+    TControl *ResizedControl() const { return control_; }
+    int MinSize() const { return minSize_; }
     void setMinSize(int pixels) { minSize_ = pixels; }
-    int minSize() const { return minSize_; }
 
     bool isDragging() const { return dragging_; }
-    // Where the line of the running drag stands, in the parent's coordinates (null when none).
-    QWidget *dragLine() const { return line_; }
+    // Where the line of the running drag stands: the control's width it would give.
+    int dragSize() const { return newSize_; }
+
+    // For the backend: Escape while a drag runs.
+    void nativeEscape();
 
 protected:
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
+    void mouseDown(TMouseButton button, TPoint position) override;
+    void mouseMove(TPoint position) override;
+    void mouseUp(TMouseButton button, TPoint position) override;
 
 private:
-    int pointerX(const QMouseEvent *event) const;
+    SplitterPeer *splitterPeer() const;
     int largestSize() const;
-    int sizeFor(int x) const;
     void moveLine(int size);
     void endDrag(bool apply);
 
-    QPointer<QWidget> control_;
+    TControl *control_ = nullptr;
     int minSize_ = 30;
     bool dragging_ = false;
     int startX_ = 0;
     int startSize_ = 0;
     int newSize_ = 0;
-    QWidget *line_ = nullptr;
 };
 
 } // namespace framework

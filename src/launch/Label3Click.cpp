@@ -9,7 +9,7 @@ using namespace winapi;
 // as the opener runs; a failed start leaves no trace in the window.
 void TForm1::Label3Click(TObject *Sender)
 {
-    Q_UNUSED(Sender);
+    (void)Sender;
     std::string errorText;
     RunCommandLine(launch::webLinkCommandLine(), SW_HIDE, false, errorText);
 }

@@ -36,6 +36,8 @@ struct FolderListing {
     {
         return std::string_view(names.data() + entries[i].nameOffset, entries[i].nameLength);
     }
+    // What tells an entry from its siblings across two reads of the folder (with its kind).
+    std::string_view key(std::size_t i) const { return name(i); }
     std::size_t size() const { return entries.size(); }
 };
 
@@ -64,6 +66,12 @@ public:
     // "File System"), a file's own name. Names that are not valid UTF-8 come back readable
     // (invalid bytes as U+FFFD) — never use a display name to reach the item again.
     static std::string displayName(const ItemIdList &id);
+    // The same for an entry of a folder's listing, without asking the namespace where the entry
+    // tells it already (a file's own name).
+    static std::string displayName(const FolderListing &listing, std::size_t entry, const ItemIdList &folder);
+
+    // The key (FolderListing::key) that a listing of id's folder gives id's own entry.
+    static std::string entryKey(const ItemIdList &id);
 
     // True when both identifiers name the same object (equal, or the same file-system path).
     static bool sameObject(const ItemIdList &a, const ItemIdList &b);

@@ -327,6 +327,19 @@ std::optional<ItemIdList> Namespace::parsePath(std::string_view path, int *error
     return id;
 }
 
+std::string Namespace::entryKey(const ItemIdList &id)
+{
+    return id.isDesktop() ? std::string() : std::string(id.last().name);
+}
+
+std::string Namespace::displayName(const FolderListing &listing, std::size_t entry, const ItemIdList &folder)
+{
+    const ItemKind kind = listing.entries[entry].kind;
+    if (kind == ItemKind::FileSystem)
+        return toValidUtf8(listing.name(entry));
+    return displayName(folder.child(kind, listing.name(entry)));
+}
+
 std::string Namespace::displayName(const ItemIdList &id)
 {
     if (id.isDesktop())

@@ -1,0 +1,159 @@
+#include "framework/ShellListRows.h"
+
+#include "framework/TApplication.h"
+#include "shell/FileOperations.h"
+
+#include <chrono>
+
+namespace framework {
+
+struct ShellListRows::PendingRead {
+    std::mutex lock;
+    std::condition_variable doneChanged;
+    bool done = false;
+    bool taken = false;
+    shell::SortedFolder content;
+};
+
+std::string listRowKey(shell::ItemKind kind, std::string_view entryKey)
+{
+    std::string key(1, static_cast<char>(kind));
+    key.append(entryKey);
+    return key;
+}
+
+ShellListRows::ShellListRows()
+    : reader_(shell::readSortedFolder)
+    , alive_(std::make_shared<bool>(true))
+{
+}
+
+ShellListRows::~ShellListRows()
+{
+    *alive_ = false;
+    for (auto &reader : readers_)
+        reader.first.join();
+}
+
+void ShellListRows::joinFinishedReaders()
+{
+    for (auto it = readers_.begin(); it != readers_.end();) {
+        bool done = false;
+        {
+            std::lock_guard hold(it->second->lock);
+            done = it->second->done;
+        }
+        if (done) {
+            it->first.join();
+            it = readers_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void ShellListRows::setFolder(const shell::ItemIdList &folder)
+{
+    joinFinishedReaders();
+    auto job = std::make_shared<PendingRead>();
+    pending_ = job;
+    std::thread reader([this, job, folder, read = reader_, alive = alive_] {
+        shell::SortedFolder content = read(folder);
+        {
+            std::lock_guard hold(job->lock);
+            job->content = std::move(content);
+            job->done = true;
+        }
+        job->doneChanged.notify_all();
+        if (TApplication *application = Application()) {
+            application->post([this, job, alive] {
+                if (*alive)
+                    readDone(job);
+            });
+        }
+    });
+    readers_.emplace_back(std::move(reader), job);
+    if (waitForRead(readWait_))
+        return;
+    if (!(folder == folder_)) {
+        shell::SortedFolder empty;
+        empty.folder = folder;
+        empty.readable = true;
+        show(std::move(empty));
+    }
+}
+
+void ShellListRows::readDone(const std::shared_ptr<PendingRead> &job)
+{
+    // Only the latest read counts; waitForRead may have taken it over already.
+    if (pending_ == job)
+        applyPendingRead();
+}
+
+bool ShellListRows::waitForRead(int ms)
+{
+    if (!pending_)
+        return true;
+    {
+        std::unique_lock hold(pending_->lock);
+        auto done = [&] { return pending_->done; };
+        if (ms < 0)
+            pending_->doneChanged.wait(hold, done);
+        else if (!pending_->doneChanged.wait_for(hold, std::chrono::milliseconds(ms), done))
+            return false;
+    }
+    applyPendingRead();
+    return true;
+}
+
+void ShellListRows::applyPendingRead()
+{
+    if (!pending_)
+        return;
+    std::shared_ptr<PendingRead> job = std::move(pending_);
+    pending_.reset();
+    shell::SortedFolder content;
+    {
+        std::lock_guard hold(job->lock);
+        content = std::move(job->content);
+    }
+    show(std::move(content));
+    if (onFolderShown)
+        onFolderShown();
+}
+
+void ShellListRows::show(shell::SortedFolder &&content)
+{
+    if (listener_)
+        listener_->rowsAboutToBeReset();
+    folder_ = std::move(content.folder);
+    readable_ = content.readable;
+    listing_ = std::move(content.listing);
+    order_ = std::move(content.order);
+    // Whether the items here can take new names is the folder's matter (the trash's cannot):
+    // asked once, for any file-system child.
+    renameable_ = shell::FileOperations::isMovable(folder_.child(shell::ItemKind::FileSystem, "item"));
+    if (listener_)
+        listener_->rowsReset();
+}
+
+std::string ShellListRows::displayName(int row) const
+{
+    return shell::Namespace::displayName(listing_, entry(row), folder_);
+}
+
+std::string ShellListRows::key(int row) const
+{
+    return listRowKey(kind(row), listing_.key(entry(row)));
+}
+
+int ShellListRows::rowOfKey(std::string_view wanted) const
+{
+    for (int row = 0; row < rowCount(); ++row) {
+        if (key(row) == wanted)
+            return row;
+    }
+    return -1;
+}
+
+} // namespace framework

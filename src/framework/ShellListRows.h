@@ -1,0 +1,110 @@
+// The rows of the file list: the items of one folder, the namespace's own items first, then
+// folders, then everything else, each group in natural name order. A folder is filled from its
+// names and folder flags alone, read and sorted on a worker thread; what a shown row displays
+// beyond its name (size, date, type, icon) is the view's to work out, for the rows it shows.
+#pragma once
+
+#include "shell/ItemIdList.h"
+#include "shell/Namespace.h"
+#include "shell/SortedFolder.h"
+
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace framework {
+
+// What the view hears when the rows change: all of them at once, for a new folder or a re-read.
+class ShellListListener
+{
+public:
+    virtual ~ShellListListener() = default;
+    virtual void rowsAboutToBeReset() = 0;
+    virtual void rowsReset() = 0;
+};
+
+class ShellListRows
+{
+public:
+    ShellListRows();
+    ~ShellListRows();
+    ShellListRows(const ShellListRows &) = delete;
+    ShellListRows &operator=(const ShellListRows &) = delete;
+
+    void setListener(ShellListListener *listener) { listener_ = listener; }
+    // Runs when the rows of a read are in (also after a read that failed: then there are none).
+    std::function<void()> onFolderShown;
+
+    // Reads the folder and shows its items (none when it cannot be read). A read that takes longer
+    // than the read wait goes on in the background: another folder's rows go at once (they must not
+    // stand for items of the new folder even for a moment), the same folder's stay, and
+    // onFolderShown tells when the new rows are in.
+    void setFolder(const shell::ItemIdList &folder);
+    const shell::ItemIdList &folder() const { return folder_; }
+    bool readable() const { return readable_; }
+
+    bool isReading() const { return pending_ != nullptr; }
+    // Blocks until the read under way is in (or ms have passed; negative: no limit); true when no
+    // read is pending any more.
+    bool waitForRead(int ms = -1);
+    // How long setFolder waits for a read before it lets the rows arrive later: folders that read
+    // quickly appear at once, without an empty flash; big or slow ones never freeze the window.
+    void setReadWait(int ms) { readWait_ = ms; }
+    // What reads a folder (the namespace by default); tests put in one they can hold.
+    using Reader = std::function<shell::SortedFolder(const shell::ItemIdList &)>;
+    void setReader(Reader reader) { reader_ = std::move(reader); }
+
+    int rowCount() const { return static_cast<int>(order_.size()); }
+    // A row's item as the namespace knows it: every action goes through these, never through the
+    // shown text, which may have replaced bytes that are not valid UTF-8.
+    std::string_view rawName(int row) const { return listing_.name(entry(row)); }
+    shell::ItemKind kind(int row) const { return listing_.entries[entry(row)].kind; }
+    std::uint8_t flags(int row) const { return listing_.entries[entry(row)].flags; }
+    bool isFolder(int row) const { return flags(row) & shell::IsFolder; }
+    shell::ItemIdList itemId(int row) const { return folder_.child(kind(row), rawName(row)); }
+    // The row's text (UTF-8).
+    std::string displayName(int row) const;
+    // What tells a row's item from the others across two reads of the folder.
+    std::string key(int row) const;
+    // The row of a key; -1 when none has it.
+    int rowOfKey(std::string_view key) const;
+    // Whether the folder's items may take new names (a trash's cannot).
+    bool renameable() const { return renameable_; }
+
+    // The listing behind the rows, by entry (the order the folder gave them).
+    const shell::FolderListing &listing() const { return listing_; }
+    std::uint32_t entry(int row) const { return order_[static_cast<std::size_t>(row)]; }
+
+private:
+    struct PendingRead;
+
+    void show(shell::SortedFolder &&content);
+    void readDone(const std::shared_ptr<PendingRead> &job);
+    void applyPendingRead();
+    void joinFinishedReaders();
+
+    shell::ItemIdList folder_;
+    bool readable_ = true;
+    bool renameable_ = false;
+    shell::FolderListing listing_;
+    std::vector<std::uint32_t> order_; // row → entry
+    ShellListListener *listener_ = nullptr;
+    Reader reader_;
+    std::shared_ptr<PendingRead> pending_;
+    int readWait_ = 50;
+    std::shared_ptr<bool> alive_;
+    // One thread per read, so a slow folder never holds up the next; a read that is no longer
+    // wanted finishes on its own and is dropped.
+    std::vector<std::pair<std::thread, std::shared_ptr<PendingRead>>> readers_;
+};
+
+// Builds a row key from a listing entry, the same way ShellListRows::key does.
+std::string listRowKey(shell::ItemKind kind, std::string_view entryKey);
+
+} // namespace framework

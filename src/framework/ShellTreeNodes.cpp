@@ -1,0 +1,444 @@
+#include "framework/ShellTreeNodes.h"
+
+#include "framework/Exception.h"
+#include "framework/ShellTreeMerge.h"
+#include "framework/TApplication.h"
+#include "shell/FileOperations.h"
+#include "shell/NaturalCompare.h"
+#include "shell/SortedFolder.h"
+
+#include <algorithm>
+
+namespace framework {
+
+using Node = ShellTreeNode;
+
+const std::vector<Node *> &ShellTreeNode::children() const
+{
+    static const std::vector<Node *> none;
+    return branch_ ? branch_->children : none;
+}
+
+shell::ItemKind ShellTreeNode::kind() const
+{
+    return isDesktop_ ? shell::ItemKind::FileSystem : listed().kind;
+}
+
+std::string_view ShellTreeNode::rawName() const
+{
+    return isDesktop_ ? std::string_view() : parent_->branch_->listing.name(entry_);
+}
+
+std::uint8_t ShellTreeNode::flags() const
+{
+    return isDesktop_ ? std::uint8_t(shell::IsFolder) : listed().flags;
+}
+
+std::string ShellTreeNode::key() const
+{
+    if (isDesktop_)
+        return {};
+    std::string key(1, static_cast<char>(kind()));
+    key.append(parent_->branch_->listing.key(entry_));
+    return key;
+}
+
+ShellTreeNode::Branch &ShellTreeNode::ownBranch()
+{
+    if (!branch_)
+        branch_ = std::make_unique<Branch>();
+    return *branch_;
+}
+
+void ShellTreeNode::clearChildren()
+{
+    if (!branch_)
+        return;
+    for (Node *child : branch_->children) {
+        if (!child->inBlock_)
+            delete child;
+    }
+    branch_.reset();
+}
+
+void ShellTreeNode::discard(Node *child)
+{
+    // A child that is taken out: its own branch goes now; a block slot stays until the block goes.
+    if (child->inBlock_)
+        child->clearChildren();
+    else
+        delete child;
+}
+
+void ShellTreeNodes::renumber(std::vector<Node *> &children, std::size_t from)
+{
+    for (std::size_t i = from; i < children.size(); ++i)
+        children[i]->row_ = static_cast<int>(i);
+}
+
+std::vector<std::string> ShellTreeNodes::childKeys(const Node *node)
+{
+    std::vector<std::string> keys;
+    keys.reserve(node->children().size());
+    for (const Node *child : node->children())
+        keys.push_back(child->key());
+    return keys;
+}
+
+ShellTreeNodes::ShellTreeNodes()
+    : top_(std::make_unique<Node>())
+    , alive_(std::make_shared<bool>(true))
+{
+    top_->childrenRead_ = true;
+}
+
+ShellTreeNodes::~ShellTreeNodes()
+{
+    *alive_ = false;
+}
+
+void ShellTreeNodes::createDesktop()
+{
+    if (!top_->children().empty())
+        return;
+    auto *desktop = new Node;
+    desktop->parent_ = top_.get();
+    desktop->isDesktop_ = true;
+    if (listener_)
+        listener_->nodesAboutToBeInserted(top_.get(), 0, 0);
+    top_->ownBranch().children.push_back(desktop);
+    if (listener_)
+        listener_->nodesInserted(top_.get(), 0, 0);
+}
+
+Node *ShellTreeNodes::desktop() const
+{
+    return top_->children().empty() ? nullptr : top_->children().front();
+}
+
+shell::ItemIdList ShellTreeNodes::itemIdList(const Node *node) const
+{
+    std::vector<const Node *> chain;
+    for (; node && node != top_.get() && !node->isDesktop_; node = node->parent_)
+        chain.push_back(node);
+    shell::ItemIdList id;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        id = id.child((*it)->kind(), (*it)->rawName());
+    return id;
+}
+
+std::string ShellTreeNodes::displayName(const Node *node) const
+{
+    if (!node || node == top_.get())
+        return {};
+    if (node->isDesktop_)
+        return shell::Namespace::displayName(shell::ItemIdList());
+    return shell::Namespace::displayName(node->parent_->branch_->listing, node->entry_, itemIdList(node->parent_));
+}
+
+bool ShellTreeNodes::canRename(const Node *node) const
+{
+    return node && !node->isDesktop_ && node != top_.get() && shell::FileOperations::isMovable(itemIdList(node));
+}
+
+void ShellTreeNodes::readChildren(Node *node)
+{
+    if (node && node != top_.get())
+        read(node);
+}
+
+void ShellTreeNodes::read(Node *node)
+{
+    if (node->childrenRead_)
+        return;
+    BusyCursor busy;
+    auto branch = std::make_unique<Node::Branch>();
+    shell::Namespace::list(itemIdList(node), shell::ListWhat::FoldersOnly, branch->listing); // unreadable: none
+    const std::vector<std::uint32_t> order = shell::sortedOrder(branch->listing);
+    node->childrenRead_ = true;
+    node->mayHaveChildren_ = !order.empty();
+    if (order.empty())
+        return;
+    const std::size_t count = order.size();
+    if (listener_)
+        listener_->nodesAboutToBeInserted(node, 0, static_cast<int>(count) - 1);
+    branch->block = std::make_unique<Node[]>(count);
+    branch->children.resize(count);
+    for (std::size_t row = 0; row < count; ++row) {
+        Node *child = &branch->block[row];
+        child->parent_ = node;
+        child->entry_ = order[row];
+        child->row_ = static_cast<int>(row);
+        child->inBlock_ = true;
+        branch->children[row] = child;
+    }
+    node->branch_ = std::move(branch);
+    if (listener_)
+        listener_->nodesInserted(node, 0, static_cast<int>(count) - 1);
+}
+
+Node *ShellTreeNodes::findChild(const Node *parent, const shell::ItemStep &step) const
+{
+    if (!parent)
+        return nullptr;
+    for (Node *child : parent->children()) {
+        if (child->kind() == step.kind && child->rawName() == step.name)
+            return child;
+    }
+    return nullptr;
+}
+
+Node *ShellTreeNodes::loadedNodeFor(const shell::ItemIdList &folder) const
+{
+    Node *node = desktop();
+    for (const shell::ItemStep &step : folder.steps()) {
+        if (!node || !node->childrenRead_)
+            return nullptr;
+        node = findChild(node, step);
+    }
+    return node;
+}
+
+void ShellTreeNodes::reread(Node *branch, const ExpandedTest &isExpanded)
+{
+    if (branch && branch != top_.get())
+        rereadNode(branch, isExpanded);
+}
+
+void ShellTreeNodes::rereadNode(Node *node, const ExpandedTest &isExpanded)
+{
+    if (!node->childrenRead_)
+        return;
+    shell::FolderListing listing;
+    shell::Namespace::list(itemIdList(node), shell::ListWhat::FoldersOnly, listing);
+    const std::vector<std::uint32_t> order = shell::sortedOrder(listing);
+    std::vector<std::string> newKeys;
+    newKeys.reserve(order.size());
+    for (const std::uint32_t entry : order) {
+        std::string key(1, static_cast<char>(listing.entries[entry].kind));
+        key.append(listing.key(entry));
+        newKeys.push_back(std::move(key));
+    }
+    const RereadPlan plan = planReread(childKeys(node), newKeys);
+
+    auto &kids = node->ownBranch().children;
+    for (const RereadPlan::Run &run : plan.removals) {
+        if (listener_)
+            listener_->nodesAboutToBeRemoved(node, run.first, run.last);
+        for (int i = run.first; i <= run.last; ++i)
+            Node::discard(kids[static_cast<std::size_t>(i)]);
+        kids.erase(kids.begin() + run.first, kids.begin() + run.last + 1);
+        renumber(kids, static_cast<std::size_t>(run.first));
+        if (listener_)
+            listener_->nodesRemoved(node, run.first, run.last);
+    }
+
+    // The children that stay now take their names from the new listing.
+    for (std::size_t i = 0; i < kids.size(); ++i)
+        kids[i]->entry_ = order[plan.survivorPlaces[i]];
+    node->branch_->listing = std::move(listing);
+
+    // They keep their order unless the namespace reordered its own items.
+    if (plan.reordered) {
+        if (listener_)
+            listener_->childrenAboutToBeReordered(node);
+        std::vector<std::pair<std::size_t, Node *>> byPlace;
+        for (std::size_t i = 0; i < kids.size(); ++i)
+            byPlace.emplace_back(plan.survivorPlaces[i], kids[i]);
+        std::sort(byPlace.begin(), byPlace.end());
+        for (std::size_t i = 0; i < kids.size(); ++i)
+            kids[i] = byPlace[i].second;
+        renumber(kids, 0);
+        if (listener_)
+            listener_->childrenReordered(node);
+    }
+
+    for (const RereadPlan::Insertion &run : plan.insertions) {
+        const int count = static_cast<int>(run.newLast - run.newFirst + 1);
+        if (listener_)
+            listener_->nodesAboutToBeInserted(node, run.row, run.row + count - 1);
+        std::vector<Node *> added;
+        added.reserve(static_cast<std::size_t>(count));
+        for (std::size_t k = run.newFirst; k <= run.newLast; ++k) {
+            auto *child = new Node;
+            child->parent_ = node;
+            child->entry_ = order[k];
+            added.push_back(child);
+        }
+        kids.insert(kids.begin() + run.row, added.begin(), added.end());
+        renumber(kids, static_cast<std::size_t>(run.row));
+        if (listener_)
+            listener_->nodesInserted(node, run.row, run.row + count - 1);
+    }
+    node->mayHaveChildren_ = !kids.empty();
+    if (kids.empty()) {
+        node->clearChildren(); // nothing refers to the old block any more
+        return;
+    }
+
+    // Below the branch: expanded nodes are read again; the others forget their children, unless
+    // the open node is among them.
+    for (Node *child : kids) {
+        if (!child->childrenRead_)
+            continue;
+        bool holdsOpen = false;
+        for (const Node *n = open_; n; n = n->parent_) {
+            if (n == child) {
+                holdsOpen = true;
+                break;
+            }
+        }
+        if (holdsOpen || isExpanded(child))
+            rereadNode(child, isExpanded);
+        else
+            dropChildren(child);
+    }
+}
+
+void ShellTreeNodes::dropChildren(Node *node)
+{
+    if (!node->children().empty()) {
+        const int last = static_cast<int>(node->children().size()) - 1;
+        if (listener_)
+            listener_->nodesAboutToBeRemoved(node, 0, last);
+        node->clearChildren();
+        if (listener_)
+            listener_->nodesRemoved(node, 0, last);
+    }
+    node->clearChildren();
+    node->childrenRead_ = false;
+    node->mayHaveChildren_ = true;
+    node->probed_ = false;
+}
+
+void ShellTreeNodes::setOpenNode(Node *node)
+{
+    if (node == open_)
+        return;
+    Node *previous = open_;
+    open_ = node;
+    if (!listener_)
+        return;
+    if (previous)
+        listener_->nodeChanged(previous);
+    if (node)
+        listener_->nodeChanged(node);
+}
+
+shell::ItemIdList ShellTreeNodes::rename(Node *node, const std::string &newName)
+{
+    const shell::ItemIdList oldId = itemIdList(node);
+    const shell::OperationResult result = shell::FileOperations::rename(oldId, newName);
+    if (!result.ok)
+        throw Exception(result.error);
+    // The new name goes into the parent's listing, where the node's name lives.
+    const shell::ItemStep step = result.newItem.isDesktop() ? shell::ItemStep{node->kind(), newName} : result.newItem.last();
+    shell::FolderListing &listing = node->parent_->branch_->listing;
+    shell::FolderListing::Entry &entry = listing.entries[node->entry_];
+    entry.nameOffset = static_cast<std::uint32_t>(listing.names.size());
+    entry.nameLength = static_cast<std::uint32_t>(step.name.size());
+    entry.kind = step.kind;
+    listing.names.append(step.name);
+    listing.names.push_back('\0');
+    if (listener_)
+        listener_->nodeChanged(node);
+    moveToSortedPlace(node);
+    return itemIdList(node);
+}
+
+void ShellTreeNodes::moveToSortedPlace(Node *node)
+{
+    Node *parent = node->parent_;
+    auto &kids = parent->branch_->children;
+    const shell::FolderListing &listing = parent->branch_->listing;
+    // Among the items of its own group (not the namespace's own items), by the shown order.
+    std::size_t to = kids.size();
+    for (std::size_t r = 0; r < kids.size(); ++r) {
+        const Node *sibling = kids[r];
+        if (sibling == node || sibling->kind() != shell::ItemKind::FileSystem)
+            continue;
+        if (shell::naturalCompare(listing.name(node->entry_), listing.name(sibling->entry_)) < 0) {
+            to = r;
+            break;
+        }
+    }
+    const auto from = static_cast<std::size_t>(node->row_);
+    if (to == from || to == from + 1)
+        return;
+    if (listener_)
+        listener_->childrenAboutToBeReordered(parent);
+    kids.erase(kids.begin() + static_cast<std::ptrdiff_t>(from));
+    const std::size_t at = to > from ? to - 1 : to;
+    kids.insert(kids.begin() + static_cast<std::ptrdiff_t>(at), node);
+    renumber(kids, std::min(from, at));
+    if (listener_)
+        listener_->childrenReordered(parent);
+}
+
+void ShellTreeNodes::nodesShown(const std::vector<Node *> &nodes)
+{
+    for (Node *node : nodes) {
+        if (!node || node->isDesktop_ || node->childrenRead_ || node->probed_)
+            continue;
+        node->probed_ = true;
+        probeQueue_.push_back(node);
+    }
+    if (probeQueue_.empty() || probesPosted_)
+        return;
+    // Once the paint that showed them is over, all rows it showed go in one batch.
+    probesPosted_ = true;
+    if (TApplication *application = Application()) {
+        application->post([this, alive = alive_] {
+            if (*alive)
+                startProbes();
+        });
+    }
+}
+
+void ShellTreeNodes::startProbes()
+{
+    probesPosted_ = false;
+    std::vector<shell::ItemIdList> folders;
+    for (Node *node : probeQueue_)
+        folders.push_back(itemIdList(node));
+    probeQueue_.clear();
+    if (folders.empty())
+        return;
+    const std::uint64_t batch = nextBatch_++;
+    probeBatches_.emplace_back(batch, folders);
+    worker_.run([this, batch, folders = std::move(folders), alive = alive_] {
+        std::vector<bool> answers;
+        answers.reserve(folders.size());
+        for (const shell::ItemIdList &folder : folders)
+            answers.push_back(shell::Namespace::hasSubFolders(folder));
+        if (TApplication *application = Application()) {
+            application->post([this, batch, answers = std::move(answers), alive] {
+                if (*alive)
+                    applyProbes(batch, answers);
+            });
+        }
+    });
+}
+
+void ShellTreeNodes::applyProbes(std::uint64_t batch, const std::vector<bool> &hasSubFolders)
+{
+    const auto found = std::find_if(probeBatches_.begin(), probeBatches_.end(),
+                                    [batch](const auto &entry) { return entry.first == batch; });
+    if (found == probeBatches_.end())
+        return;
+    const std::vector<shell::ItemIdList> folders = std::move(found->second);
+    probeBatches_.erase(found);
+    std::vector<Node *> lostButtons;
+    for (std::size_t i = 0; i < folders.size() && i < hasSubFolders.size(); ++i) {
+        Node *node = loadedNodeFor(folders[i]);
+        if (!node || node->childrenRead_ || node->mayHaveChildren_ == hasSubFolders[i])
+            continue;
+        node->mayHaveChildren_ = hasSubFolders[i];
+        if (!hasSubFolders[i])
+            lostButtons.push_back(node);
+    }
+    if (!lostButtons.empty() && listener_)
+        listener_->expandButtonsChanged(lostButtons);
+}
+
+} // namespace framework

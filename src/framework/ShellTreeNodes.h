@@ -1,0 +1,171 @@
+// The folder tree's nodes: the namespace from the desktop down, folders only, read on demand.
+//
+// A node is small and carries no name of its own: its name, kind and flags are its entry in the
+// listing its parent keeps, and the children of a first read live in one block, so a folder of
+// thousands of sub-folders costs a handful of allocations. Nodes keep the raw name bytes of their
+// item, so a name that is not valid UTF-8 still reaches the item again.
+//
+// Until its children are read a folder is taken to have some; once the view shows its row, a
+// worker asks the namespace whether it has sub-folders at all (nodesShown), and one that has none
+// loses its expand button, as does a folder whose read finds none. Every change is told to the
+// listener (the backend's view) before and after it happens.
+#pragma once
+
+#include "framework/WorkerThread.h"
+#include "shell/ItemIdList.h"
+#include "shell/Namespace.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace framework {
+
+class ShellTreeNodes;
+
+class ShellTreeNode
+{
+public:
+    ShellTreeNode() = default;
+    ShellTreeNode(const ShellTreeNode &) = delete;
+    ShellTreeNode &operator=(const ShellTreeNode &) = delete;
+    ~ShellTreeNode() { clearChildren(); }
+
+    ShellTreeNode *parent() const { return parent_; }
+    int row() const { return row_; } // among its parent's children
+    const std::vector<ShellTreeNode *> &children() const;
+    bool isDesktop() const { return isDesktop_; }
+    bool childrenRead() const { return childrenRead_; }
+    // Whether the node shows an expand button: its read children, or, until read, whether it may
+    // have any.
+    bool hasChildren() const { return childrenRead_ ? !children().empty() : mayHaveChildren_; }
+
+    shell::ItemKind kind() const;
+    std::string_view rawName() const;
+    std::uint8_t flags() const;
+    // What tells the node from its siblings across two reads of the folder.
+    std::string key() const;
+
+private:
+    friend class ShellTreeNodes;
+
+    struct Branch {
+        shell::FolderListing listing;                  // the children's names and kinds
+        std::unique_ptr<ShellTreeNode[]> block;        // the children made by the first read
+        std::vector<ShellTreeNode *> children;         // in display order; owned here unless inBlock
+    };
+
+    const shell::FolderListing::Entry &listed() const { return parent_->branch_->listing.entries[entry_]; }
+    Branch &ownBranch();
+    void clearChildren();
+    static void discard(ShellTreeNode *child);
+
+    ShellTreeNode *parent_ = nullptr;
+    std::unique_ptr<Branch> branch_;
+    std::uint32_t entry_ = 0; // this node's entry in the parent's listing
+    int row_ = 0;
+    bool inBlock_ = false;
+    bool isDesktop_ = false;
+    bool childrenRead_ = false;
+    bool mayHaveChildren_ = true;
+    bool probed_ = false;
+};
+
+// What the view hears of every change to the nodes. Removed nodes are still there when
+// nodesAboutToBeRemoved comes and gone at nodesRemoved.
+class ShellTreeListener
+{
+public:
+    virtual ~ShellTreeListener() = default;
+    virtual void nodesAboutToBeInserted(ShellTreeNode *parent, int first, int last) = 0;
+    virtual void nodesInserted(ShellTreeNode *parent, int first, int last) = 0;
+    virtual void nodesAboutToBeRemoved(ShellTreeNode *parent, int first, int last) = 0;
+    virtual void nodesRemoved(ShellTreeNode *parent, int first, int last) = 0;
+    // The children keep their nodes but change their rows (a reordering or a move).
+    virtual void childrenAboutToBeReordered(ShellTreeNode *parent) = 0;
+    virtual void childrenReordered(ShellTreeNode *parent) = 0;
+    // The node shows another name or icon.
+    virtual void nodeChanged(ShellTreeNode *node) = 0;
+    // These nodes turned out to have no sub-folders: their expand buttons go.
+    virtual void expandButtonsChanged(const std::vector<ShellTreeNode *> &nodes) = 0;
+};
+
+class ShellTreeNodes
+{
+public:
+    ShellTreeNodes();
+    ~ShellTreeNodes();
+    ShellTreeNodes(const ShellTreeNodes &) = delete;
+    ShellTreeNodes &operator=(const ShellTreeNodes &) = delete;
+
+    void setListener(ShellTreeListener *listener) { listener_ = listener; }
+
+    // The desktop's node, made once; null before.
+    void createDesktop();
+    ShellTreeNode *desktop() const;
+    // The node under which the desktop hangs (the view's invisible root).
+    ShellTreeNode *top() const { return top_.get(); }
+
+    shell::ItemIdList itemIdList(const ShellTreeNode *node) const;
+    // The node's text: "Desktop" for the desktop, a file's own name made readable, the
+    // namespace's display name for the others (UTF-8).
+    std::string displayName(const ShellTreeNode *node) const;
+    // Whether the node's item may take a new name.
+    bool canRename(const ShellTreeNode *node) const;
+
+    // Reads a node's children unless they have been read already (under the busy pointer).
+    void readChildren(ShellTreeNode *node);
+    // The child of a read node that stands for one step of an identifier; null if none.
+    ShellTreeNode *findChild(const ShellTreeNode *parent, const shell::ItemStep &step) const;
+    // The node of a folder among the nodes read so far; null where the way is not read.
+    ShellTreeNode *loadedNodeFor(const shell::ItemIdList &folder) const;
+
+    // Reads a branch again (RereadPlan): rows of items that are gone go, new items come in,
+    // rows that stay keep their nodes. Below the branch, expanded nodes and the nodes on the way
+    // to the open node are read again too; the children of the others are dropped, to be read
+    // afresh when they are next expanded. A branch whose children were never read stays so.
+    using ExpandedTest = std::function<bool(const ShellTreeNode *)>;
+    void reread(ShellTreeNode *branch, const ExpandedTest &isExpanded);
+
+    // The node that shows its "open" icon (the tree's selected node).
+    void setOpenNode(ShellTreeNode *node);
+    ShellTreeNode *openNode() const { return open_; }
+
+    // Gives a node's item a new name through the shell; on success the node takes it and moves
+    // to its sorted place (keeping its children). Returns the new identifier, or throws
+    // Exception with the shell's reason.
+    shell::ItemIdList rename(ShellTreeNode *node, const std::string &newName);
+
+    // The view shows these rows: worth knowing whether they have sub-folders at all.
+    void nodesShown(const std::vector<ShellTreeNode *> &nodes);
+    // Whether sub-folder questions are out on the worker (for tests that wait for the answers).
+    bool probesPending() const { return !probeBatches_.empty() || !probeQueue_.empty(); }
+
+private:
+    static void renumber(std::vector<ShellTreeNode *> &children, std::size_t from);
+    static std::vector<std::string> childKeys(const ShellTreeNode *node);
+    void read(ShellTreeNode *node);
+    void rereadNode(ShellTreeNode *node, const ExpandedTest &isExpanded);
+    void dropChildren(ShellTreeNode *node);
+    void moveToSortedPlace(ShellTreeNode *node);
+    void startProbes();
+    void applyProbes(std::uint64_t batch, const std::vector<bool> &hasSubFolders);
+
+    std::unique_ptr<ShellTreeNode> top_; // holds the desktop as its only child
+    ShellTreeListener *listener_ = nullptr;
+    ShellTreeNode *open_ = nullptr;
+
+    // Sub-folder questions: nodes waiting to be asked about, and batches out on the worker. A
+    // node in a batch may go away meanwhile: answers find their nodes again by identifier.
+    std::vector<ShellTreeNode *> probeQueue_;
+    bool probesPosted_ = false;
+    std::vector<std::pair<std::uint64_t, std::vector<shell::ItemIdList>>> probeBatches_;
+    std::uint64_t nextBatch_ = 0;
+    std::shared_ptr<bool> alive_;
+    WorkerThread worker_; // last: joined first, before anything its work reports to goes
+};
+
+} // namespace framework
