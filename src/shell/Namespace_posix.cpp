@@ -93,6 +93,8 @@ Location locate(const ItemIdList &id)
         break;
     case ItemKind::Volume:
         break; // volumes live under Computer only
+    case ItemKind::Shell:
+        break; // a Windows step names nothing here
     }
     if (at.place == Place::Invalid)
         return at;
@@ -354,6 +356,7 @@ std::string Namespace::displayName(const ItemIdList &id)
             return toValidUtf8(*label);
         break; // the mount point itself
     case ItemKind::FileSystem:
+    case ItemKind::Shell:
         break;
     }
     return toValidUtf8(step.name);
