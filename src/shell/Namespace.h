@@ -13,15 +13,22 @@
 namespace shell {
 
 // Attributes of a listed item, known from the directory entry alone (d_type) where possible.
+// On Windows they are the shell's attributes (SFGAO_FOLDER, SFGAO_HIDDEN, SFGAO_LINK,
+// SFGAO_FILESYSTEM); IsSpecialFile is never set there.
 enum ItemFlag : std::uint8_t {
-    IsFolder = 1 << 0,      // a folder, a virtual folder, or a link to a folder
-    IsHidden = 1 << 1,      // name starts with '.'
-    IsLink = 1 << 2,        // a symbolic link (good or dangling)
-    IsFileSystem = 1 << 3,  // has a file-system path
-    IsSpecialFile = 1 << 4, // FIFO, socket or device: listed, never opened
+    IsFolder = 1 << 0,       // a folder, a virtual folder, or a link to a folder
+    IsHidden = 1 << 1,       // Linux: name starts with '.'; Windows: the hidden attribute
+    IsLink = 1 << 2,         // Linux: a symbolic link (good or dangling); Windows: a shortcut
+    IsFileSystem = 1 << 3,   // has a file-system path
+    IsSpecialFile = 1 << 4,  // FIFO, socket or device: listed, never opened
+    IsShellOrdered = 1 << 5, // shown ahead of folders and files, in the order the folder gave it
 };
 
 // The children of one folder in flat arrays: one heap block for all names, no object per row.
+// A name is what reaches the child again (folder.child(kind, name)): on Linux the entry's own
+// bytes, on Windows the child's opaque SHITEMID data. What a pane shows and sorts by is the
+// label: on Windows the shell's display name (UTF-8), kept in a second block; on Linux that
+// block stays empty and the label is the name, so a Linux entry costs nothing more.
 struct FolderListing {
     struct Entry {
         std::uint32_t nameOffset; // into names; each name is followed by a NUL
@@ -29,14 +36,34 @@ struct FolderListing {
         ItemKind kind;
         std::uint8_t flags; // ItemFlag bits
     };
+    struct Label {
+        std::uint32_t offset; // into labels; each label is followed by a NUL
+        std::uint32_t length;
+    };
     std::string names;
     std::vector<Entry> entries;
+    std::string labels;
+    std::vector<Label> labelSpans; // empty, or one per entry from the first on
 
     std::string_view name(std::size_t i) const
     {
         return std::string_view(names.data() + entries[i].nameOffset, entries[i].nameLength);
     }
+    // The entry's label; its name where the listing carries none for it.
+    std::string_view label(std::size_t i) const
+    {
+        if (i >= labelSpans.size())
+            return name(i);
+        return std::string_view(labels.data() + labelSpans[i].offset, labelSpans[i].length);
+    }
     std::size_t size() const { return entries.size(); }
+    void clear()
+    {
+        names.clear();
+        entries.clear();
+        labels.clear();
+        labelSpans.clear();
+    }
 };
 
 enum class ListWhat { FoldersOnly, Everything };
