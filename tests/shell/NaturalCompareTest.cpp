@@ -16,7 +16,7 @@ TEST(NaturalCompare, KeysAndCompareGiveTheSameOrder)
         {"x", "x.txt", "x0", "x1", "x_1", "xa"},
         {"file1.txt", "file1a.txt", "file2.txt", "file10.txt", "FILE11.txt"},
         {"12345678901234567890", "12345678901234567891", "123456789012345678900"},
-        {"Zebra", "\xc3\x84rger", "\xc3\xa4rger2", "\xc3\xb6l", "\xd0\x90\xd0\xb1", "\xd0\xb0\xd0\xb22"},
+        {"Zebra", "\xc3\x84rger", "\xc3\xa4rger2", "\xc3\xb6l", "\xd0\x90\xd0\xb1", "\xd0\xb0\xd0\xb2" "2"},
         {"ok", "ok\xc3\xa9", "ok\xe9", "ok\xff"}, // bytes that are not UTF-8 sort last and stay apart
     };
     for (const auto &order : orders) {
@@ -28,8 +28,9 @@ TEST(NaturalCompare, KeysAndCompareGiveTheSameOrder)
                 const std::string ki = shell::naturalKey(order[i]);
                 const std::string kj = shell::naturalKey(order[j]);
                 // Keys may tie (equal values, case); the compare then settles by bytes.
-                if (ki != kj)
+                if (ki != kj) {
                     EXPECT_EQ(ki < kj, i < j) << order[i] << " vs " << order[j];
+                }
             }
         }
     }

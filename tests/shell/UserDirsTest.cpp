@@ -83,8 +83,9 @@ TEST(UserDirs, ReadsEachLineByTheRules)
         }
         // Whatever the file says, nothing relative ever comes out.
         for (const auto &[key, value] : dirs) {
-            if (value)
+            if (value) {
                 EXPECT_EQ(value->front(), '/') << key;
+            }
         }
     }
 }
