@@ -1,13 +1,13 @@
 #include "framework/TShellChangeThread.h"
 
-#include "framework/FolderWatch.h"
+#include "shell/FolderWatch.h"
 
 namespace framework {
 
 TShellChangeThread::TShellChangeThread(std::string folderPath, QObject *parent)
     : QThread(parent)
     , folderPath_(std::move(folderPath))
-    , watch_(std::make_unique<FolderWatch>(folderPath_))
+    , watch_(std::make_unique<shell::FolderWatch>(folderPath_))
 {
     // The watch is set up here, on the GUI thread, so that no change made after the
     // constructor returns can be missed.
@@ -47,7 +47,7 @@ bool TShellChangeThread::isWatching() const
 void TShellChangeThread::run()
 {
     for (;;) {
-        if (watch_->waitForChange() == FolderWatch::Outcome::Woken)
+        if (watch_->waitForChange() == shell::FolderWatch::Outcome::Woken)
             return; // only stop() wakes the watch
         {
             std::lock_guard lock(mutex_);

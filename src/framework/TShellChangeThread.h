@@ -8,9 +8,11 @@
 #include <mutex>
 #include <string>
 
-namespace framework {
-
+namespace shell {
 class FolderWatch;
+}
+
+namespace framework {
 
 // Waits for the system's change notification on one folder (not its sub-folders) and reports
 // each change to the GUI thread with changed(). After a report it waits until the GUI thread
@@ -45,7 +47,7 @@ protected:
 
 private:
     const std::string folderPath_;
-    std::unique_ptr<FolderWatch> watch_;
+    std::unique_ptr<shell::FolderWatch> watch_;
     mutable std::mutex mutex_;
     std::condition_variable handledOrStopped_;
     bool stopping_ = false;

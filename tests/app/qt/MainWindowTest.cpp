@@ -111,8 +111,9 @@ TEST_F(MainWindow, ChoicesShowThePathWithASeparatorOrHideTheBrowsingArea)
         EXPECT_EQ(form->Edit1->text8(), c.path) << c.name;
         EXPECT_EQ(form->Panel2->isHidden(), c.path.empty()) << c.name;
         EXPECT_EQ(form->Label1->caption().toStdString(), c.label) << c.name;
-        if (!c.path.empty())
+        if (!c.path.empty()) {
             EXPECT_EQ(form->folderPath(), c.path) << c.name;
+        }
     }
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('|')).toStdString();
 }

@@ -362,8 +362,9 @@ TEST_F(ShellListViewTest, ReadsThatTakeLongerFinishInTheBackground)
     // Another folder: the old rows go at once, whether or not the new ones are in yet.
     view.setFolder(folderId(tree.path("b")));
     EXPECT_EQ(view.folder(), folderId(tree.path("b")));
-    if (view.isReading())
+    if (view.isReading()) {
         EXPECT_EQ(view.shellModel()->rowCount(), 0);
+    }
     ASSERT_TRUE(QTest::qWaitFor([&] { return !view.isReading(); }, 10000));
     EXPECT_EQ(view.shellModel()->rowCount(), 50);
     EXPECT_EQ(view.shellModel()->rawName(0), "other0");
@@ -372,8 +373,9 @@ TEST_F(ShellListViewTest, ReadsThatTakeLongerFinishInTheBackground)
     select("other30");
     tree.write("b/another");
     QTest::keyClick(&view, Qt::Key_F5);
-    if (view.isReading())
+    if (view.isReading()) {
         EXPECT_EQ(view.shellModel()->rowCount(), 50);
+    }
     ASSERT_TRUE(QTest::qWaitFor([&] { return !view.isReading(); }, 10000));
     EXPECT_EQ(view.shellModel()->rowCount(), 51);
     EXPECT_EQ(view.currentIndex().row(), rowNamed(view, "other30"));

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-namespace framework {
+namespace shell {
 
 class FolderWatch
 {
@@ -38,4 +38,4 @@ private:
     std::unique_ptr<Platform> platform_;
 };
 
-} // namespace framework
+} // namespace shell

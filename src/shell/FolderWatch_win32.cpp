@@ -1,10 +1,10 @@
-#include "framework/FolderWatch.h"
+#include "shell/FolderWatch.h"
 
 #include <windows.h>
 
 #include <string>
 
-namespace framework {
+namespace shell {
 namespace {
 
 constexpr DWORD kSettleMs = 30;
@@ -85,4 +85,4 @@ void FolderWatch::wake()
         SetEvent(platform_->wakeEvent);
 }
 
-} // namespace framework
+} // namespace shell

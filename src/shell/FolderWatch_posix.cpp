@@ -1,4 +1,4 @@
-#include "framework/FolderWatch.h"
+#include "shell/FolderWatch.h"
 
 #include <chrono>
 #include <cstdint>
@@ -7,7 +7,7 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
-namespace framework {
+namespace shell {
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -124,4 +124,4 @@ void FolderWatch::wake()
     }
 }
 
-} // namespace framework
+} // namespace shell
