@@ -1,11 +1,12 @@
 #include "shell/ItemIdList.h"
 
+#include "shell/ItemIdListStep.h"
+
 #include <cstring>
 
 namespace shell {
 namespace {
 
-constexpr std::size_t kHeader = 3; // 16-bit size and the kind byte
 constexpr std::size_t kMaxStep = 0xFFFF;
 
 std::uint16_t readSize(const char *p)
@@ -13,12 +14,6 @@ std::uint16_t readSize(const char *p)
     unsigned char lo = static_cast<unsigned char>(p[0]);
     unsigned char hi = static_cast<unsigned char>(p[1]);
     return static_cast<std::uint16_t>(lo | (hi << 8));
-}
-
-void appendSize(std::string &out, std::size_t size)
-{
-    out.push_back(static_cast<char>(size & 0xFF));
-    out.push_back(static_cast<char>((size >> 8) & 0xFF));
 }
 
 } // namespace
@@ -39,7 +34,7 @@ ItemIdList ItemIdList::fromRaw(winapi::LPCITEMIDLIST pidl)
         std::uint16_t cb = readSize(p + total);
         if (cb == 0)
             break;
-        if (cb < kHeader)
+        if (cb < stepOverhead())
             return ItemIdList();
         total += cb;
     }
@@ -75,8 +70,7 @@ std::vector<ItemStep> ItemIdList::steps() const
         std::uint16_t cb = readSize(bytes_.data() + at);
         if (cb == 0)
             break;
-        out.push_back({static_cast<ItemKind>(bytes_[at + 2]),
-                       std::string_view(bytes_.data() + at + kHeader, cb - kHeader)});
+        out.push_back(readStep(bytes_.data() + at, cb));
         at += cb;
     }
     return out;
@@ -90,9 +84,7 @@ ItemStep ItemIdList::last() const
         lastAt = at;
         at += readSize(bytes_.data() + at);
     }
-    std::uint16_t cb = readSize(bytes_.data() + lastAt);
-    return {static_cast<ItemKind>(bytes_[lastAt + 2]),
-            std::string_view(bytes_.data() + lastAt + kHeader, cb - kHeader)};
+    return readStep(bytes_.data() + lastAt, readSize(bytes_.data() + lastAt));
 }
 
 ItemIdList ItemIdList::parent() const
@@ -114,12 +106,10 @@ ItemIdList ItemIdList::parent() const
 ItemIdList ItemIdList::child(ItemKind kind, std::string_view name) const
 {
     ItemIdList c;
-    if (name.size() + kHeader > kMaxStep)
-        name = name.substr(0, kMaxStep - kHeader); // cannot happen for real names (NAME_MAX)
+    if (name.size() + stepOverhead() > kMaxStep)
+        name = name.substr(0, kMaxStep - stepOverhead()); // cannot happen for real names (NAME_MAX)
     c.bytes_.assign(bytes_.data(), bytes_.size() - 2);
-    appendSize(c.bytes_, name.size() + kHeader);
-    c.bytes_.push_back(static_cast<char>(kind));
-    c.bytes_.append(name);
+    appendStep(c.bytes_, kind, name);
     c.bytes_.append(2, '\0');
     return c;
 }

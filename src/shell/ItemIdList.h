@@ -11,7 +11,7 @@
 
 namespace shell {
 
-// What one step of an identifier names. The byte values are part of the wire form.
+// What one step of an identifier names. The byte values are part of the Linux wire form.
 enum class ItemKind : std::uint8_t {
     FileSystem = 1,   // a file or folder; name = its name (raw bytes) inside the parent
     Home = 2,         // the user's home folder, a child of the desktop
@@ -22,6 +22,7 @@ enum class ItemKind : std::uint8_t {
     Internet = 7,     // virtual, not listed anywhere
     ControlPanel = 8, // virtual, not listed anywhere
     Printers = 9,     // virtual, not listed anywhere
+    Shell = 10,       // Windows: any step; name = the data of the shell's SHITEMID (opaque)
 };
 
 struct ItemStep {
@@ -29,16 +30,22 @@ struct ItemStep {
     std::string_view name;
 };
 
-// An owning identifier list in the shell's wire form: each step is a 16-bit size (the size
-// field included), a kind byte and the name bytes; a zero size closes the list. The desktop is
-// the empty list. Copies are deep; equality is byte equality (see Namespace::sameObject for
-// "names the same object").
+// An owning identifier list in the shell's wire form: each step starts with its 16-bit size (the
+// size field included); a zero size closes the list. The desktop is the empty list. Copies are
+// deep; equality is byte equality (see Namespace::sameObject for "names the same object").
+// - Linux: a step is the size, a kind byte and the name bytes.
+// - Windows: the list is the shell's own absolute PIDL, so raw() goes straight to shell calls.
+//   A step is a SHITEMID: the size and data that only the folder that made it can read. No kind
+//   is stored: every step reads back as ItemKind::Shell, and child() ignores the kind it gets.
+//   Steps must come from the shell (a listing, parsePath, a known folder); made-up data is
+//   handed to the shell's folders as it is, and they may misread it.
 class ItemIdList
 {
 public:
     ItemIdList(); // the desktop
 
-    // Copies a list in wire form; a malformed one (a step overrunning 64 KiB) yields the desktop.
+    // Copies a list in wire form; a malformed one (a step shorter than its own header) yields
+    // the desktop.
     static ItemIdList fromRaw(winapi::LPCITEMIDLIST pidl);
 
     // A CoTaskMemAlloc'ed copy in wire form, for callers of the Windows-contract functions.

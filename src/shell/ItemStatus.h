@@ -20,6 +20,9 @@ struct ItemStatus {
 
 // One folder held open, so that each entry costs one stat relative to it and no path building.
 // Links are followed; a dangling link reports the link itself. Not copyable.
+// Windows: paths and names are UTF-8; an entry is one GetFileAttributesExW on the folder's
+// path and the name (a name holding a backslash, '/' or ':' reaches nothing). A shortcut (.lnk)
+// is a plain file there; symbolic links and junctions are followed. Folders have size 0.
 class FolderStatus
 {
 public:
@@ -28,14 +31,18 @@ public:
     FolderStatus(const FolderStatus &) = delete;
     FolderStatus &operator=(const FolderStatus &) = delete;
 
-    bool isOpen() const { return fd_ >= 0; }
+    bool isOpen() const;
     ItemStatus entry(std::string_view name) const;
 
     // For items reached by a path of their own (volumes, the home folder).
     static ItemStatus path(const std::string &path);
 
 private:
+#ifdef _WIN32
+    std::wstring folder_; // the folder's path and a separator; empty when it is no folder
+#else
     int fd_ = -1;
+#endif
 };
 
 } // namespace shell

@@ -58,6 +58,11 @@ FolderStatus::~FolderStatus()
         ::close(fd_);
 }
 
+bool FolderStatus::isOpen() const
+{
+    return fd_ >= 0;
+}
+
 ItemStatus FolderStatus::entry(std::string_view name) const
 {
     if (fd_ < 0 || name.empty() || name.find('/') != std::string_view::npos)

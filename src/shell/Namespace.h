@@ -1,5 +1,10 @@
 // The shell namespace on this system: what each item identifier stands for, its path, name and
 // children. Stateless functions over the live file system; safe to call from any thread.
+// Linux: our own namespace after the freedesktop conventions (Namespace_posix.cpp).
+// Windows: the shell's own, over the desktop folder's IShellFolder (Namespace_win32.cpp). Each
+// function enters a COM apartment on the calling thread if it is in none (system/ComApartment.h),
+// so workers may call any of them. Names and paths are UTF-8 there, converted without loss from
+// the system's UTF-16; only parsePath takes text in the system's code page.
 #pragma once
 
 #include "shell/ItemIdList.h"
@@ -13,15 +18,22 @@
 namespace shell {
 
 // Attributes of a listed item, known from the directory entry alone (d_type) where possible.
+// On Windows they are the shell's attributes (SFGAO_FOLDER, SFGAO_HIDDEN, SFGAO_LINK,
+// SFGAO_FILESYSTEM); IsSpecialFile is never set there.
 enum ItemFlag : std::uint8_t {
-    IsFolder = 1 << 0,      // a folder, a virtual folder, or a link to a folder
-    IsHidden = 1 << 1,      // name starts with '.'
-    IsLink = 1 << 2,        // a symbolic link (good or dangling)
-    IsFileSystem = 1 << 3,  // has a file-system path
-    IsSpecialFile = 1 << 4, // FIFO, socket or device: listed, never opened
+    IsFolder = 1 << 0,       // a folder, a virtual folder, or a link to a folder
+    IsHidden = 1 << 1,       // Linux: name starts with '.'; Windows: the hidden attribute
+    IsLink = 1 << 2,         // Linux: a symbolic link (good or dangling); Windows: a shortcut
+    IsFileSystem = 1 << 3,   // has a file-system path
+    IsSpecialFile = 1 << 4,  // FIFO, socket or device: listed, never opened
+    IsShellOrdered = 1 << 5, // shown ahead of folders and files, in the order the folder gave it
 };
 
 // The children of one folder in flat arrays: one heap block for all names, no object per row.
+// A name is what reaches the child again (folder.child(kind, name)): on Linux the entry's own
+// bytes, on Windows the child's opaque SHITEMID data. What a pane shows and sorts by is the
+// label: on Windows the shell's display name (UTF-8), kept in a second block; on Linux that
+// block stays empty and the label is the name, so a Linux entry costs nothing more.
 struct FolderListing {
     struct Entry {
         std::uint32_t nameOffset; // into names; each name is followed by a NUL
@@ -29,8 +41,14 @@ struct FolderListing {
         ItemKind kind;
         std::uint8_t flags; // ItemFlag bits
     };
+    struct Label {
+        std::uint32_t offset; // into labels; each label is followed by a NUL
+        std::uint32_t length;
+    };
     std::string names;
     std::vector<Entry> entries;
+    std::string labels;
+    std::vector<Label> labelSpans; // empty, or one per entry from the first on
 
     std::string_view name(std::size_t i) const
     {
@@ -38,7 +56,21 @@ struct FolderListing {
     }
     // What tells an entry from its siblings across two reads of the folder (with its kind).
     std::string_view key(std::size_t i) const { return name(i); }
+    // The entry's label; its name where the listing carries none for it.
+    std::string_view label(std::size_t i) const
+    {
+        if (i >= labelSpans.size())
+            return name(i);
+        return std::string_view(labels.data() + labelSpans[i].offset, labelSpans[i].length);
+    }
     std::size_t size() const { return entries.size(); }
+    void clear()
+    {
+        names.clear();
+        entries.clear();
+        labels.clear();
+        labelSpans.clear();
+    }
 };
 
 enum class ListWhat { FoldersOnly, Everything };
@@ -48,6 +80,8 @@ class Namespace
 public:
     // The file-system path of an item, without a trailing separator ("/" for the root);
     // nullopt for virtual items. The desktop's path is the desktop directory (if it exists).
+    // Windows: a drive or UNC path, a drive root keeping its separator ("C:\"); what the
+    // system answers for a virtual item (Wine: "::{GUID}" for some) counts as none.
     static std::optional<std::string> fileSystemPath(const ItemIdList &id);
 
     // Parses an absolute path (a trailing separator allowed, meaning the folder itself) into the
@@ -59,12 +93,21 @@ public:
     // text reads (at the root it stays), the way the Windows shell treats it, so "/a/link/.."
     // is "/a" even where link leads elsewhere. The last component may be a dangling link; with
     // a trailing separator it must be a folder (or a link to one).
+    // Windows: the text is in the system's code page (as the path box holds it) and goes to the
+    // desktop's ParseDisplayName, so whatever the shell takes parses: drive and UNC paths,
+    // "::{GUID}" names, and a name relative to the desktop. Drive and UNC paths get "/", "//",
+    // "." and ".." handled as above first. errorNumber gets a Win32 error code:
+    // ERROR_PATH_NOT_FOUND for an empty text, ERROR_INVALID_NAME for one holding a NUL,
+    // ERROR_DIRECTORY for a trailing separator after a file, else what the shell said (e.g.
+    // ERROR_FILE_NOT_FOUND).
     static std::optional<ItemIdList> parsePath(std::string_view path, int *errorNumber = nullptr);
 
     // The text a pane shows for the last step: "Desktop" for the desktop, the login name for
     // Home, "Computer", "Network", "Trash", the volume's label or mount point ("/" shows as
     // "File System"), a file's own name. Names that are not valid UTF-8 come back readable
     // (invalid bytes as U+FFFD) — never use a display name to reach the item again.
+    // Windows: the desktop's own display name for the desktop, else the item's display name in
+    // its folder (SHGDN_INFOLDER, as a listing labels it); empty when the shell gives none.
     static std::string displayName(const ItemIdList &id);
     // The same for an entry of a folder's listing, without asking the namespace where the entry
     // tells it already (a file's own name).
@@ -74,6 +117,9 @@ public:
     static std::string entryKey(const ItemIdList &id);
 
     // True when both identifiers name the same object (equal, or the same file-system path).
+    // Windows: equal, or the desktop folder's CompareIDs finds them equal; a folder reached
+    // through a junction item (the Documents item of the desktop) and through its drive path
+    // may count as two objects.
     static bool sameObject(const ItemIdList &a, const ItemIdList &b);
 
     // The children of a folder: folders only, or everything. The desktop lists Home (only while
@@ -81,12 +127,17 @@ public:
     // children have empty names. A missing trash is an empty one. File-system folders are read from
     // names and d_type alone (lstat only when d_type is unknown; a link costs one stat to tell
     // a folder link). Returns false (and an empty listing) when the folder cannot be read.
+    // Windows: one EnumObjects (hidden items included) with each child's attributes and its
+    // display name as the label. IsShellOrdered marks items that are not file-system items,
+    // and on the desktop every item that is not a file of a desktop folder. False when the
+    // folder cannot be bound or enumerated (Wine cannot enumerate Printers), or is gone.
     static bool list(const ItemIdList &folder, ListWhat what, FolderListing &out);
 
     // Whether a folder has at least one sub-folder (stops at the first one found).
     static bool hasSubFolders(const ItemIdList &folder);
 
-    // Whether the identifier names a folder (virtual folders included).
+    // Whether the identifier names a folder (virtual folders included). Windows: a file-system
+    // item is asked of the file system as it is now; other items of their folder's attributes.
     static bool isFolder(const ItemIdList &id);
 };
 

@@ -93,6 +93,8 @@ Location locate(const ItemIdList &id)
         break;
     case ItemKind::Volume:
         break; // volumes live under Computer only
+    case ItemKind::Shell:
+        break; // a Windows step names nothing here
     }
     if (at.place == Place::Invalid)
         return at;
@@ -367,6 +369,7 @@ std::string Namespace::displayName(const ItemIdList &id)
             return toValidUtf8(*label);
         break; // the mount point itself
     case ItemKind::FileSystem:
+    case ItemKind::Shell:
         break;
     }
     return toValidUtf8(step.name);
@@ -385,17 +388,16 @@ bool Namespace::sameObject(const ItemIdList &a, const ItemIdList &b)
 
 bool Namespace::list(const ItemIdList &folder, ListWhat what, FolderListing &out)
 {
-    out.names.clear();
-    out.entries.clear();
+    out.clear();
     const Location at = locate(folder);
     bool ok = true;
     switch (at.place) {
     case Place::Desktop: {
         if (xdg::home())
-            appendEntry(out, {}, ItemKind::Home, IsFolder | IsFileSystem);
-        appendEntry(out, {}, ItemKind::Computer, IsFolder);
-        appendEntry(out, {}, ItemKind::Network, IsFolder);
-        appendEntry(out, {}, ItemKind::Trash, IsFolder);
+            appendEntry(out, {}, ItemKind::Home, IsFolder | IsFileSystem | IsShellOrdered);
+        appendEntry(out, {}, ItemKind::Computer, IsFolder | IsShellOrdered);
+        appendEntry(out, {}, ItemKind::Network, IsFolder | IsShellOrdered);
+        appendEntry(out, {}, ItemKind::Trash, IsFolder | IsShellOrdered);
         // The virtual items show even when the desktop folder is missing or unreadable.
         if (const std::optional<std::string> desktop = desktopFolder()) {
             const std::size_t virtualItems = out.entries.size();
@@ -428,10 +430,8 @@ bool Namespace::list(const ItemIdList &folder, ListWhat what, FolderListing &out
         ok = false;
         break;
     }
-    if (!ok) {
-        out.names.clear();
-        out.entries.clear();
-    }
+    if (!ok)
+        out.clear();
     return ok;
 }
 

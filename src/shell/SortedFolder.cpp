@@ -9,12 +9,12 @@
 namespace shell {
 namespace {
 
-enum Rank : std::uint32_t { VirtualItem = 0, Folder = 1, OtherItem = 2 };
+enum Rank : std::uint32_t { ShellOrdered = 0, Folder = 1, OtherItem = 2 };
 
 Rank rankOf(const FolderListing::Entry &entry)
 {
-    if (entry.kind != ItemKind::FileSystem && entry.kind != ItemKind::Volume)
-        return VirtualItem;
+    if (entry.flags & IsShellOrdered)
+        return ShellOrdered;
     return (entry.flags & IsFolder) ? Folder : OtherItem;
 }
 
@@ -26,11 +26,11 @@ std::vector<std::uint32_t> sortedOrder(const FolderListing &listing)
     // times more), all in one block.
     const std::size_t n = listing.size();
     std::string keys;
-    keys.reserve(listing.names.size() + n * 2);
+    keys.reserve((listing.labelSpans.empty() ? listing.names.size() : listing.labels.size()) + n * 2);
     std::vector<std::uint32_t> keyStart(n + 1);
     for (std::size_t i = 0; i < n; ++i) {
         keyStart[i] = static_cast<std::uint32_t>(keys.size());
-        appendNaturalKey(listing.name(i), keys);
+        appendNaturalKey(listing.label(i), keys);
     }
     keyStart[n] = static_cast<std::uint32_t>(keys.size());
     auto keyOf = [&](std::uint32_t i) {
@@ -45,17 +45,21 @@ std::vector<std::uint32_t> sortedOrder(const FolderListing &listing)
     std::vector<SortItem> items(n);
     for (std::uint32_t i = 0; i < n; ++i) {
         const Rank rank = rankOf(listing.entries[i]);
-        items[i] = {rank == VirtualItem ? 0 : naturalKeyPrefix(keyOf(i)), rank, i};
+        items[i] = {rank == ShellOrdered ? 0 : naturalKeyPrefix(keyOf(i)), rank, i};
     }
     std::sort(items.begin(), items.end(), [&](const SortItem &a, const SortItem &b) {
         if (a.rank != b.rank)
             return a.rank < b.rank;
-        if (a.rank == VirtualItem) // the namespace's own order: Home, Computer, Network, Trash
+        if (a.rank == ShellOrdered) // e.g. Home, Computer, Network, Trash on the Linux desktop
             return a.entry < b.entry;
         if (a.prefix != b.prefix)
             return a.prefix < b.prefix;
         if (const int byKey = keyOf(a.entry).compare(keyOf(b.entry)))
             return byKey < 0;
+        // Labels that differ only where the keys fold them together; then the names, which
+        // tell apart even items the shell shows under one label.
+        if (const int byLabel = listing.label(a.entry).compare(listing.label(b.entry)))
+            return byLabel < 0;
         return listing.name(a.entry) < listing.name(b.entry);
     });
     std::vector<std::uint32_t> order(n);

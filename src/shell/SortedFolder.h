@@ -1,6 +1,7 @@
-// One read of a folder in the order a pane shows it: the namespace's virtual items in their own
-// order, then folders, then everything else, each group in natural name order. Pure work on
-// plain data, so it can run on a worker thread while the GUI stays responsive.
+// One read of a folder in the order a pane shows it: the items the namespace keeps in its own
+// order (IsShellOrdered), then folders, then everything else, each group in natural order of
+// their labels. Pure work on plain data, so it can run on a worker thread while the GUI stays
+// responsive (on Windows readSortedFolder calls the shell, which is fine on a worker too).
 #pragma once
 
 #include "shell/ItemIdList.h"

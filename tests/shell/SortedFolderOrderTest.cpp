@@ -12,10 +12,11 @@ using shell::ItemKind;
 
 namespace {
 
-void add(FolderListing &listing, ItemKind kind, std::string_view name)
+void add(FolderListing &listing, ItemKind kind, std::string_view name, std::uint8_t flags = 0)
 {
     listing.entries.push_back({static_cast<std::uint32_t>(listing.names.size()),
-                               static_cast<std::uint32_t>(name.size()), kind, shell::IsFolder});
+                               static_cast<std::uint32_t>(name.size()), kind,
+                               static_cast<std::uint8_t>(shell::IsFolder | flags)});
     listing.names.append(name);
     listing.names.push_back('\0');
 }
@@ -77,12 +78,13 @@ TEST(NameOrderTest, VirtualItemsComeFirstInListingOrder)
 {
     FolderListing listing;
     add(listing, ItemKind::FileSystem, "zeta");
-    add(listing, ItemKind::Trash, "");
-    add(listing, ItemKind::Home, "me");
+    add(listing, ItemKind::Trash, "", shell::IsShellOrdered);
+    add(listing, ItemKind::Home, "me", shell::IsShellOrdered);
     add(listing, ItemKind::Volume, "/media/usb");
     add(listing, ItemKind::FileSystem, "alpha");
-    add(listing, ItemKind::Computer, "");
-    // Virtual items first, as listed; volumes sort with the folders, like the list has them.
+    add(listing, ItemKind::Computer, "", shell::IsShellOrdered);
+    // Virtual items (the namespace marks them to keep its order) first, as listed; volumes sort
+    // with the folders, like the list has them.
     const std::vector<std::uint32_t> order = shell::sortedOrder(listing);
     EXPECT_EQ(order, (std::vector<std::uint32_t>{1, 2, 5, 3, 4, 0}));
 }

@@ -167,7 +167,8 @@ QIcon ItemIcons::virtualFolderIcon(ItemKind kind)
     case ItemKind::Internet: look = {"applications-internet", QStyle::SP_DriveNetIcon}; break;
     case ItemKind::ControlPanel: look = {"preferences-system", QStyle::SP_ComputerIcon}; break;
     case ItemKind::Printers: look = {"printer", QStyle::SP_ComputerIcon}; break;
-    case ItemKind::FileSystem: break;
+    case ItemKind::FileSystem:
+    case ItemKind::Shell: break;
     }
     const QString name = QString::fromLatin1(look.name);
     return cached(QStringLiteral("virtual:") + name, false,
