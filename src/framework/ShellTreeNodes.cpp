@@ -355,9 +355,9 @@ void ShellTreeNodes::moveToSortedPlace(Node *node)
     std::size_t to = kids.size();
     for (std::size_t r = 0; r < kids.size(); ++r) {
         const Node *sibling = kids[r];
-        if (sibling == node || sibling->kind() != shell::ItemKind::FileSystem)
+        if (sibling == node || (sibling->flags() & shell::IsShellOrdered))
             continue;
-        if (shell::naturalCompare(listing.name(node->entry_), listing.name(sibling->entry_)) < 0) {
+        if (shell::naturalCompare(listing.label(node->entry_), listing.label(sibling->entry_)) < 0) {
             to = r;
             break;
         }
