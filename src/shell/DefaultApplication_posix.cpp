@@ -1,5 +1,6 @@
 #include "shell/DefaultApplication.h"
 
+#include "shell/Namespace.h"
 #include "system/ChildProcess.h"
 
 #include <cstring>
@@ -18,6 +19,14 @@ std::string openWithDefaultApplication(const std::string &path)
     if (const int error = sys::startDetached(std::move(request)))
         return "Cannot open \"" + path + "\": xdg-open could not be started (" + std::strerror(error) + ")";
     return {};
+}
+
+std::string openWithDefaultApplication(const ItemIdList &item)
+{
+    const std::optional<std::string> path = Namespace::fileSystemPath(item);
+    if (!path)
+        return "Cannot open \"" + Namespace::displayName(item) + "\": it has no file-system path";
+    return openWithDefaultApplication(*path);
 }
 
 } // namespace shell
