@@ -122,7 +122,7 @@ void TShellListView::openRow(int row)
         openFolder(item);
         return;
     }
-    if (const std::string error = shell::openItem(item); !error.empty())
+    if (const std::string error = shell::openWithDefaultApplication(item); !error.empty())
         throw Exception(error);
 }
 
