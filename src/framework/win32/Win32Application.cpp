@@ -1,0 +1,213 @@
+#include "framework/win32/Win32Application.h"
+
+#include "framework/Events.h"
+#include "framework/TApplication.h"
+#include "framework/TForm.h"
+#include "framework/win32/NativePeer.h"
+#include "framework/win32/WideText.h"
+
+#include <commctrl.h>
+
+#include <utility>
+
+namespace framework::win32 {
+namespace {
+
+Win32Application *theApplication = nullptr;
+constexpr UINT kRunTasks = WM_APP + 1;
+const wchar_t kTaskWindowClass[] = L"Vireldo.Tasks";
+
+bool isKeyMessage(UINT message)
+{
+    return message >= WM_KEYFIRST && message <= WM_KEYLAST;
+}
+
+} // namespace
+
+Win32Application::Win32Application()
+{
+    theApplication = this;
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
+    InitCommonControlsEx(&controls);
+
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = taskWindowProcedure;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.lpszClassName = kTaskWindowClass;
+    RegisterClassExW(&windowClass);
+    taskWindow_ = CreateWindowExW(0, kTaskWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                  GetModuleHandleW(nullptr), nullptr);
+}
+
+Win32Application::~Win32Application()
+{
+    if (taskWindow_)
+        DestroyWindow(taskWindow_);
+    theApplication = nullptr;
+}
+
+Win32Application *Win32Application::instance()
+{
+    return theApplication;
+}
+
+std::string Win32Application::programFilePath() const
+{
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (length < path.size()) {
+            path.resize(length);
+            break;
+        }
+        path.resize(path.size() * 2);
+    }
+    return systemFromWide(path);
+}
+
+TShowState Win32Application::showStateOf(int showCommand)
+{
+    switch (showCommand) {
+    case SW_SHOWMAXIMIZED: return TShowState::Maximized;
+    case SW_SHOWMINNOACTIVE: return TShowState::MinimizedNoActivate;
+    default: return TShowState::Normal;
+    }
+}
+
+int Win32Application::showCommand(TShowState state)
+{
+    switch (state) {
+    case TShowState::Maximized: return SW_SHOWMAXIMIZED;
+    case TShowState::MinimizedNoActivate: return SW_SHOWMINNOACTIVE;
+    case TShowState::Normal: break;
+    }
+    return SW_SHOWNORMAL;
+}
+
+TShowState Win32Application::startupShowState() const
+{
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    GetStartupInfoW(&startup);
+    if (!(startup.dwFlags & STARTF_USESHOWWINDOW))
+        return TShowState::Normal;
+    return showStateOf(startup.wShowWindow);
+}
+
+void Win32Application::showErrorBox(const std::string &caption, const std::string &text)
+{
+    // Owned by the main window while it shows, so the box keeps it from input; before that
+    // (an error in the creation handler) the box stands alone and keeps the task from input.
+    HWND owner = nullptr;
+    if (mainForm_) {
+        if (NativePeer *peer = NativePeer::of(mainForm_); peer && peer->hwnd() && IsWindowVisible(peer->hwnd()))
+            owner = peer->hwnd();
+    }
+    MessageBoxW(owner, wideFromSystem(text).c_str(), wideFromSystem(caption).c_str(),
+                MB_OK | MB_ICONSTOP | (owner ? 0 : MB_TASKMODAL));
+}
+
+void Win32Application::handleMessage(MSG &message)
+{
+    if (isKeyMessage(message.message)) {
+        bool swallowed = false;
+        runGuarded([&] {
+            if (grab_ && grab_->preTranslate(message)) {
+                swallowed = true;
+                return;
+            }
+            for (NativePeer *peer = NativePeer::owningWindow(message.hwnd); peer; peer = peer->parentPeer()) {
+                if (peer->preTranslate(message)) {
+                    swallowed = true;
+                    return;
+                }
+            }
+        });
+        if (swallowed)
+            return;
+    }
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+}
+
+void Win32Application::processMessages()
+{
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT) {
+            quit_ = true;
+            continue;
+        }
+        handleMessage(message);
+    }
+}
+
+void Win32Application::run(TForm &mainForm)
+{
+    mainForm_ = &mainForm;
+    quit_ = false;
+    runGuarded([&] { mainForm.Show(startupShowState()); });
+    MSG message;
+    while (!quit_) {
+        const BOOL got = GetMessageW(&message, nullptr, 0, 0);
+        if (got == 0 || got == -1)
+            break;
+        handleMessage(message);
+    }
+    mainForm_ = nullptr;
+}
+
+void Win32Application::post(std::function<void()> task)
+{
+    bool wake = false;
+    {
+        std::lock_guard lock(mutex_);
+        wake = tasks_.empty();
+        tasks_.push_back(std::move(task));
+    }
+    if (wake && taskWindow_)
+        PostMessageW(taskWindow_, kRunTasks, 0, 0);
+}
+
+void Win32Application::runTasks()
+{
+    std::deque<std::function<void()>> tasks;
+    {
+        std::lock_guard lock(mutex_);
+        tasks.swap(tasks_);
+    }
+    for (std::function<void()> &task : tasks)
+        runGuarded(task);
+}
+
+LRESULT CALLBACK Win32Application::taskWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == kRunTasks) {
+        if (theApplication)
+            theApplication->runTasks();
+        return 0;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+void Win32Application::setBusyCursor(bool busy)
+{
+    busy_ = busy;
+    // The pointer changes at once, not only when the mouse next moves.
+    POINT at;
+    if (!GetCursorPos(&at))
+        return;
+    HWND window = WindowFromPoint(at);
+    if (!window || GetWindowThreadProcessId(window, nullptr) != GetCurrentThreadId())
+        return;
+    const LRESULT hit = SendMessageW(window, WM_NCHITTEST, 0, MAKELPARAM(at.x, at.y));
+    SendMessageW(window, WM_SETCURSOR, reinterpret_cast<WPARAM>(window), MAKELPARAM(hit, WM_MOUSEMOVE));
+}
+
+} // namespace framework::win32
+
+std::unique_ptr<framework::ApplicationPeer> framework::backend::createApplicationPeer(TApplication &, int &, char **)
+{
+    return std::make_unique<win32::Win32Application>();
+}

@@ -1,0 +1,69 @@
+// The application object's Win32 side: the message loop and pump, tasks posted to the GUI
+// thread, the error box, the busy pointer and the keyboard grab of a drag.
+#pragma once
+
+#include "framework/Peers.h"
+
+#include <windows.h>
+
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <string>
+
+namespace framework::win32 {
+
+class NativePeer;
+
+class Win32Application : public framework::ApplicationPeer
+{
+public:
+    Win32Application();
+    ~Win32Application() override;
+    Win32Application(const Win32Application &) = delete;
+    Win32Application &operator=(const Win32Application &) = delete;
+
+    // The one that exists; null before and after.
+    static Win32Application *instance();
+
+    std::string programFilePath() const override;
+    TShowState startupShowState() const override;
+    void showErrorBox(const std::string &caption, const std::string &text) override;
+    void processMessages() override;
+    void run(TForm &mainForm) override;
+    void post(std::function<void()> task) override;
+    void setBusyCursor(bool busy) override;
+
+    bool busy() const { return busy_; }
+    // The form the loop runs for; null outside run().
+    TForm *mainForm() const { return mainForm_; }
+    // Closing the main form: the loop ends as soon as control returns to it.
+    void requestQuit() { quit_ = true; }
+    bool quitRequested() const { return quit_; }
+    // While set, key messages go to this peer's preTranslate() before any other (a splitter's
+    // drag takes Escape wherever the focus is).
+    void setKeyboardGrab(NativePeer *peer) { grab_ = peer; }
+
+    // One message through the backend: the keyboard grab and the peers' preTranslate() for keys,
+    // then TranslateMessage and DispatchMessage.
+    void handleMessage(MSG &message);
+
+    // The show command the first ShowWindow of the main form gets for a show state.
+    static int showCommand(TShowState state);
+    // The show state of a STARTUPINFO show command (STARTF_USESHOWWINDOW's wShowWindow).
+    static TShowState showStateOf(int showCommand);
+
+private:
+    static LRESULT CALLBACK taskWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    void runTasks();
+
+    HWND taskWindow_ = nullptr;
+    std::mutex mutex_;
+    std::deque<std::function<void()>> tasks_;
+    bool busy_ = false;
+    bool quit_ = false;
+    TForm *mainForm_ = nullptr;
+    NativePeer *grab_ = nullptr;
+};
+
+} // namespace framework::win32
