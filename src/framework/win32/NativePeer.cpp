@@ -120,6 +120,11 @@ HWND NativePeer::parentWindow() const
 
 void NativePeer::createWindowTree()
 {
+    makeWindowTree(false);
+}
+
+void NativePeer::makeWindowTree(bool notifyLater)
+{
     if (hwnd_ || (control_.Parent() && !parentWindow()))
         return;
     std::vector<NativePeer *> made;
@@ -143,10 +148,18 @@ void NativePeer::createWindowTree()
     std::vector<std::weak_ptr<int>> alive;
     for (NativePeer *peer : made)
         alive.push_back(peer->alive_);
-    for (std::size_t i = 0; i < made.size(); ++i) {
-        if (!alive[i].expired())
-            made[i]->notifyCreated();
-    }
+    const auto notify = [made, alive] {
+        for (std::size_t i = 0; i < made.size(); ++i) {
+            if (!alive[i].expired())
+                made[i]->notifyCreated();
+        }
+    };
+    // A control made after its parent's window is still in its constructor: it hears of its
+    // window from the message loop, once it is all there.
+    if (notifyLater)
+        postTask(notify);
+    else
+        notify();
 }
 
 void NativePeer::notifyCreated()
@@ -288,7 +301,7 @@ void NativePeer::updateVisible()
     if (!hwnd_) {
         // A control made after its parent's window: its window comes now.
         if (control_.Parent() && parentWindow())
-            createWindowTree();
+            makeWindowTree(true);
         return;
     }
     if (control_.Visible()) {

@@ -18,9 +18,9 @@
 //
 // Lifetime of the window. A peer is made in its control's constructor and makes no window then.
 // The windows come into being when the form is first shown (the form peer's setVisible(true)),
-// or, for a control made later, when it is attached to a parent that has its window: parents
-// before children, each in the order its parent made them (a later sibling lies above an earlier
-// one). Each peer then takes its state from its control (bounds, visibility, colour, font, tab
+// or, for a control made later, when it is attached to a parent that has its window (it then hears
+// handleCreated() from the message loop, after its constructor): parents before children, each in
+// the order its parent made them (a later sibling lies above an earlier one). Each peer then takes its state from its control (bounds, visibility, colour, font, tab
 // stop, accessible name) and windowCreated() lets it take over the rest. When the whole tree of
 // windows exists, every control hears handleCreated() once, parents first. Until its window
 // exists a peer keeps nothing the control does not hold already: what the framework sets is read
@@ -205,6 +205,7 @@ protected:
 private:
     friend LRESULT CALLBACK subclassProcedure(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
     void makeWindow();
+    void makeWindowTree(bool notifyLater);
     void notifyCreated();
     LRESULT commonMessage(const Message &m);
     bool reportMouse(const Message &m);
