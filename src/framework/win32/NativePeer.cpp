@@ -44,12 +44,6 @@ int systemDpi()
     return dpi > 0 ? dpi : 96;
 }
 
-// Floor division, so a position left of or above the window stays outside it.
-int divideDown(int a, int b)
-{
-    return a >= 0 ? a / b : -((-a + b - 1) / b);
-}
-
 } // namespace
 
 LRESULT CALLBACK subclassProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data)
@@ -235,14 +229,30 @@ int NativePeer::dpi() const
 
 int NativePeer::unscale(int physical) const
 {
-    return divideDown(physical * 96, dpi());
+    return MulDiv(physical, 96, dpi());
 }
 
 RECT NativePeer::physicalRect(const TRect &bounds) const
 {
     const int left = scale(bounds.Left);
     const int top = scale(bounds.Top);
-    return {left, top, left + std::max(0, scale(bounds.Right()) - left), top + std::max(0, scale(bounds.Bottom()) - top)};
+    int right = scale(bounds.Right());
+    int bottom = scale(bounds.Bottom());
+    // At a scale that is no whole number, rounding can leave a pixel's gap (or overlap) at the
+    // parent's right or bottom edge; a control no farther from that edge than from the opposite
+    // one keeps its distance to it instead, so aligned controls fill their parent exactly.
+    const TControl *parent = control_.Parent();
+    const HWND container = parentWindow();
+    RECT client;
+    if (parent && container && dpi() != 96 && GetClientRect(container, &client)) {
+        const int fromRight = parent->Width() - bounds.Right();
+        if (fromRight >= 0 && fromRight <= bounds.Left)
+            right = client.right - scale(fromRight);
+        const int fromBottom = parent->Height() - bounds.Bottom();
+        if (fromBottom >= 0 && fromBottom <= bounds.Top)
+            bottom = client.bottom - scale(fromBottom);
+    }
+    return {left, top, std::max(left, right), std::max(top, bottom)};
 }
 
 TPoint NativePeer::logicalPoint(LPARAM lParam) const
