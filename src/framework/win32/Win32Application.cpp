@@ -8,6 +8,7 @@
 
 #include <commctrl.h>
 
+#include <iterator>
 #include <utility>
 
 namespace framework::win32 {
@@ -156,6 +157,7 @@ void Win32Application::run(TForm &mainForm)
         handleMessage(message);
     }
     mainForm_ = nullptr;
+    quit_ = false;
 }
 
 void Win32Application::post(std::function<void()> task)
@@ -177,8 +179,17 @@ void Win32Application::runTasks()
         std::lock_guard lock(mutex_);
         tasks.swap(tasks_);
     }
-    for (std::function<void()> &task : tasks)
+    while (!tasks.empty()) {
+        // Closing the main form ends the loop at once: what was posted after stays unrun.
+        if (mainForm_ && quit_) {
+            std::lock_guard lock(mutex_);
+            tasks_.insert(tasks_.begin(), std::make_move_iterator(tasks.begin()), std::make_move_iterator(tasks.end()));
+            return;
+        }
+        const std::function<void()> task = std::move(tasks.front());
+        tasks.pop_front();
         runGuarded(task);
+    }
 }
 
 LRESULT CALLBACK Win32Application::taskWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
