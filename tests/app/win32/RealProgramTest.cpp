@@ -1,0 +1,318 @@
+// The real vireldo.exe, from another process: the window a user finds, the catalogue in the
+// selector, what choices show, the list-index error in the system's message box, the web link,
+// the show states it starts in, its end with exit code 0, and the resources it carries.
+#include "BuildSettings.h"
+#include "RunningProgram.h"
+#include "WinTempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <shlobj.h>
+
+#include <chrono>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+using e2e::RunningProgram;
+
+namespace {
+
+// The selector's order: sorted as the list control sorts, the underscore before letters.
+const std::vector<std::wstring> kDisplayOrder = {
+    L"CSIDL_ADMINTOOLS", L"CSIDL_ALTSTARTUP", L"CSIDL_APPDATA", L"CSIDL_BITBUCKET", L"CSIDL_COMMON_ADMINTOOLS",
+    L"CSIDL_COMMON_ALTSTARTUP", L"CSIDL_COMMON_APPDATA", L"CSIDL_COMMON_DESKTOPDIRECTORY", L"CSIDL_COMMON_DOCUMENTS",
+    L"CSIDL_COMMON_FAVORITES", L"CSIDL_COMMON_PROGRAMS", L"CSIDL_COMMON_STARTMENU", L"CSIDL_COMMON_STARTUP",
+    L"CSIDL_COMMON_TEMPLATES", L"CSIDL_CONTROLS", L"CSIDL_COOKIES", L"CSIDL_DESKTOP", L"CSIDL_DESKTOPDIRECTORY",
+    L"CSIDL_DRIVES", L"CSIDL_FAVORITES", L"CSIDL_FONTS", L"CSIDL_HISTORY", L"CSIDL_INTERNET", L"CSIDL_INTERNET_CACHE",
+    L"CSIDL_LOCAL_APPDATA", L"CSIDL_MYMUSIC", L"CSIDL_MYPICTURES", L"CSIDL_MYVIDEO", L"CSIDL_NETHOOD", L"CSIDL_NETWORK",
+    L"CSIDL_PERSONAL", L"CSIDL_PRINTERS", L"CSIDL_PRINTHOOD", L"CSIDL_PROFILE", L"CSIDL_PROGRAM_FILES",
+    L"CSIDL_PROGRAMS", L"CSIDL_RECENT", L"CSIDL_SENDTO", L"CSIDL_STARTMENU", L"CSIDL_STARTUP", L"CSIDL_SYSTEM",
+    L"CSIDL_SYSTEMX86", L"CSIDL_TEMPLATES", L"CSIDL_WINDOWS",
+};
+
+// What the path box shows for a folder: the shell's path of the folder's identifier list with a
+// backslash behind it, always (Wine answers some folders' paths with one already).
+std::wstring folderPathOf(int csidl)
+{
+    LPITEMIDLIST folder = nullptr;
+    if (SHGetSpecialFolderLocation(nullptr, csidl, &folder) != S_OK)
+        return {};
+    wchar_t path[MAX_PATH + 1] = {};
+    const BOOL found = SHGetPathFromIDListW(folder, path);
+    CoTaskMemFree(folder);
+    return found ? std::wstring(path) + L"\\" : std::wstring();
+}
+
+std::wstring wide(const char *utf8)
+{
+    return testsupport::widen(utf8);
+}
+
+// The program's controls, found as an accessibility client finds them: by class and text.
+struct ProgramControls {
+    HWND selector = nullptr;
+    HWND field = nullptr; // the selector's edit field
+    HWND pathBox = nullptr;
+    HWND valueLabel = nullptr;
+    HWND webAddress = nullptr;
+    HWND list = nullptr;
+    HWND browsingArea = nullptr;
+
+    explicit ProgramControls(const RunningProgram &running)
+    {
+        selector = running.child(L"ComboBox");
+        field = running.child(L"Edit", L"ComboBox");
+        for (HWND edit : running.children(L"Edit")) {
+            if (edit != field)
+                pathBox = edit;
+        }
+        for (HWND label : running.children(L"Static")) {
+            const std::wstring text = e2e::textOf(label);
+            if (text.rfind(L"$", 0) == 0)
+                valueLabel = label;
+            else if (text == wide(buildsettings::WebAddress))
+                webAddress = label;
+        }
+        list = running.child(L"SysListView32");
+        browsingArea = list ? GetParent(list) : nullptr;
+    }
+    bool complete() const { return selector && field && pathBox && valueLabel && webAddress && list; }
+
+    // Types into the selector as a user does, over its whole text unless told to go on. The
+    // characters arrive together: those behind one that changes the entry are handled inside the
+    // path box's change handler (it runs the message pump), and a further change there would
+    // leave the outer selection handler the last word on the value label. So a test types so
+    // that only its last character changes the entry, or waits for the label in between.
+    void typeIntoSelector(const std::wstring &text, bool goOn = false) const
+    {
+        if (!goOn)
+            e2e::send(field, EM_SETSEL, 0, -1);
+        e2e::postCharacters(field, text);
+    }
+    bool valueLabelReads(const std::wstring &text) const
+    {
+        return RunningProgram::waitFor([&] { return e2e::textOf(valueLabel) == text; });
+    }
+};
+
+class RealProgram : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SetEnvironmentVariableW(L"VIRELDO_FAKE_CMD_LOG", testsupport::widen(folder.path("cmd.log")).c_str());
+        program = std::make_unique<RunningProgram>(testsupport::widen(folder.root()));
+        ASSERT_TRUE(program->started());
+        ASSERT_NE(program->window(), nullptr) << "a top-level window titled Vireldo";
+        controls = std::make_unique<ProgramControls>(*program);
+        ASSERT_TRUE(controls->complete());
+        ASSERT_TRUE(controls->valueLabelReads(L"$30 / 48"));
+        selector = controls->selector;
+        field = controls->field;
+        pathBox = controls->pathBox;
+        valueLabel = controls->valueLabel;
+        webAddress = controls->webAddress;
+        browsingArea = controls->browsingArea;
+    }
+    void TearDown() override { SetEnvironmentVariableW(L"VIRELDO_FAKE_CMD_LOG", nullptr); }
+
+    void typeIntoSelector(const std::wstring &text, bool goOn = false) { controls->typeIntoSelector(text, goOn); }
+    bool valueLabelReads(const std::wstring &text) { return controls->valueLabelReads(text); }
+
+    testsupport::WinTempFolder folder;
+    std::unique_ptr<RunningProgram> program;
+    std::unique_ptr<ProgramControls> controls;
+    HWND selector = nullptr;
+    HWND field = nullptr;
+    HWND pathBox = nullptr;
+    HWND valueLabel = nullptr;
+    HWND webAddress = nullptr;
+    HWND browsingArea = nullptr;
+};
+
+} // namespace
+
+TEST_F(RealProgram, ShowsTheSortedCatalogueTheFirstEntryAndItsFolder)
+{
+    ASSERT_EQ(e2e::send(selector, CB_GETCOUNT), 44);
+    std::vector<std::wstring> shown;
+    for (int i = 0; i < 44; ++i)
+        shown.push_back(e2e::comboItem(selector, i));
+    EXPECT_EQ(shown, kDisplayOrder);
+    EXPECT_EQ(e2e::textOf(field), L"CSIDL_ADMINTOOLS");
+    EXPECT_EQ(e2e::textOf(pathBox), folderPathOf(CSIDL_ADMINTOOLS));
+    EXPECT_EQ(program->focus(), field) << "the selector has the focus";
+    EXPECT_EQ(program->closeAndWait(), 0);
+}
+
+TEST_F(RealProgram, ChoicesByTheKeyboardAndTheMouseShowTheFolderOrHideTheBrowsingArea)
+{
+    typeIntoSelector(L"CSIDL_PE");
+    ASSERT_TRUE(valueLabelReads(L"$05 / 5"));
+    EXPECT_EQ(e2e::textOf(field), L"CSIDL_PERSONAL");
+    EXPECT_EQ(e2e::textOf(pathBox), folderPathOf(CSIDL_PERSONAL));
+
+    // CSIDL_BITBUCKET from the dropped-down list, with the mouse.
+    SetForegroundWindow(program->window());
+    e2e::send(selector, CB_SHOWDROPDOWN, TRUE);
+    const HWND dropped = program->topLevel(L"ComboLBox", 5000);
+    ASSERT_NE(dropped, nullptr);
+    const auto top = static_cast<int>(e2e::send(dropped, LB_GETTOPINDEX));
+    const auto itemHeight = static_cast<int>(e2e::send(dropped, LB_GETITEMHEIGHT));
+    const int bitBucket = 3;
+    if (top > bitBucket || top + 8 <= bitBucket)
+        e2e::send(dropped, LB_SETTOPINDEX, bitBucket);
+    const int row = bitBucket - static_cast<int>(e2e::send(dropped, LB_GETTOPINDEX));
+    e2e::clickAt(dropped, {10, row * itemHeight + itemHeight / 2});
+    ASSERT_TRUE(valueLabelReads(L"$0A / 10"));
+    EXPECT_EQ(e2e::textOf(field), L"CSIDL_BITBUCKET");
+    EXPECT_EQ(e2e::textOf(pathBox), L"");
+    EXPECT_FALSE(IsWindowVisible(browsingArea));
+
+    typeIntoSelector(L"C"); // CSIDL_ADMINTOOLS, the first entry, again
+    ASSERT_TRUE(valueLabelReads(L"$30 / 48"));
+    typeIntoSelector(L"SIDL_W", true);
+    ASSERT_TRUE(valueLabelReads(L"$24 / 36"));
+    EXPECT_EQ(e2e::textOf(field), L"CSIDL_WINDOWS");
+    EXPECT_EQ(e2e::textOf(pathBox), folderPathOf(CSIDL_WINDOWS));
+    EXPECT_TRUE(IsWindowVisible(browsingArea));
+
+    // A click into the path box: the focus goes there, nothing is selected, the text stays.
+    SetForegroundWindow(program->window());
+    e2e::clickAt(pathBox, {40, 8});
+    EXPECT_TRUE(RunningProgram::waitFor([&] { return program->focus() == pathBox; }));
+    DWORD start = 0;
+    DWORD end = 0;
+    e2e::send(pathBox, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(start, end);
+    EXPECT_EQ(e2e::textOf(pathBox), folderPathOf(CSIDL_WINDOWS));
+    EXPECT_EQ(program->closeAndWait(), 0);
+}
+
+TEST(RealProgramError, BackspaceShowsTheListIndexErrorInAMessageBoxTitledFromTheProgramFilesName)
+{
+    // The title is the file's name without its extension, every letter after the first in lower
+    // case: the build's vireldo.exe is titled "vireldo", a VIRELDO.EXE "Vireldo".
+    const struct {
+        const wchar_t *fileName;
+        const wchar_t *title;
+    } cases[] = {{L"VIRELDO.EXE", L"Vireldo"}, {L"vireldo.exe", L"vireldo"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testsupport::narrow(c.fileName));
+        testsupport::WinTempFolder folder;
+        RunningProgram program(testsupport::widen(folder.root()), -1, c.fileName);
+        ASSERT_NE(program.window(), nullptr);
+        const ProgramControls controls(program);
+        ASSERT_TRUE(controls.complete());
+        EXPECT_EQ(e2e::textOf(program.window()), L"Vireldo") << "the window's own caption is fixed";
+        // (On the way to a longer name lies CSIDL_PRINTERS, whose path Wine answers with the
+        // shell's "::{...}" names instead of none; CSIDL_WINDOWS lies clear of it.)
+        controls.typeIntoSelector(L"CSIDL_W");
+        ASSERT_TRUE(controls.valueLabelReads(L"$24 / 36"));
+        const std::wstring path = e2e::textOf(controls.pathBox);
+        e2e::postKey(controls.field, VK_BACK);
+        const HWND box = program.topLevel(L"#32770", 10000);
+        ASSERT_NE(box, nullptr) << "the error box";
+        EXPECT_EQ(e2e::textOf(box), c.title);
+        EXPECT_EQ(e2e::textOf(GetDlgItem(box, 0xFFFF)), L"Listenindex \u00FCberschreitet das Maximum (-1)");
+        EXPECT_FALSE(IsWindowEnabled(program.window())) << "the box keeps the window from input";
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
+        ASSERT_TRUE(RunningProgram::waitFor([&] { return !IsWindow(box); }));
+        EXPECT_TRUE(IsWindowEnabled(program.window()));
+        EXPECT_EQ(e2e::textOf(controls.field), L"CSIDL_W");
+        EXPECT_EQ(e2e::textOf(controls.pathBox), path);
+        EXPECT_EQ(e2e::textOf(controls.valueLabel), L"$24 / 36");
+        EXPECT_EQ(program.closeAndWait(), 0);
+    }
+}
+
+TEST_F(RealProgram, TheWebAddressStartsTheCommandInterpreterHiddenAndTheProgramGoesOn)
+{
+    SetForegroundWindow(program->window());
+    e2e::clickAt(webAddress, {4, 4});
+    EXPECT_EQ(e2e::fakeCommandLines(testsupport::widen(folder.path("cmd.log")), 1),
+              std::vector<std::string>{std::string("cmd /C start ") + buildsettings::WebAddress + "|show=0"});
+    EXPECT_EQ(program->closeAndWait(), 0);
+}
+
+TEST(RealProgramStart, TheShowStateOfTheStartCounts)
+{
+    const struct {
+        int showCommand;
+        bool zoomed;
+        bool iconic;
+    } cases[] = {
+        {SW_SHOWMAXIMIZED, true, false},
+        {SW_SHOWMINNOACTIVE, false, true},
+        {SW_SHOWNORMAL, false, false},
+        {SW_SHOWMINIMIZED, false, false}, // any other state: the normal one
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.showCommand);
+        testsupport::WinTempFolder folder;
+        RunningProgram program(testsupport::widen(folder.root()), c.showCommand);
+        ASSERT_NE(program.window(), nullptr);
+        EXPECT_TRUE(RunningProgram::waitFor([&] {
+            return (IsZoomed(program.window()) != FALSE) == c.zoomed && (IsIconic(program.window()) != FALSE) == c.iconic;
+        }));
+        EXPECT_EQ(program.closeAndWait(), 0);
+    }
+}
+
+TEST(RealProgramFile, CarriesItsIconManifestAndVersionRecordWithTheMakersTexts)
+{
+    wchar_t here[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, here, MAX_PATH);
+    std::wstring path(here);
+    path.resize(path.find_last_of(L'\\') + 1);
+    path += L"" VIRELDO_PROGRAM_BESIDE;
+
+    DWORD ignored = 0;
+    const DWORD size = GetFileVersionInfoSizeW(path.c_str(), &ignored);
+    ASSERT_GT(size, 0u);
+    std::vector<char> record(size);
+    ASSERT_TRUE(GetFileVersionInfoW(path.c_str(), 0, size, record.data()));
+    const auto value = [&](const wchar_t *name) {
+        void *text = nullptr;
+        UINT length = 0;
+        const std::wstring key = std::wstring(L"\\StringFileInfo\\040704E4\\") + name;
+        if (!VerQueryValueW(record.data(), key.c_str(), &text, &length) || !text)
+            return std::wstring(L"(missing)");
+        return std::wstring(static_cast<const wchar_t *>(text));
+    };
+    EXPECT_EQ(value(L"ProductName"), L"Vireldo");
+    EXPECT_EQ(value(L"FileVersion"), L"1.0.0.0");
+    EXPECT_EQ(value(L"ProductVersion"), L"1.0.0.0");
+    EXPECT_EQ(value(L"CompanyName"), wide(buildsettings::MakerName));
+    EXPECT_EQ(value(L"Comments"), wide(buildsettings::WebAddress));
+    EXPECT_EQ(value(L"LegalCopyright"), wide(buildsettings::MakerNotice)) << "the notice's \u00A9 survives";
+    for (const wchar_t *empty : {L"FileDescription", L"InternalName", L"LegalTrademarks", L"OriginalFilename"})
+        EXPECT_EQ(value(empty), L"") << empty;
+    VS_FIXEDFILEINFO *fixed = nullptr;
+    UINT length = 0;
+    ASSERT_TRUE(VerQueryValueW(record.data(), L"\\", reinterpret_cast<void **>(&fixed), &length));
+    EXPECT_EQ(fixed->dwFileVersionMS, 0x00010000u);
+    EXPECT_EQ(fixed->dwFileVersionLS, 0u);
+    EXPECT_EQ(fixed->dwProductVersionMS, 0x00010000u);
+    EXPECT_EQ(fixed->dwFileFlags, 0u);
+    EXPECT_EQ(fixed->dwFileType, static_cast<DWORD>(VFT_APP));
+    WORD *translation = nullptr;
+    ASSERT_TRUE(VerQueryValueW(record.data(), L"\\VarFileInfo\\Translation", reinterpret_cast<void **>(&translation), &length));
+    EXPECT_EQ(translation[0], 0x0407);
+    EXPECT_EQ(translation[1], 1252);
+
+    HMODULE file = LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(file, nullptr);
+    EXPECT_NE(FindResourceW(file, L"MAINICON", MAKEINTRESOURCEW(14)), nullptr) << "the icon MAINICON";
+    HRSRC manifest = FindResourceW(file, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));
+    ASSERT_NE(manifest, nullptr);
+    const auto *text = static_cast<const char *>(LockResource(LoadResource(file, manifest)));
+    const std::string content(text, SizeofResource(file, manifest));
+    EXPECT_NE(content.find("Microsoft.Windows.Common-Controls"), std::string::npos);
+    EXPECT_NE(content.find("PerMonitorV2"), std::string::npos);
+    EXPECT_NE(content.find("<activeCodePage xmlns=\"http://schemas.microsoft.com/SMI/2019/WindowsSettings\">UTF-8"), std::string::npos);
+    FreeLibrary(file);
+}
