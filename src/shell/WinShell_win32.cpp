@@ -145,6 +145,9 @@ std::string errorText(HRESULT result)
                                  || view.back() == L'.'))
             view.remove_suffix(1);
         text = toUtf8(view);
+        // Some texts are patterns ("Bad EXE format for %1"); the caller names the item already.
+        for (std::size_t at = text.find("%1"); at != std::string::npos; at = text.find("%1", at))
+            text.replace(at, 2, "the item");
     }
     if (message)
         LocalFree(message);
