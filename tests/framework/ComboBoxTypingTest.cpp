@@ -4,7 +4,7 @@
 #include "framework/TComboBox.h"
 #include "framework/TForm.h"
 #include "headless/HeadlessBackend.h"
-#include "ComboTypingCases.h"
+#include "shared/ComboTypingCases.h"
 
 #include <gtest/gtest.h>
 
