@@ -13,7 +13,7 @@
 #include "framework/TSplitter.h"
 
 #include "BuildSettings.h"
-#include "LayoutCases.h"
+#include "shared/LayoutCases.h"
 #include "RunningProgram.h"
 #include "Win32TestSupport.h"
 #include "WinTempFolder.h"

@@ -5,7 +5,7 @@
 #include "framework/TEdit.h"
 #include "framework/TForm.h"
 
-#include "ComboTypingCases.h"
+#include "shared/ComboTypingCases.h"
 #include "Win32TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "framework/TLabel.h"
 #include "framework/TPanel.h"
 
-#include "LayoutCases.h"
+#include "shared/LayoutCases.h"
 #include "Win32TestSupport.h"
 
 #include <gtest/gtest.h>

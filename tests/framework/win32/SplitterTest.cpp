@@ -6,7 +6,7 @@
 #include "framework/TPanel.h"
 #include "framework/TSplitter.h"
 
-#include "SplitterCases.h"
+#include "shared/SplitterCases.h"
 #include "Win32TestSupport.h"
 
 #include <gtest/gtest.h>
