@@ -59,10 +59,20 @@ inline LPARAM keyData(UINT virtualKey, bool up)
     return data;
 }
 
+// The window with the keyboard focus, which keys and characters go to; a test fails at once when
+// none has it (another program took the activation), rather than typing into nowhere.
+inline HWND keyboardTarget()
+{
+    HWND target = GetFocus();
+    if (!target)
+        ADD_FAILURE() << "no window of this program has the keyboard focus";
+    return target;
+}
+
 // A key pressed and released on the window with the focus.
 inline void pressKey(UINT virtualKey)
 {
-    HWND target = GetFocus();
+    HWND target = keyboardTarget();
     PostMessageW(target, WM_KEYDOWN, virtualKey, keyData(virtualKey, false));
     PostMessageW(target, WM_KEYUP, virtualKey, keyData(virtualKey, true));
     pump();
@@ -72,7 +82,7 @@ inline void pressKey(UINT virtualKey)
 inline void typeText(std::wstring_view text)
 {
     for (wchar_t unit : text) {
-        PostMessageW(GetFocus(), WM_CHAR, unit, 1);
+        PostMessageW(keyboardTarget(), WM_CHAR, unit, 1);
         pump();
     }
 }

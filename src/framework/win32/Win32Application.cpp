@@ -7,6 +7,7 @@
 #include "framework/win32/WideText.h"
 
 #include <commctrl.h>
+#include <uxtheme.h>
 
 #include <iterator>
 #include <utility>
@@ -30,6 +31,9 @@ Win32Application::Win32Application()
     theApplication = this;
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
     InitCommonControlsEx(&controls);
+    // The controls keep the system's classic look: the manifest asks for the common controls of
+    // version 6 for their interface, not for visual styles inside the window.
+    SetThemeAppProperties(STAP_ALLOW_NONCLIENT);
 
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof windowClass;
