@@ -167,7 +167,7 @@ void TShellListView::startRename()
 
 void TShellListView::startRename(int row)
 {
-    if (row < 0 || row >= rows_.rowCount() || !rows_.renameable())
+    if (!rows_.canRename(row))
         return;
     listPeer()->setSelection({row}, row);
     listPeer()->editName(row);

@@ -2,6 +2,7 @@
 // under Wine): the catalogue in the selector, what a choice shows, the list-index error, and when
 // the controls get their native windows.
 #include "app/Unit1.h"
+#include "framework/SystemText.h"
 #include "framework/TApplication.h"
 #include "framework/TComboBox.h"
 #include "framework/TEdit.h"
@@ -120,7 +121,7 @@ TEST_F(HeadlessMainWindow, BackspaceLeavesNoEntryAndTheErrorBoxSaysSoWhileTheWin
     field.selectionLength = static_cast<int>(field.text.size());
     ASSERT_TRUE(form->ComboBox1->nativeKey(framework::TKey::Backspace, {}, "", field));
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes.front(), application->Title() + "|" + "Listenindex \xC3\xBC" "berschreitet das Maximum (-1)") << "a message that ends in \")\" gets no full stop";
+    EXPECT_EQ(boxes.front(), application->Title() + "|" + framework::systemText(u8"Listenindex überschreitet das Maximum (-1)")) << "a message that ends in \")\" gets no full stop";
     EXPECT_EQ(form->Edit1->Text(), path);
     EXPECT_EQ(form->Label1->Caption(), "$28 / 40");
 }
