@@ -331,8 +331,43 @@ ShellTreeNode *WinShellTreePeer::selected() const
 
 void WinShellTreePeer::applyTop(ShellTreeNode *node)
 {
-    if (const HTREEITEM item = itemOf(node))
-        SendMessageW(hwnd(), TVM_SELECTITEM, TVGN_FIRSTVISIBLE, reinterpret_cast<LPARAM>(item));
+    const HTREEITEM item = itemOf(node);
+    if (!item)
+        return;
+    SendMessageW(hwnd(), TVM_SELECTITEM, TVGN_FIRSTVISIBLE, reinterpret_cast<LPARAM>(item));
+    const HTREEITEM first = nextItem(hwnd(), nullptr, TVGN_FIRSTVISIBLE);
+    if (first == item)
+        return;
+    // Wine's control only brings the item into view; the scroll bar's position is the first
+    // line's place among the visible lines, so the line is scrolled to by its place.
+    int steps = 0;
+    bool found = false;
+    for (HTREEITEM at = first; at; at = nextItem(hwnd(), at, TVGN_NEXTVISIBLE), ++steps) {
+        if (at == item) {
+            found = true;
+            break;
+        }
+    }
+    if (!found) {
+        steps = 0;
+        for (HTREEITEM at = first; at; at = nextItem(hwnd(), at, TVGN_PREVIOUSVISIBLE), --steps) {
+            if (at == item) {
+                found = true;
+                break;
+            }
+        }
+    }
+    SCROLLINFO scroll{sizeof scroll, SIF_POS | SIF_RANGE | SIF_PAGE, 0, 0, 0, 0, 0};
+    if (!found || !GetScrollInfo(hwnd(), SB_VERT, &scroll))
+        return;
+    const int lastTop = std::max(scroll.nMin, scroll.nMax - static_cast<int>(std::max<UINT>(scroll.nPage, 1)) + 1);
+    const int wanted = std::clamp(scroll.nPos + steps, scroll.nMin, lastTop);
+    if (wanted <= 0xFFFF) {
+        SendMessageW(hwnd(), WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, wanted), 0);
+        return;
+    }
+    for (int at = scroll.nPos; at != wanted; at += wanted > at ? 1 : -1)
+        SendMessageW(hwnd(), WM_VSCROLL, wanted > at ? SB_LINEDOWN : SB_LINEUP, 0);
 }
 
 void WinShellTreePeer::setTopItem(ShellTreeNode *node)
