@@ -13,9 +13,11 @@ namespace {
 
 using shell::win::ComRef;
 
-// The identifiers the shell may give its commands; 0 stays free for "none chosen".
+// The identifiers the shell may give its commands; 0 stays free for "none chosen". Our own
+// rename command follows them.
 constexpr UINT kFirstCommand = 1;
 constexpr UINT kLastCommand = 0x7FFF;
+constexpr UINT kOwnRename = kLastCommand + 1;
 
 ShellMenuChooser &testChooser()
 {
@@ -62,6 +64,18 @@ std::wstring verbOf(IContextMenu *menu, UINT offset)
     return converted;
 }
 
+std::wstring verbOfCommand(IContextMenu *menu, UINT id)
+{
+    if (id == kOwnRename)
+        return L"rename";
+    return id >= kFirstCommand && id <= kLastCommand ? verbOf(menu, id - kFirstCommand) : std::wstring();
+}
+
+bool isVerb(const std::wstring &verb, const wchar_t *wanted)
+{
+    return CompareStringOrdinal(verb.c_str(), -1, wanted, -1, TRUE) == CSTR_EQUAL;
+}
+
 void collectCommands(HMENU menu, IContextMenu *context, std::vector<ShellMenuCommand> &out)
 {
     const int count = GetMenuItemCount(menu);
@@ -78,15 +92,36 @@ void collectCommands(HMENU menu, IContextMenu *context, std::vector<ShellMenuCom
             collectCommands(item.hSubMenu, context, out);
             continue;
         }
-        if ((item.fType & MFT_SEPARATOR) || item.wID < kFirstCommand || item.wID > kLastCommand)
+        if ((item.fType & MFT_SEPARATOR) || item.wID < kFirstCommand || item.wID > kOwnRename)
             continue;
-        out.push_back({item.wID, verbOf(context, item.wID - kFirstCommand), text});
+        out.push_back({item.wID, verbOfCommand(context, item.wID), text});
     }
 }
 
 bool isKeyDown(int key)
 {
     return GetKeyState(key) < 0;
+}
+
+// Wine's menus carry no rename command (Windows' do, asked with CMF_CANRENAME): where the
+// shell's menu has none and the item may take a new name, ours goes in after "delete" (or
+// before "properties", or last), where Windows puts it.
+void addRenameWhereMissing(HMENU menu, IContextMenu *context, IShellFolder *folder, PCUITEMID_CHILD child)
+{
+    if (!(shell::win::attributesOf(folder, child, SFGAO_CANRENAME) & SFGAO_CANRENAME))
+        return;
+    const int count = GetMenuItemCount(menu);
+    int place = count;
+    for (int i = 0; i < count; ++i) {
+        const std::wstring verb = verbOfCommand(context, GetMenuItemID(menu, i));
+        if (isVerb(verb, L"rename"))
+            return;
+        if (isVerb(verb, L"delete"))
+            place = i + 1;
+        else if (isVerb(verb, L"properties") && place == count)
+            place = i;
+    }
+    InsertMenuW(menu, static_cast<UINT>(place), MF_BYPOSITION | MF_STRING, kOwnRename, L"Rena&me");
 }
 
 } // namespace
@@ -125,6 +160,8 @@ bool ShellMenu::popup(HWND owner, const std::vector<shell::ItemIdList> &items, P
         DestroyMenu(menu);
         return false;
     }
+    if (children.size() == 1 && !items.front().isDesktop() && host.startRename)
+        addRenameWhereMissing(menu, context.get(), folder.get(), children.front());
 
     ComRef<IContextMenu2> context2;
     ComRef<IContextMenu3> context3;
@@ -146,15 +183,14 @@ bool ShellMenu::popup(HWND owner, const std::vector<shell::ItemIdList> &items, P
         }
     }
     DestroyMenu(menu);
-    if (chosen < kFirstCommand || chosen > kLastCommand)
+    if (chosen < kFirstCommand || chosen > kOwnRename)
         return true;
-
-    const UINT offset = chosen - kFirstCommand;
-    if (CompareStringOrdinal(verbOf(context.get(), offset).c_str(), -1, L"rename", -1, TRUE) == CSTR_EQUAL) {
+    if (isVerb(verbOfCommand(context.get(), chosen), L"rename")) {
         if (host.startRename)
             host.startRename();
         return true;
     }
+    const UINT offset = chosen - kFirstCommand;
     CMINVOKECOMMANDINFOEX invoke{};
     invoke.cbSize = sizeof invoke;
     invoke.fMask = CMIC_MASK_UNICODE | CMIC_MASK_PTINVOKE;

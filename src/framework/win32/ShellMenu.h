@@ -8,7 +8,8 @@
 // new folder may have changed what it shows. A command the user cancels in the shell's own
 // dialog refreshes nothing.
 //
-// Wine's menus carry fewer commands than Windows' (no "Send To", no extensions), and the desktop
+// Wine's menus carry fewer commands than Windows' (no "Send To", no extensions, and no rename
+// command: one of ours takes its place for an item that may take a new name), and the desktop
 // item gives no menu there; Windows gives the desktop's own.
 #pragma once
 
