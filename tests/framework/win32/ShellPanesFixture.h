@@ -255,6 +255,7 @@ protected:
         SendMessageW(listWindow(), LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&state));
         state.state = LVIS_SELECTED | LVIS_FOCUSED;
         SendMessageW(listWindow(), LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&state));
+        SendMessageW(listWindow(), LVM_SETSELECTIONMARK, 0, row);
         pump();
     }
 
