@@ -185,6 +185,16 @@ Node *ShellTreeNodes::findChild(const Node *parent, const shell::ItemStep &step)
         if (child->kind() == step.kind && child->rawName() == step.name)
             return child;
     }
+    // The same item may come with other data than the folder listed (on Windows its times), so
+    // the folder's key for it decides; where the key is the name this finds nothing new.
+    if (parent->children().empty())
+        return nullptr;
+    const std::string key = shell::Namespace::entryKey(itemIdList(parent).child(step.kind, step.name));
+    const shell::FolderListing &listing = parent->branch_->listing;
+    for (Node *child : parent->children()) {
+        if (child->kind() == step.kind && listing.key(child->entry_) == key)
+            return child;
+    }
     return nullptr;
 }
 
@@ -340,6 +350,24 @@ shell::ItemIdList ShellTreeNodes::rename(Node *node, const std::string &newName)
     entry.kind = step.kind;
     listing.names.append(step.name);
     listing.names.push_back('\0');
+    // Where the listing carries labels (the shell's display names), the node shows and sorts by
+    // the renamed item's own; its old one would stay on screen otherwise.
+    if (node->entry_ < listing.labelSpans.size()) {
+        std::string label = result.newItem.isDesktop() ? std::string() : shell::Namespace::displayName(result.newItem);
+        if (label.empty())
+            label = newName;
+        listing.labelSpans[node->entry_] = {static_cast<std::uint32_t>(listing.labels.size()),
+                                            static_cast<std::uint32_t>(label.size())};
+        listing.labels.append(label);
+        listing.labels.push_back('\0');
+    }
+    if (node->entry_ < listing.keySpans.size()) {
+        const std::string key = shell::Namespace::entryKey(result.newItem);
+        listing.keySpans[node->entry_] = {static_cast<std::uint32_t>(listing.keys.size()),
+                                          static_cast<std::uint32_t>(key.size())};
+        listing.keys.append(key);
+        listing.keys.push_back('\0');
+    }
     if (listener_)
         listener_->nodeChanged(node);
     moveToSortedPlace(node);

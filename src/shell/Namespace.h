@@ -33,7 +33,10 @@ enum ItemFlag : std::uint8_t {
 // A name is what reaches the child again (folder.child(kind, name)): on Linux the entry's own
 // bytes, on Windows the child's opaque SHITEMID data. What a pane shows and sorts by is the
 // label: on Windows the shell's display name (UTF-8), kept in a second block; on Linux that
-// block stays empty and the label is the name, so a Linux entry costs nothing more.
+// block stays empty and the label is the name, so a Linux entry costs nothing more. The same
+// goes for the key, what tells the item from its siblings: on Windows the item's parsing name
+// in its folder, since an SHITEMID carries the item's times and size (Wine's even the time it
+// was last read), which change while it stays the same item.
 struct FolderListing {
     struct Entry {
         std::uint32_t nameOffset; // into names; each name is followed by a NUL
@@ -49,13 +52,21 @@ struct FolderListing {
     std::vector<Entry> entries;
     std::string labels;
     std::vector<Label> labelSpans; // empty, or one per entry from the first on
+    std::string keys;
+    std::vector<Label> keySpans; // the same, for keys
 
     std::string_view name(std::size_t i) const
     {
         return std::string_view(names.data() + entries[i].nameOffset, entries[i].nameLength);
     }
-    // What tells an entry from its siblings across two reads of the folder (with its kind).
-    std::string_view key(std::size_t i) const { return name(i); }
+    // What tells an entry from its siblings across two reads of the folder (with its kind); its
+    // name where the listing carries no key for it.
+    std::string_view key(std::size_t i) const
+    {
+        if (i >= keySpans.size())
+            return name(i);
+        return std::string_view(keys.data() + keySpans[i].offset, keySpans[i].length);
+    }
     // The entry's label; its name where the listing carries none for it.
     std::string_view label(std::size_t i) const
     {
@@ -70,6 +81,8 @@ struct FolderListing {
         entries.clear();
         labels.clear();
         labelSpans.clear();
+        keys.clear();
+        keySpans.clear();
     }
 };
 

@@ -139,15 +139,16 @@ public:
     {
     }
 
-    bool read(PCUITEMID_CHILD child, SFGAOF attributes, std::wstring &label)
+    // fileName: the child's parsing name in the folder (its file name for a file-system item);
+    // empty when the folder gives none.
+    bool read(PCUITEMID_CHILD child, SFGAOF attributes, const std::wstring &fileName, std::wstring &label)
     {
         const bool plainFile = (attributes & SFGAO_FILESYSTEM) && !(attributes & SFGAO_FOLDER);
         const bool plainFolder = (attributes & SFGAO_FILESYSTEM) && (attributes & SFGAO_FOLDER)
             && !(attributes & (SFGAO_READONLY | SFGAO_SYSTEM));
-        if (askForEach_ || !(plainFile || plainFolder))
+        if (askForEach_ || !(plainFile || plainFolder) || fileName.empty())
             return ask(child, label);
-        if (!win::displayName(folder_, child, SHGDN_INFOLDER | SHGDN_FORPARSING, fileName_))
-            return ask(child, label);
+        fileName_.assign(fileName);
         if (plainFolder) {
             label.swap(fileName_);
             return true;
@@ -190,7 +191,16 @@ private:
     std::unordered_map<std::wstring, bool> hiddenExtension_; // lower-case extension → hidden
 };
 
-void appendEntry(FolderListing &out, PCUITEMID_CHILD child, const std::wstring &label, std::uint8_t flags)
+// A key from an item's data, for an item whose folder gives it no parsing name: marked, so it
+// never equals a parsing name.
+void appendDataKey(std::string_view data, std::string &out)
+{
+    out.push_back('\x01');
+    out.append(data);
+}
+
+void appendEntry(FolderListing &out, PCUITEMID_CHILD child, const std::wstring &label, const std::wstring &parsingName,
+                 std::uint8_t flags)
 {
     const std::string_view data(reinterpret_cast<const char *>(child->mkid.abID), child->mkid.cb - 2u);
     out.entries.push_back({static_cast<std::uint32_t>(out.names.size()), static_cast<std::uint32_t>(data.size()),
@@ -202,6 +212,13 @@ void appendEntry(FolderListing &out, PCUITEMID_CHILD child, const std::wstring &
     out.labelSpans.push_back({static_cast<std::uint32_t>(labelStart),
                               static_cast<std::uint32_t>(out.labels.size() - labelStart)});
     out.labels.push_back('\0');
+    const std::size_t keyStart = out.keys.size();
+    if (parsingName.empty())
+        appendDataKey(data, out.keys);
+    else
+        win::appendUtf8(parsingName, out.keys);
+    out.keySpans.push_back({static_cast<std::uint32_t>(keyStart), static_cast<std::uint32_t>(out.keys.size() - keyStart)});
+    out.keys.push_back('\0');
 }
 
 std::uint8_t flagsOf(SFGAOF attributes)
@@ -321,6 +338,7 @@ bool Namespace::list(const ItemIdList &folder, ListWhat what, FolderListing &out
     const std::vector<std::wstring> desktopFolders = folder.isDesktop() ? desktopFolderPaths() : std::vector<std::wstring>();
     LabelReader labels(shellFolder.get(), hasDesktopIni);
     std::wstring label;
+    std::wstring parsingName;
 
     if (enumerated == S_OK && items) {
         for (;;) {
@@ -330,14 +348,16 @@ bool Namespace::list(const ItemIdList &folder, ListWhat what, FolderListing &out
                 break;
             const IdListPtr child(next);
             const SFGAOF attributes = win::attributesOf(shellFolder.get(), next, kListedAttributes);
-            if (!labels.read(next, attributes, label))
+            if (!win::displayName(shellFolder.get(), next, SHGDN_INFOLDER | SHGDN_FORPARSING, parsingName))
+                parsingName.clear();
+            if (!labels.read(next, attributes, parsingName, label))
                 label.clear();
             std::uint8_t itemFlags = flagsOf(attributes);
             const bool shellOrdered = folder.isDesktop() ? !isDesktopFile(next, attributes, desktopFolders)
                                                          : !(attributes & SFGAO_FILESYSTEM);
             if (shellOrdered)
                 itemFlags |= IsShellOrdered;
-            appendEntry(out, next, label, itemFlags);
+            appendEntry(out, next, label, parsingName, itemFlags);
         }
     }
     // The shell enumerates a folder that is gone as an empty one.

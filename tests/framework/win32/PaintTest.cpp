@@ -157,13 +157,13 @@ TEST_F(LookOnWin32, FontsHaveTheirCharacterHeightAlsoWhereTheFamilyIsMissing)
 
 TEST_F(LookOnWin32, ThePointerFollowsTheControlAndTheBusyPointerCoversAll)
 {
-    EXPECT_EQ(cursorOver(hwndOf(image)), LoadCursorW(nullptr, IDC_HAND));
-    EXPECT_EQ(cursorOver(hwndOf(splitter)), LoadCursorW(nullptr, IDC_SIZEWE));
-    EXPECT_EQ(cursorOver(hwndOf(footer)), LoadCursorW(nullptr, IDC_ARROW));
+    EXPECT_EQ(cursorOver(hwndOf(image)), LoadCursorA(nullptr, IDC_HAND));
+    EXPECT_EQ(cursorOver(hwndOf(splitter)), LoadCursorA(nullptr, IDC_SIZEWE));
+    EXPECT_EQ(cursorOver(hwndOf(footer)), LoadCursorA(nullptr, IDC_ARROW));
     {
         const framework::BusyCursor busy;
-        EXPECT_EQ(cursorOver(hwndOf(image)), LoadCursorW(nullptr, IDC_WAIT));
-        EXPECT_EQ(cursorOver(hwndOf(footer)), LoadCursorW(nullptr, IDC_WAIT));
+        EXPECT_EQ(cursorOver(hwndOf(image)), LoadCursorA(nullptr, IDC_WAIT));
+        EXPECT_EQ(cursorOver(hwndOf(footer)), LoadCursorA(nullptr, IDC_WAIT));
     }
-    EXPECT_EQ(cursorOver(hwndOf(image)), LoadCursorW(nullptr, IDC_HAND));
+    EXPECT_EQ(cursorOver(hwndOf(image)), LoadCursorA(nullptr, IDC_HAND));
 }

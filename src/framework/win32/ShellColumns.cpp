@@ -1,0 +1,81 @@
+#include "framework/win32/ShellColumns.h"
+
+#include <commctrl.h>
+#include <shlwapi.h>
+
+namespace framework::win32 {
+namespace {
+
+// Windows numbers its columns densely but offers hundreds; no folder shows more by default.
+constexpr int kMostColumnsAsked = 512;
+
+int listFormatOf(int shellFormat)
+{
+    switch (shellFormat & LVCFMT_JUSTIFYMASK) {
+    case LVCFMT_RIGHT: return LVCFMT_RIGHT;
+    case LVCFMT_CENTER: return LVCFMT_CENTER;
+    default: return LVCFMT_LEFT;
+    }
+}
+
+bool textOf(STRRET &text, PCUITEMID_CHILD child, std::wstring &out)
+{
+    wchar_t buffer[MAX_PATH * 2];
+    if (FAILED(StrRetToBufW(&text, child, buffer, static_cast<UINT>(std::size(buffer)))))
+        return false;
+    out.assign(buffer);
+    return true;
+}
+
+} // namespace
+
+bool ShellColumns::details(PCUITEMID_CHILD child, int shellIndex, SHELLDETAILS &out) const
+{
+    const UINT column = static_cast<UINT>(shellIndex);
+    if (folder2_)
+        return SUCCEEDED(folder2_->GetDetailsOf(child, column, &out));
+    return details_ && SUCCEEDED(details_->GetDetailsOf(child, column, &out));
+}
+
+void ShellColumns::setFolder(const shell::ItemIdList &folder)
+{
+    folder2_.reset();
+    details_.reset();
+    columns_.clear();
+    folder_ = shell::win::bindToFolder(folder);
+    if (folder_) {
+        if (FAILED(folder_->QueryInterface(IID_IShellFolder2, reinterpret_cast<void **>(folder2_.put()))))
+            folder2_.reset();
+        if (!folder2_
+            && FAILED(folder_->CreateViewObject(nullptr, IID_IShellDetails, reinterpret_cast<void **>(details_.put()))))
+            details_.reset();
+    }
+    for (int index = 0; index < kMostColumnsAsked; ++index) {
+        SHELLDETAILS detail{};
+        if (!details(nullptr, index, detail))
+            break;
+        ShellColumn column;
+        column.shellIndex = index;
+        column.format = listFormatOf(detail.fmt);
+        column.widthInChars = detail.cxChar > 0 ? detail.cxChar : 20;
+        const bool titled = textOf(detail.str, nullptr, column.title);
+        SHCOLSTATEF state = 0;
+        const bool shown = !folder2_ || FAILED(folder2_->GetDefaultColumnState(static_cast<UINT>(index), &state))
+            || ((state & SHCOLSTATE_ONBYDEFAULT) && !(state & SHCOLSTATE_HIDDEN));
+        if (titled && shown)
+            columns_.push_back(std::move(column));
+    }
+    if (columns_.empty())
+        columns_.push_back({-1, L"Name", LVCFMT_LEFT, 30});
+}
+
+bool ShellColumns::text(PCUITEMID_CHILD child, std::size_t column, std::wstring &out) const
+{
+    out.clear();
+    if (column >= columns_.size() || columns_[column].shellIndex < 0)
+        return false;
+    SHELLDETAILS detail{};
+    return details(child, columns_[column].shellIndex, detail) && textOf(detail.str, child, out);
+}
+
+} // namespace framework::win32

@@ -1,0 +1,51 @@
+// The detail columns the shell offers for one folder, and an item's text in each.
+//
+// The columns are those the folder shows by default (IShellFolder2::GetDetailsOf without an item
+// and GetDefaultColumnState; older folders answer through IShellDetails), with their titles,
+// alignment and widths in average characters as the shell gives them. Windows offers hundreds of
+// columns per file folder and shows four or five of them; Wine offers its five (name, size,
+// type, date modified, attributes) and shows them all. A folder that offers none gets one
+// column: the name.
+//
+// GUI thread only: the folder object is bound on the thread that reads the columns.
+#pragma once
+
+#include "shell/ItemIdList.h"
+#include "shell/WinShell.h"
+
+#include <string>
+#include <vector>
+
+namespace framework::win32 {
+
+struct ShellColumn {
+    int shellIndex = -1;   // the folder's own number of the column; -1: our name column
+    std::wstring title;
+    int format = 0;        // LVCFMT_LEFT, LVCFMT_RIGHT or LVCFMT_CENTER
+    int widthInChars = 20; // in the font's average characters
+};
+
+class ShellColumns
+{
+public:
+    // Binds the folder and reads its columns; a folder that cannot be bound gets the name column.
+    void setFolder(const shell::ItemIdList &folder);
+    const std::vector<ShellColumn> &columns() const { return columns_; }
+
+    // The folder as bound (null when it could not be).
+    IShellFolder *folder() const { return folder_.get(); }
+
+    // A child's text in one of the columns into out; false (and out empty) when the shell gives
+    // none (always for the name column we add ourselves).
+    bool text(PCUITEMID_CHILD child, std::size_t column, std::wstring &out) const;
+
+private:
+    bool details(PCUITEMID_CHILD child, int shellIndex, SHELLDETAILS &out) const;
+
+    shell::win::ComRef<IShellFolder> folder_;
+    shell::win::ComRef<IShellFolder2> folder2_;
+    shell::win::ComRef<IShellDetails> details_;
+    std::vector<ShellColumn> columns_;
+};
+
+} // namespace framework::win32

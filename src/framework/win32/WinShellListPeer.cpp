@@ -1,0 +1,549 @@
+#include "framework/win32/WinShellListPeer.h"
+
+#include "framework/win32/ShellIcons.h"
+#include "framework/win32/ShellMenu.h"
+#include "framework/win32/ShellProperties.h"
+#include "framework/win32/Win32Application.h"
+
+#include <windowsx.h>
+
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+
+namespace framework::win32 {
+namespace {
+
+constexpr UINT kSelectionStates = LVIS_SELECTED | LVIS_FOCUSED;
+
+void setItemState(HWND list, int row, UINT state, UINT mask)
+{
+    LVITEMW item{};
+    item.stateMask = mask;
+    item.state = state;
+    SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+}
+
+void copyText(std::wstring_view text, LVITEMW &item)
+{
+    const std::size_t room = static_cast<std::size_t>(item.cchTextMax) - 1;
+    const std::size_t length = std::min(text.size(), room);
+    std::wmemcpy(item.pszText, text.data(), length);
+    item.pszText[length] = L'\0';
+}
+
+std::vector<int> rowsFromTo(int first, int last)
+{
+    std::vector<int> rows;
+    if (last >= first) {
+        rows.resize(static_cast<std::size_t>(last - first + 1));
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            rows[i] = first + static_cast<int>(i);
+    }
+    return rows;
+}
+
+TShiftState shiftNow()
+{
+    return {GetKeyState(VK_SHIFT) < 0, GetKeyState(VK_CONTROL) < 0, GetKeyState(VK_MENU) < 0};
+}
+
+} // namespace
+
+// Changes the peer makes to the control itself are not the user's: the control's reports of
+// them are not passed on one by one.
+class WinShellListPeer::Quiet
+{
+public:
+    explicit Quiet(WinShellListPeer &peer)
+        : peer_(peer)
+    {
+        ++peer_.quiet_;
+    }
+    ~Quiet() { --peer_.quiet_; }
+    Quiet(const Quiet &) = delete;
+    Quiet &operator=(const Quiet &) = delete;
+
+private:
+    WinShellListPeer &peer_;
+};
+
+WinShellListPeer::WinShellListPeer(TShellListView &list)
+    : Peer(list)
+    , list_(list)
+{
+    list_.rows().setListener(this);
+}
+
+WinShellListPeer::~WinShellListPeer()
+{
+    list_.rows().setListener(nullptr);
+}
+
+WindowClass WinShellListPeer::windowClass() const
+{
+    return {WC_LISTVIEWW,
+            LVS_REPORT | LVS_OWNERDATA | LVS_SHOWSELALWAYS | LVS_EDITLABELS | LVS_SHAREIMAGELISTS | LVS_NOSORTHEADER,
+            WS_EX_CLIENTEDGE, L""};
+}
+
+void WinShellListPeer::windowCreated()
+{
+    const DWORD extended = LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER;
+    SendMessageW(hwnd(), LVM_SETEXTENDEDLISTVIEWSTYLE, extended, extended);
+    SendMessageW(hwnd(), LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(systemSmallImages()));
+    if (!columnsRead_) {
+        columns_.setFolder(list_.folder());
+        columnsFolder_ = list_.folder();
+        columnsRead_ = true;
+    }
+    buildColumns();
+    cache_.reset(list_.rows().rowCount(), columnCount() - 1);
+    showRowCount();
+    if (!earlySelection_.empty() || earlyCurrent_ >= 0) {
+        // Reported when the framework made it.
+        const Quiet quiet(*this);
+        for (const int row : earlySelection_)
+            setItemState(hwnd(), row, LVIS_SELECTED, LVIS_SELECTED);
+        if (earlyCurrent_ >= 0)
+            setItemState(hwnd(), earlyCurrent_, LVIS_FOCUSED, LVIS_FOCUSED);
+    }
+    earlySelection_.clear();
+    earlyCurrent_ = -1;
+}
+
+int WinShellListPeer::columnCount() const
+{
+    return static_cast<int>(columns_.columns().size());
+}
+
+void WinShellListPeer::buildColumns()
+{
+    // Column 0 holds the rows' names and cannot go: it is given the new name column's look.
+    while (SendMessageW(hwnd(), LVM_DELETECOLUMN, 1, 0)) {
+    }
+    HDC dc = GetDC(hwnd());
+    const HGDIOBJ before = SelectObject(dc, font());
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, before);
+    ReleaseDC(hwnd(), dc);
+    const int charWidth = metrics.tmAveCharWidth > 0 ? metrics.tmAveCharWidth : scale(6);
+    const HWND headerWindow = ListView_GetHeader(hwnd());
+    const bool hasFirst = headerWindow && Header_GetItemCount(headerWindow) > 0;
+    for (std::size_t i = 0; i < columns_.columns().size(); ++i) {
+        const ShellColumn &column = columns_.columns()[i];
+        LVCOLUMNW description{};
+        description.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
+        description.fmt = i == 0 ? LVCFMT_LEFT : column.format;
+        description.cx = column.widthInChars * charWidth;
+        description.pszText = const_cast<wchar_t *>(column.title.c_str());
+        description.iSubItem = static_cast<int>(i);
+        const UINT message = i == 0 && hasFirst ? LVM_SETCOLUMNW : LVM_INSERTCOLUMNW;
+        SendMessageW(hwnd(), message, i, reinterpret_cast<LPARAM>(&description));
+    }
+}
+
+void WinShellListPeer::showRowCount()
+{
+    const Quiet quiet(*this);
+    SendMessageW(hwnd(), LVM_SETITEMCOUNT, static_cast<WPARAM>(list_.rows().rowCount()), 0);
+    setItemState(hwnd(), -1, 0, kSelectionStates);
+    SendMessageW(hwnd(), LVM_SETSELECTIONMARK, 0, -1);
+    InvalidateRect(hwnd(), nullptr, TRUE);
+}
+
+void WinShellListPeer::rowsAboutToBeReset()
+{
+    if (hwnd())
+        SendMessageW(hwnd(), LVM_CANCELEDITLABEL, 0, 0);
+}
+
+void WinShellListPeer::rowsReset()
+{
+    const shell::ItemIdList &folder = list_.folder();
+    const bool newFolder = !columnsRead_ || !(folder == columnsFolder_);
+    if (newFolder) {
+        columns_.setFolder(folder);
+        columnsFolder_ = folder;
+        columnsRead_ = true;
+    }
+    cache_.reset(list_.rows().rowCount(), columnCount() - 1);
+    earlySelection_.clear();
+    earlyCurrent_ = -1;
+    if (!hwnd())
+        return;
+    if (newFolder)
+        buildColumns();
+    showRowCount();
+}
+
+std::vector<int> WinShellListPeer::selectedRows() const
+{
+    if (!hwnd())
+        return earlySelection_;
+    std::vector<int> rows;
+    for (int row = -1;;) {
+        row = static_cast<int>(SendMessageW(hwnd(), LVM_GETNEXTITEM, static_cast<WPARAM>(row), LVNI_SELECTED));
+        if (row < 0)
+            break;
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+int WinShellListPeer::currentRow() const
+{
+    if (!hwnd())
+        return earlyCurrent_;
+    return static_cast<int>(SendMessageW(hwnd(), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
+}
+
+void WinShellListPeer::setSelection(const std::vector<int> &rows, int current)
+{
+    const int count = list_.rows().rowCount();
+    std::vector<int> wanted;
+    for (const int row : rows) {
+        if (row >= 0 && row < count)
+            wanted.push_back(row);
+    }
+    std::sort(wanted.begin(), wanted.end());
+    wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
+    if (current >= count)
+        current = -1;
+    const std::vector<int> before = selectedRows();
+    const int currentBefore = currentRow();
+    if (!hwnd()) {
+        earlySelection_ = wanted;
+        earlyCurrent_ = current;
+    } else {
+        const Quiet quiet(*this);
+        setItemState(hwnd(), -1, 0, kSelectionStates);
+        for (const int row : wanted)
+            setItemState(hwnd(), row, LVIS_SELECTED, LVIS_SELECTED);
+        if (current >= 0)
+            setItemState(hwnd(), current, LVIS_FOCUSED, LVIS_FOCUSED);
+        SendMessageW(hwnd(), LVM_SETSELECTIONMARK, 0, current);
+    }
+    // One report of what changed, as the rows the control would have reported one by one.
+    std::vector<int> changed;
+    std::set_symmetric_difference(before.begin(), before.end(), wanted.begin(), wanted.end(), std::back_inserter(changed));
+    if (current != currentBefore) {
+        for (const int row : {currentBefore, current}) {
+            if (row >= 0)
+                changed.push_back(row);
+        }
+    }
+    std::sort(changed.begin(), changed.end());
+    changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
+    if (!changed.empty())
+        list_.nativeRowsChanged(changed, TItemChange::ctState);
+}
+
+TPoint WinShellListPeer::scrollPosition() const
+{
+    if (!hwnd())
+        return {};
+    return {GetScrollPos(hwnd(), SB_HORZ), static_cast<int>(SendMessageW(hwnd(), LVM_GETTOPINDEX, 0, 0))};
+}
+
+void WinShellListPeer::setScrollPosition(TPoint position)
+{
+    if (!hwnd())
+        return;
+    int rowHeight = 0;
+    if (list_.rows().rowCount() > 0) {
+        RECT row{};
+        row.left = LVIR_BOUNDS;
+        if (SendMessageW(hwnd(), LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&row)))
+            rowHeight = row.bottom - row.top;
+    }
+    const int top = static_cast<int>(SendMessageW(hwnd(), LVM_GETTOPINDEX, 0, 0));
+    const int dx = position.X - GetScrollPos(hwnd(), SB_HORZ);
+    const int dy = (position.Y - top) * rowHeight;
+    if (dx || dy)
+        SendMessageW(hwnd(), LVM_SCROLL, static_cast<WPARAM>(dx), dy);
+}
+
+void WinShellListPeer::scrollToTop()
+{
+    setScrollPosition({0, 0});
+}
+
+std::vector<int> WinShellListPeer::columnWidths() const
+{
+    std::vector<int> widths;
+    if (!hwnd())
+        return widths;
+    for (int i = 0; i < columnCount(); ++i)
+        widths.push_back(unscale(static_cast<int>(SendMessageW(hwnd(), LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(i), 0))));
+    return widths;
+}
+
+void WinShellListPeer::setColumnWidths(const std::vector<int> &widths)
+{
+    // Another folder's widths do not fit these columns.
+    if (!hwnd() || static_cast<int>(widths.size()) != columnCount())
+        return;
+    for (std::size_t i = 0; i < widths.size(); ++i)
+        SendMessageW(hwnd(), LVM_SETCOLUMNWIDTH, i, MAKELPARAM(scale(widths[i]), 0));
+}
+
+void WinShellListPeer::editName(int row)
+{
+    if (!hwnd() || row < 0 || row >= list_.rows().rowCount())
+        return;
+    SetFocus(hwnd());
+    SendMessageW(hwnd(), LVM_ENSUREVISIBLE, static_cast<WPARAM>(row), FALSE);
+    SendMessageW(hwnd(), LVM_EDITLABELW, static_cast<WPARAM>(row), 0);
+}
+
+void WinShellListPeer::showProperties(int row)
+{
+    if (row >= 0 && row < list_.rows().rowCount())
+        showShellProperties(list_.rows().itemId(row));
+}
+
+void WinShellListPeer::setReading(bool reading)
+{
+    reading_ = reading;
+    if (!hwnd())
+        return;
+    // The pointer changes at once where it is over the list, not only when the mouse next moves.
+    POINT at;
+    if (!GetCursorPos(&at))
+        return;
+    const HWND under = WindowFromPoint(at);
+    if (under != hwnd() && !IsChild(hwnd(), under))
+        return;
+    const LRESULT hit = SendMessageW(under, WM_NCHITTEST, 0, MAKELPARAM(at.x, at.y));
+    SendMessageW(under, WM_SETCURSOR, reinterpret_cast<WPARAM>(under), MAKELPARAM(hit, WM_MOUSEMOVE));
+}
+
+void WinShellListPeer::workOut(int row)
+{
+    if (cache_.has(row))
+        return;
+    const ShellListRows &rows = list_.rows();
+    // The row's item as its folder knows it: its one SHITEMID, then the list's end.
+    const std::string_view name = rows.rawName(row);
+    const auto size = static_cast<USHORT>(name.size() + sizeof(USHORT));
+    child_.assign(name.size() + 2 * sizeof(USHORT), '\0');
+    std::memcpy(child_.data(), &size, sizeof size);
+    std::memcpy(child_.data() + sizeof size, name.data(), name.size());
+    const auto child = reinterpret_cast<PCUITEMID_CHILD>(child_.data());
+
+    const int icon = shellIconOfChild(columns_.folder(), child);
+    texts_.resize(static_cast<std::size_t>(std::max(columnCount() - 1, 0)));
+    for (std::size_t i = 0; i < texts_.size(); ++i)
+        columns_.text(child, i + 1, texts_[i]);
+    cache_.store(row, icon, texts_);
+}
+
+void WinShellListPeer::answerDisplayInfo(NMLVDISPINFOW &info)
+{
+    LVITEMW &item = info.item;
+    const int row = item.iItem;
+    if (row < 0 || row >= list_.rows().rowCount())
+        return;
+    if ((item.mask & LVIF_TEXT) && item.pszText && item.cchTextMax > 0) {
+        if (item.iSubItem == 0) {
+            copyText(wideFromUtf8(list_.rows().displayName(row)), item);
+        } else {
+            workOut(row);
+            copyText(cache_.text(row, item.iSubItem), item);
+        }
+    }
+    if (item.mask & LVIF_IMAGE) {
+        workOut(row);
+        item.iImage = cache_.icon(row);
+    }
+}
+
+int WinShellListPeer::findRow(const NMLVFINDITEMW &find) const
+{
+    // Typing a name's first letters: the next row whose name starts with them.
+    if (!(find.lvfi.flags & (LVFI_STRING | LVFI_PARTIAL)) || !find.lvfi.psz)
+        return -1;
+    const std::wstring_view wanted = find.lvfi.psz;
+    const int count = list_.rows().rowCount();
+    const int start = std::clamp(find.iStart, 0, std::max(count, 1) - 1);
+    for (int i = 0; i < count; ++i) {
+        const int row = start + i;
+        if (row >= count && !(find.lvfi.flags & LVFI_WRAP))
+            break;
+        const std::wstring name = wideFromUtf8(list_.rows().displayName(row % count));
+        const bool partial = find.lvfi.flags & LVFI_PARTIAL;
+        if ((partial ? name.size() < wanted.size() : name.size() != wanted.size()))
+            continue;
+        if (CompareStringOrdinal(name.c_str(), static_cast<int>(wanted.size()), wanted.data(),
+                                 static_cast<int>(wanted.size()), TRUE)
+            == CSTR_EQUAL)
+            return row % count;
+    }
+    return -1;
+}
+
+void WinShellListPeer::reportStateChange(int first, int last, UINT oldState, UINT newState)
+{
+    if (quiet_ > 0)
+        return;
+    if (first == last && !((oldState ^ newState) & kSelectionStates))
+        return;
+    list_.nativeRowsChanged(rowsFromTo(first, last), TItemChange::ctState);
+}
+
+void WinShellListPeer::selectAll()
+{
+    setItemState(hwnd(), -1, LVIS_SELECTED, LVIS_SELECTED);
+}
+
+bool WinShellListPeer::onKeyDown(WPARAM key)
+{
+    const TShiftState shift = shiftNow();
+    if (key == 'A' && shift.Ctrl && !shift.Alt) {
+        selectAll();
+        return true;
+    }
+    TKey framed = TKey::Other;
+    switch (key) {
+    case VK_RETURN: framed = TKey::Enter; break;
+    case VK_BACK: framed = TKey::Backspace; break;
+    case VK_F5: framed = TKey::F5; break;
+    case VK_F2: framed = TKey::F2; break;
+    default: return false;
+    }
+    return list_.nativeKey(framed, shift);
+}
+
+void WinShellListPeer::showContextMenu(LPARAM at)
+{
+    const int row = list_.actionRow();
+    if (row < 0)
+        return; // nothing selected: no menu
+    POINT point{GET_X_LPARAM(at), GET_Y_LPARAM(at)};
+    if (point.x == -1 && point.y == -1) {
+        // From the keyboard: at the row the keys act on.
+        SendMessageW(hwnd(), LVM_ENSUREVISIBLE, static_cast<WPARAM>(row), FALSE);
+        RECT label{};
+        label.left = LVIR_LABEL;
+        SendMessageW(hwnd(), LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&label));
+        point = {label.left + scale(8), (label.top + label.bottom) / 2};
+        ClientToScreen(hwnd(), &point);
+    }
+    const ShellListRows &rows = list_.rows();
+    std::vector<shell::ItemIdList> items;
+    for (const int selected : selectedRows())
+        items.push_back(rows.itemId(selected));
+    // The menu runs a loop of its own: the rows may be read again meanwhile.
+    ShellMenuHost host;
+    host.startRename = [this, folder = list_.folder(), key = rows.key(row)] {
+        if (!(list_.folder() == folder))
+            return;
+        const int now = list_.rows().rowOfKey(key);
+        if (now >= 0)
+            list_.startRename(now);
+    };
+    host.refresh = [this] { list_.refresh(); };
+    ShellMenu::popup(hwnd(), items, point, host);
+}
+
+void WinShellListPeer::endEdit(const NMLVDISPINFOW &info)
+{
+    const int row = info.item.iItem;
+    if (!info.item.pszText || row < 0 || row >= list_.rows().rowCount())
+        return; // given up
+    // Renamed once the editor has gone: an error box must not open over it.
+    postTask([this, folder = list_.folder(), key = list_.rows().key(row), name = utf8FromWide(info.item.pszText)] {
+        if (!(list_.folder() == folder))
+            return;
+        const int now = list_.rows().rowOfKey(key);
+        if (now >= 0)
+            list_.nativeRename(now, name);
+    });
+}
+
+bool WinShellListPeer::handleMessage(const Message &m, LRESULT &result)
+{
+    if (m.window != hwnd())
+        return false;
+    if (ShellMenu::handleMenuMessage(m.message, m.wParam, m.lParam, result))
+        return true;
+    switch (m.message) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+        swallowChar_ = onKeyDown(m.wParam);
+        if (!swallowChar_)
+            return false;
+        result = 0;
+        return true;
+    case WM_CHAR:
+    case WM_SYSCHAR:
+        if (!swallowChar_)
+            return false;
+        swallowChar_ = false;
+        result = 0;
+        return true;
+    case WM_CONTEXTMENU:
+        showContextMenu(m.lParam);
+        result = 0;
+        return true;
+    case WM_SETCURSOR: {
+        const Win32Application *application = Win32Application::instance();
+        if (!reading_ || (application && application->busy()) || LOWORD(m.lParam) != HTCLIENT)
+            return false;
+        SetCursor(LoadCursorW(nullptr, IDC_APPSTARTING));
+        result = TRUE;
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+bool WinShellListPeer::reflectedNotify(NMHDR &header, LRESULT &result)
+{
+    result = 0;
+    switch (header.code) {
+    case LVN_GETDISPINFOW:
+        answerDisplayInfo(reinterpret_cast<NMLVDISPINFOW &>(header));
+        return true;
+    case LVN_ODFINDITEMW:
+        result = findRow(reinterpret_cast<NMLVFINDITEMW &>(header));
+        return true;
+    case LVN_ITEMCHANGED: {
+        const auto &change = reinterpret_cast<NMLISTVIEW &>(header);
+        if (!(change.uChanged & LVIF_STATE))
+            return true;
+        if (change.iItem < 0) // every row at once
+            reportStateChange(0, list_.rows().rowCount() - 1, change.uOldState, change.uNewState);
+        else
+            reportStateChange(change.iItem, change.iItem, change.uOldState, change.uNewState);
+        return true;
+    }
+    case LVN_ODSTATECHANGED: {
+        const auto &range = reinterpret_cast<NMLVODSTATECHANGE &>(header);
+        reportStateChange(range.iFrom, range.iTo, range.uOldState, range.uNewState);
+        return true;
+    }
+    case NM_DBLCLK:
+        list_.nativeRowDoubleClicked(reinterpret_cast<NMITEMACTIVATE &>(header).iItem);
+        return true;
+    case LVN_BEGINLABELEDITW:
+        result = list_.rows().canRename(reinterpret_cast<NMLVDISPINFOW &>(header).item.iItem) ? FALSE : TRUE;
+        return true;
+    case LVN_ENDLABELEDITW:
+        endEdit(reinterpret_cast<NMLVDISPINFOW &>(header));
+        result = FALSE; // owner data: the control keeps no text; the rows show the new name
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace framework::win32
+
+std::unique_ptr<framework::ShellListPeer> framework::backend::createShellListPeer(TShellListView &list)
+{
+    return std::make_unique<win32::WinShellListPeer>(list);
+}

@@ -1,0 +1,88 @@
+// The file list on Win32: an owner-data report view (SysListView32 with LVS_OWNERDATA) over
+// TShellListView's rows. The control holds no items, only their number; it asks for what it
+// paints (LVN_GETDISPINFO), and the peer answers from the rows (the name) and from a cache of
+// what it worked out for that row once (icon and detail texts through the row's folder), so a
+// folder of 100,000 items costs the control nothing per row and the shell nothing for rows never
+// shown.
+//
+// Columns come anew with each folder (ShellColumns); a re-read of the same folder keeps them and
+// the widths the user gave them. Selection and focus are the control's own; the peer reports
+// their changes to the list (LVN_ITEMCHANGED, LVN_ODSTATECHANGED; one change for "all rows"),
+// except for those the framework makes itself (a new folder, a restored selection), which come
+// as one report of the rows that changed. Keys the framework decides (Enter, Alt+Enter,
+// Backspace, F2, F5) go to TShellListView::nativeKey before the control sees them; Ctrl+A selects
+// all rows. Names are edited in the control's own editor; the new name reaches the list after
+// the editor has closed, so an error box never opens over it.
+#pragma once
+
+#include "framework/TShellListView.h"
+#include "framework/win32/ListRowCache.h"
+#include "framework/win32/NativePeer.h"
+#include "framework/win32/ShellColumns.h"
+
+#include <string>
+#include <vector>
+
+namespace framework::win32 {
+
+class WinShellListPeer : public Peer<framework::ShellListPeer>, public ShellListListener
+{
+public:
+    explicit WinShellListPeer(TShellListView &list);
+    ~WinShellListPeer() override;
+
+    std::vector<int> selectedRows() const override;
+    int currentRow() const override;
+    void setSelection(const std::vector<int> &rows, int current) override;
+    // X: the horizontal scroll in pixels; Y: the first visible row (a report view scrolls by rows).
+    TPoint scrollPosition() const override;
+    void setScrollPosition(TPoint position) override;
+    void scrollToTop() override;
+    std::vector<int> columnWidths() const override; // logical pixels
+    void setColumnWidths(const std::vector<int> &widths) override;
+    void editName(int row) override;
+    void showProperties(int row) override;
+    void setReading(bool reading) override;
+
+    void rowsAboutToBeReset() override;
+    void rowsReset() override;
+
+    // How many rows the peer has worked out icon and texts for since the rows last changed.
+    int rowsWorkedOut() const { return cache_.slotsUsed(); }
+
+protected:
+    WindowClass windowClass() const override;
+    void windowCreated() override;
+    bool handleMessage(const Message &m, LRESULT &result) override;
+    bool reflectedNotify(NMHDR &header, LRESULT &result) override;
+
+private:
+    class Quiet;
+
+    void buildColumns();
+    void showRowCount();
+    void workOut(int row);
+    void answerDisplayInfo(NMLVDISPINFOW &info);
+    int findRow(const NMLVFINDITEMW &find) const;
+    void reportStateChange(int first, int last, UINT oldState, UINT newState);
+    bool onKeyDown(WPARAM key);
+    void showContextMenu(LPARAM at);
+    void endEdit(const NMLVDISPINFOW &info);
+    void selectAll();
+    int columnCount() const;
+
+    TShellListView &list_;
+    ShellColumns columns_;
+    shell::ItemIdList columnsFolder_;
+    bool columnsRead_ = false;
+    ListRowCache cache_;
+    std::string child_;                // one child identifier list at a time (its SHITEMID and the end)
+    std::vector<std::wstring> texts_;  // one row's detail texts while it is worked out
+    int quiet_ = 0;                    // changes of our own: not reported one by one
+    bool reading_ = false;
+    bool swallowChar_ = false;         // the character of a key we handled
+    std::vector<int> earlySelection_;  // what the framework selected before the window existed
+    int earlyCurrent_ = -1;
+};
+
+} // namespace framework::win32

@@ -1,0 +1,614 @@
+#include "framework/win32/WinShellTreePeer.h"
+
+#include "framework/win32/ShellIcons.h"
+#include "framework/win32/ShellMenu.h"
+
+#include <windowsx.h>
+
+#include <algorithm>
+#include <cstring>
+#include <cwchar>
+#include <utility>
+
+namespace framework::win32 {
+namespace {
+
+int CALLBACK byRow(LPARAM first, LPARAM second, LPARAM)
+{
+    return reinterpret_cast<const ShellTreeNode *>(first)->row() - reinterpret_cast<const ShellTreeNode *>(second)->row();
+}
+
+// The rectangle of an item (its text only, or its whole line); false when it is not shown.
+bool itemRect(HWND tree, HTREEITEM item, bool textOnly, RECT &rect)
+{
+    // The message takes the item in the rectangle's first bytes.
+    std::memcpy(&rect, &item, sizeof item);
+    return SendMessageW(tree, TVM_GETITEMRECT, textOnly, reinterpret_cast<LPARAM>(&rect)) != 0;
+}
+
+HTREEITEM nextItem(HWND tree, HTREEITEM item, UINT how)
+{
+    return reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, how, reinterpret_cast<LPARAM>(item)));
+}
+
+int depthOf(const ShellTreeNode *node)
+{
+    int depth = 0;
+    for (; node; node = node->parent())
+        ++depth;
+    return depth;
+}
+
+} // namespace
+
+class WinShellTreePeer::Quiet
+{
+public:
+    explicit Quiet(WinShellTreePeer &peer)
+        : peer_(peer)
+    {
+        ++peer_.quiet_;
+    }
+    ~Quiet() { --peer_.quiet_; }
+    Quiet(const Quiet &) = delete;
+    Quiet &operator=(const Quiet &) = delete;
+
+private:
+    WinShellTreePeer &peer_;
+};
+
+WinShellTreePeer::WinShellTreePeer(TShellTreeView &tree)
+    : Peer(tree)
+    , tree_(tree)
+{
+    tree_.nodes().setListener(this);
+}
+
+WinShellTreePeer::~WinShellTreePeer()
+{
+    tree_.nodes().setListener(nullptr);
+}
+
+WindowClass WinShellTreePeer::windowClass() const
+{
+    // No lines or button at the root level: the desktop is the one root. No TVS_SHOWSELALWAYS:
+    // the selected node shows as selected only while the tree has the focus.
+    return {WC_TREEVIEWW, TVS_HASBUTTONS | TVS_HASLINES | TVS_EDITLABELS, WS_EX_CLIENTEDGE, L""};
+}
+
+void WinShellTreePeer::windowCreated()
+{
+    SendMessageW(hwnd(), TVM_SETIMAGELIST, TVSIL_NORMAL, reinterpret_cast<LPARAM>(systemSmallImages()));
+    SendMessageW(hwnd(), TVM_SETINDENT, static_cast<WPARAM>(scale(tree_.Indent())), 0);
+    const Quiet quiet(*this);
+    ShellTreeNode *top = tree_.nodes().top();
+    if (!top->children().empty())
+        nodesInserted(top, 0, static_cast<int>(top->children().size()) - 1);
+    // Parents first, so each expansion finds its items in place.
+    std::vector<const ShellTreeNode *> expanded(earlyExpanded_.begin(), earlyExpanded_.end());
+    std::sort(expanded.begin(), expanded.end(),
+              [](const ShellTreeNode *a, const ShellTreeNode *b) { return depthOf(a) < depthOf(b); });
+    earlyExpanded_.clear();
+    for (const ShellTreeNode *node : expanded) {
+        if (const HTREEITEM item = itemOf(node)) {
+            ++expanding_;
+            SendMessageW(hwnd(), TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(item));
+            --expanding_;
+        }
+    }
+    if (ShellTreeNode *node = std::exchange(earlySelected_, nullptr))
+        SendMessageW(hwnd(), TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(itemOf(node)));
+    if (pendingTop_)
+        applyTop(pendingTop_);
+}
+
+void WinShellTreePeer::dpiChanged()
+{
+    SendMessageW(hwnd(), TVM_SETINDENT, static_cast<WPARAM>(scale(tree_.Indent())), 0);
+}
+
+HTREEITEM WinShellTreePeer::itemOf(const ShellTreeNode *node) const
+{
+    const auto found = items_.find(node);
+    return found == items_.end() ? nullptr : found->second;
+}
+
+ShellTreeNode *WinShellTreePeer::nodeOf(HTREEITEM item) const
+{
+    if (!item || !hwnd())
+        return nullptr;
+    TVITEMW data{};
+    data.mask = TVIF_HANDLE | TVIF_PARAM;
+    data.hItem = item;
+    if (!SendMessageW(hwnd(), TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&data)))
+        return nullptr;
+    return reinterpret_cast<ShellTreeNode *>(data.lParam);
+}
+
+HTREEITEM WinShellTreePeer::parentItemOf(const ShellTreeNode *parent) const
+{
+    return parent == tree_.nodes().top() ? TVI_ROOT : itemOf(parent);
+}
+
+HTREEITEM WinShellTreePeer::selectedItem() const
+{
+    return nextItem(hwnd(), nullptr, TVGN_CARET);
+}
+
+void WinShellTreePeer::setIndent(int pixels)
+{
+    if (hwnd())
+        SendMessageW(hwnd(), TVM_SETINDENT, static_cast<WPARAM>(scale(pixels)), 0);
+}
+
+HTREEITEM WinShellTreePeer::insertNode(ShellTreeNode *node, HTREEITEM parent, HTREEITEM after)
+{
+    // Everything shown is asked for when it is painted: text, icons and the expand button.
+    TVINSERTSTRUCTW insert{};
+    insert.hParent = parent;
+    insert.hInsertAfter = after;
+    insert.item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_CHILDREN | TVIF_PARAM;
+    insert.item.pszText = LPSTR_TEXTCALLBACKW;
+    insert.item.iImage = I_IMAGECALLBACK;
+    insert.item.iSelectedImage = I_IMAGECALLBACK;
+    insert.item.cChildren = I_CHILDRENCALLBACK;
+    insert.item.lParam = reinterpret_cast<LPARAM>(node);
+    const auto item = reinterpret_cast<HTREEITEM>(SendMessageW(hwnd(), TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&insert)));
+    if (!item)
+        return nullptr;
+    items_[node] = item;
+    // Children read before the window came.
+    for (ShellTreeNode *child : node->children())
+        insertNode(child, item, TVI_LAST);
+    return item;
+}
+
+void WinShellTreePeer::nodesInserted(ShellTreeNode *parent, int first, int last)
+{
+    if (!hwnd())
+        return;
+    const HTREEITEM parentItem = parentItemOf(parent);
+    if (!parentItem)
+        return;
+    const std::vector<ShellTreeNode *> &children = parent->children();
+    const int count = static_cast<int>(children.size());
+    // At either end no sibling needs to be named, which the control would have to look for.
+    if (last == count - 1) {
+        for (int row = first; row <= last; ++row)
+            insertNode(children[static_cast<std::size_t>(row)], parentItem, TVI_LAST);
+    } else if (first == 0) {
+        for (int row = last; row >= first; --row)
+            insertNode(children[static_cast<std::size_t>(row)], parentItem, TVI_FIRST);
+    } else {
+        HTREEITEM after = itemOf(children[static_cast<std::size_t>(first - 1)]);
+        for (int row = first; row <= last && after; ++row)
+            after = insertNode(children[static_cast<std::size_t>(row)], parentItem, after);
+    }
+}
+
+bool WinShellTreePeer::underRemoved(const ShellTreeNode *node, const ShellTreeNode *parent, int first, int last) const
+{
+    for (const ShellTreeNode *n = node; n; n = n->parent()) {
+        if (n->parent() == parent && n->row() >= first && n->row() <= last)
+            return true;
+    }
+    return false;
+}
+
+void WinShellTreePeer::nodesAboutToBeRemoved(ShellTreeNode *parent, int first, int last)
+{
+    ShellTreeNode *parentSelection = parent == tree_.nodes().top() ? nullptr : parent;
+    if (pendingTop_ && underRemoved(pendingTop_, parent, first, last))
+        pendingTop_ = nullptr;
+    if (!hwnd()) {
+        for (auto it = earlyExpanded_.begin(); it != earlyExpanded_.end();)
+            it = underRemoved(*it, parent, first, last) ? earlyExpanded_.erase(it) : std::next(it);
+        if (earlySelected_ && underRemoved(earlySelected_, parent, first, last)) {
+            earlySelected_ = parentSelection;
+            tree_.nativeSelectionChanged(earlySelected_);
+        }
+        return;
+    }
+    // The selection moves to the parent of the rows that go, before they go: the control would
+    // pick a neighbour of its own.
+    if (ShellTreeNode *selectedNode = nodeOf(selectedItem()); selectedNode && underRemoved(selectedNode, parent, first, last))
+        SendMessageW(hwnd(), TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(itemOf(parentSelection)));
+    const std::vector<ShellTreeNode *> &children = parent->children();
+    for (int row = last; row >= first; --row) {
+        if (const HTREEITEM item = itemOf(children[static_cast<std::size_t>(row)]))
+            SendMessageW(hwnd(), TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(item)); // its subtree too
+    }
+}
+
+void WinShellTreePeer::childrenReordered(ShellTreeNode *parent)
+{
+    if (!hwnd())
+        return;
+    TVSORTCB sort{};
+    sort.hParent = parentItemOf(parent);
+    sort.lpfnCompare = byRow;
+    if (sort.hParent)
+        SendMessageW(hwnd(), TVM_SORTCHILDRENCB, FALSE, reinterpret_cast<LPARAM>(&sort));
+}
+
+void WinShellTreePeer::nodeChanged(ShellTreeNode *node)
+{
+    icons_.erase(node);
+    const HTREEITEM item = itemOf(node);
+    if (!item || !hwnd())
+        return;
+    TVITEMW data{};
+    data.mask = TVIF_HANDLE | TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_STATE;
+    data.hItem = item;
+    data.pszText = LPSTR_TEXTCALLBACKW;
+    data.iImage = I_IMAGECALLBACK;
+    data.iSelectedImage = I_IMAGECALLBACK;
+    data.stateMask = TVIS_OVERLAYMASK;
+    data.state = 0;
+    SendMessageW(hwnd(), TVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&data));
+}
+
+void WinShellTreePeer::refreshButton(const ShellTreeNode *node)
+{
+    // Set again, the button is asked for again and repainted.
+    const HTREEITEM item = itemOf(node);
+    if (!item || !hwnd())
+        return;
+    TVITEMW data{};
+    data.mask = TVIF_HANDLE | TVIF_CHILDREN;
+    data.hItem = item;
+    data.cChildren = I_CHILDRENCALLBACK;
+    SendMessageW(hwnd(), TVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&data));
+    RECT rect{};
+    if (itemRect(hwnd(), item, false, rect))
+        InvalidateRect(hwnd(), &rect, TRUE);
+}
+
+void WinShellTreePeer::expandButtonsChanged(const std::vector<ShellTreeNode *> &nodes)
+{
+    for (const ShellTreeNode *node : nodes)
+        refreshButton(node);
+}
+
+void WinShellTreePeer::expand(ShellTreeNode *node)
+{
+    if (!hwnd()) {
+        if (tree_.nativeExpanding(node))
+            earlyExpanded_.insert(node);
+        return;
+    }
+    const HTREEITEM item = itemOf(node);
+    if (!item)
+        return;
+    if (!tree_.nativeExpanding(node)) {
+        refreshButton(node);
+        return;
+    }
+    ++expanding_;
+    SendMessageW(hwnd(), TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(item));
+    --expanding_;
+}
+
+void WinShellTreePeer::collapse(ShellTreeNode *node)
+{
+    if (!hwnd()) {
+        earlyExpanded_.erase(node);
+        return;
+    }
+    if (const HTREEITEM item = itemOf(node))
+        SendMessageW(hwnd(), TVM_EXPAND, TVE_COLLAPSE, reinterpret_cast<LPARAM>(item));
+}
+
+bool WinShellTreePeer::isExpanded(const ShellTreeNode *node) const
+{
+    if (!hwnd())
+        return earlyExpanded_.count(node) != 0;
+    const HTREEITEM item = itemOf(node);
+    return item
+        && (SendMessageW(hwnd(), TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(item), TVIS_EXPANDED) & TVIS_EXPANDED);
+}
+
+void WinShellTreePeer::select(ShellTreeNode *node)
+{
+    if (!hwnd()) {
+        if (node != earlySelected_) {
+            earlySelected_ = node;
+            tree_.nativeSelectionChanged(node);
+        }
+        return;
+    }
+    const HTREEITEM item = node ? itemOf(node) : nullptr;
+    if (node && !item)
+        return;
+    if (item != selectedItem())
+        SendMessageW(hwnd(), TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item)); // TVN_SELCHANGED tells the tree
+}
+
+ShellTreeNode *WinShellTreePeer::selected() const
+{
+    return hwnd() ? nodeOf(selectedItem()) : earlySelected_;
+}
+
+void WinShellTreePeer::applyTop(ShellTreeNode *node)
+{
+    const HTREEITEM item = itemOf(node);
+    if (!item)
+        return;
+    SendMessageW(hwnd(), TVM_SELECTITEM, TVGN_FIRSTVISIBLE, reinterpret_cast<LPARAM>(item));
+    const HTREEITEM first = nextItem(hwnd(), nullptr, TVGN_FIRSTVISIBLE);
+    if (first == item)
+        return;
+    // Wine's control only brings the item into view; the scroll bar's position is the first
+    // line's place among the visible lines, so the line is scrolled to by its place.
+    int steps = 0;
+    bool found = false;
+    for (HTREEITEM at = first; at; at = nextItem(hwnd(), at, TVGN_NEXTVISIBLE), ++steps) {
+        if (at == item) {
+            found = true;
+            break;
+        }
+    }
+    if (!found) {
+        steps = 0;
+        for (HTREEITEM at = first; at; at = nextItem(hwnd(), at, TVGN_PREVIOUSVISIBLE), --steps) {
+            if (at == item) {
+                found = true;
+                break;
+            }
+        }
+    }
+    SCROLLINFO scroll{sizeof scroll, SIF_POS | SIF_RANGE | SIF_PAGE, 0, 0, 0, 0, 0};
+    if (!found || !GetScrollInfo(hwnd(), SB_VERT, &scroll))
+        return;
+    const int lastTop = std::max(scroll.nMin, scroll.nMax - static_cast<int>(std::max<UINT>(scroll.nPage, 1)) + 1);
+    const int wanted = std::clamp(scroll.nPos + steps, scroll.nMin, lastTop);
+    if (wanted <= 0xFFFF) {
+        SendMessageW(hwnd(), WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, wanted), 0);
+        return;
+    }
+    for (int at = scroll.nPos; at != wanted; at += wanted > at ? 1 : -1)
+        SendMessageW(hwnd(), WM_VSCROLL, wanted > at ? SB_LINEDOWN : SB_LINEUP, 0);
+}
+
+void WinShellTreePeer::setTopItem(ShellTreeNode *node)
+{
+    if (!node)
+        return;
+    // A tree that cannot show yet scrolls again when it paints: its height may change until then.
+    pendingTop_ = hwnd() && IsWindowVisible(hwnd()) ? nullptr : node;
+    if (hwnd())
+        applyTop(node);
+}
+
+ShellTreeNode *WinShellTreePeer::topItem() const
+{
+    if (!hwnd())
+        return pendingTop_;
+    return nodeOf(nextItem(hwnd(), nullptr, TVGN_FIRSTVISIBLE));
+}
+
+void WinShellTreePeer::editName(ShellTreeNode *node)
+{
+    const HTREEITEM item = itemOf(node);
+    if (!item || !hwnd())
+        return;
+    SetFocus(hwnd());
+    SendMessageW(hwnd(), TVM_EDITLABELW, 0, reinterpret_cast<LPARAM>(item));
+}
+
+const WinShellTreePeer::Icons &WinShellTreePeer::iconsOf(ShellTreeNode *node, bool open)
+{
+    Icons &icons = icons_[node];
+    int &index = open ? icons.open : icons.closed;
+    if (index != -2)
+        return icons;
+    const shell::ItemIdList id = tree_.itemIdList(node);
+    const ShellIcon icon = shellIconOf(id, open);
+    index = icon.index;
+    if (icon.shared && !open) {
+        // The overlay is the item's state, not a callback: set once the icon is known, after
+        // the paint that asked for it.
+        postTask([this, id] {
+            ShellTreeNode *now = tree_.nodes().loadedNodeFor(id);
+            const HTREEITEM item = itemOf(now);
+            if (!item)
+                return;
+            TVITEMW data{};
+            data.mask = TVIF_HANDLE | TVIF_STATE;
+            data.hItem = item;
+            data.stateMask = TVIS_OVERLAYMASK;
+            data.state = sharedOverlayState();
+            SendMessageW(hwnd(), TVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&data));
+        });
+    }
+    return icons;
+}
+
+void WinShellTreePeer::answerDisplayInfo(NMTVDISPINFOW &info)
+{
+    TVITEMW &item = info.item;
+    auto *node = reinterpret_cast<ShellTreeNode *>(item.lParam);
+    if (!node)
+        return;
+    if ((item.mask & TVIF_TEXT) && item.pszText && item.cchTextMax > 0) {
+        const std::wstring text = wideFromUtf8(tree_.displayName(node));
+        const std::size_t length = std::min(text.size(), static_cast<std::size_t>(item.cchTextMax) - 1);
+        std::wmemcpy(item.pszText, text.data(), length);
+        item.pszText[length] = L'\0';
+    }
+    if (item.mask & TVIF_IMAGE)
+        item.iImage = iconsOf(node, false).closed;
+    if (item.mask & TVIF_SELECTEDIMAGE)
+        item.iSelectedImage = iconsOf(node, true).open;
+    if (item.mask & TVIF_CHILDREN)
+        item.cChildren = node->hasChildren() ? 1 : 0;
+}
+
+void WinShellTreePeer::reportShownNodes()
+{
+    shown_.clear();
+    int room = static_cast<int>(SendMessageW(hwnd(), TVM_GETVISIBLECOUNT, 0, 0)) + 1; // the last one may show in part
+    for (HTREEITEM item = nextItem(hwnd(), nullptr, TVGN_FIRSTVISIBLE); item && room > 0;
+         item = nextItem(hwnd(), item, TVGN_NEXTVISIBLE), --room) {
+        if (ShellTreeNode *node = nodeOf(item))
+            shown_.push_back(node);
+    }
+    if (!shown_.empty())
+        tree_.nativeNodesShown(shown_);
+}
+
+void WinShellTreePeer::showContextMenu(LPARAM at)
+{
+    POINT point{GET_X_LPARAM(at), GET_Y_LPARAM(at)};
+    const bool fromKeyboard = point.x == -1 && point.y == -1;
+    HTREEITEM item = nullptr;
+    if (!fromKeyboard) {
+        // The node under the pointer; the selection stays where it is.
+        TVHITTESTINFO hit{};
+        hit.pt = point;
+        ScreenToClient(hwnd(), &hit.pt);
+        SendMessageW(hwnd(), TVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit));
+        if (hit.flags & TVHT_ONITEM)
+            item = hit.hItem;
+    }
+    if (!item)
+        item = selectedItem();
+    ShellTreeNode *node = nodeOf(item);
+    if (!node)
+        return;
+    if (fromKeyboard) {
+        SendMessageW(hwnd(), TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(item));
+        RECT rect{};
+        itemRect(hwnd(), item, true, rect);
+        point = {rect.left + scale(8), (rect.top + rect.bottom) / 2};
+        ClientToScreen(hwnd(), &point);
+    }
+    // The node the menu is for shows it while the menu is up, without becoming selected.
+    const bool marked = item != selectedItem();
+    if (marked)
+        SendMessageW(hwnd(), TVM_SELECTITEM, TVGN_DROPHILITE, reinterpret_cast<LPARAM>(item));
+    // The menu runs a loop of its own: nodes may go meanwhile, so they are found again.
+    const shell::ItemIdList id = tree_.itemIdList(node);
+    ShellMenuHost host;
+    host.startRename = [this, id] {
+        if (ShellTreeNode *now = tree_.nodes().loadedNodeFor(id))
+            tree_.startRename(now);
+    };
+    host.refresh = [this, id] { tree_.rereadAround(tree_.nodes().loadedNodeFor(id)); };
+    struct Unmark {
+        HWND tree;
+        bool marked;
+        ~Unmark()
+        {
+            if (marked && IsWindow(tree))
+                SendMessageW(tree, TVM_SELECTITEM, TVGN_DROPHILITE, 0);
+        }
+    } unmark{hwnd(), marked};
+    ShellMenu::popup(hwnd(), {id}, point, host);
+}
+
+void WinShellTreePeer::endEdit(const NMTVDISPINFOW &info)
+{
+    const auto *node = reinterpret_cast<const ShellTreeNode *>(info.item.lParam);
+    if (!info.item.pszText || !node)
+        return; // given up
+    // Renamed once the editor has gone: an error box must not open over it.
+    postTask([this, id = tree_.itemIdList(node), name = utf8FromWide(info.item.pszText)] {
+        if (ShellTreeNode *now = tree_.nodes().loadedNodeFor(id))
+            tree_.nativeRename(now, name);
+    });
+}
+
+bool WinShellTreePeer::handleMessage(const Message &m, LRESULT &result)
+{
+    if (m.window != hwnd())
+        return false;
+    if (ShellMenu::handleMenuMessage(m.message, m.wParam, m.lParam, result))
+        return true;
+    switch (m.message) {
+    case WM_PAINT:
+        if (pendingTop_ && IsWindowVisible(hwnd()))
+            applyTop(std::exchange(pendingTop_, nullptr));
+        result = callDefault(m);
+        reportShownNodes();
+        return true;
+    case WM_SETFOCUS: {
+        // The control selects its first node when the focus comes to a tree without a selection.
+        const bool hadSelection = selectedItem() != nullptr;
+        const Quiet quiet(*this);
+        result = callDefault(m);
+        if (!hadSelection && selectedItem())
+            SendMessageW(hwnd(), TVM_SELECTITEM, TVGN_CARET, 0);
+        return true;
+    }
+    case WM_CONTEXTMENU:
+        showContextMenu(m.lParam);
+        result = 0;
+        return true;
+    case WM_KEYDOWN:
+        if (m.wParam != VK_F2)
+            return false;
+        tree_.startRename(selected());
+        result = 0;
+        return true;
+    case WM_DESTROY:
+        items_.clear();
+        icons_.clear();
+        return false;
+    default:
+        return false;
+    }
+}
+
+bool WinShellTreePeer::reflectedNotify(NMHDR &header, LRESULT &result)
+{
+    result = 0;
+    switch (header.code) {
+    case TVN_GETDISPINFOW:
+        answerDisplayInfo(reinterpret_cast<NMTVDISPINFOW &>(header));
+        return true;
+    case TVN_ITEMEXPANDINGW: {
+        const auto &change = reinterpret_cast<NMTREEVIEWW &>(header);
+        auto *node = reinterpret_cast<ShellTreeNode *>(change.itemNew.lParam);
+        if (!(change.action & TVE_EXPAND) || expanding_ > 0 || !node)
+            return true;
+        if (!tree_.nativeExpanding(node)) {
+            result = TRUE; // nothing to show: no expansion, and the button goes
+            refreshButton(node);
+        }
+        return true;
+    }
+    case TVN_SELCHANGEDW:
+        if (quiet_ == 0) {
+            const auto &change = reinterpret_cast<NMTREEVIEWW &>(header);
+            tree_.nativeSelectionChanged(change.itemNew.hItem ? reinterpret_cast<ShellTreeNode *>(change.itemNew.lParam) : nullptr);
+        }
+        return true;
+    case TVN_DELETEITEMW: {
+        const auto &change = reinterpret_cast<NMTREEVIEWW &>(header);
+        const auto *node = reinterpret_cast<const ShellTreeNode *>(change.itemOld.lParam);
+        if (const auto found = items_.find(node); found != items_.end() && found->second == change.itemOld.hItem)
+            items_.erase(found);
+        icons_.erase(node);
+        return true;
+    }
+    case TVN_BEGINLABELEDITW: {
+        const auto *node = reinterpret_cast<const ShellTreeNode *>(reinterpret_cast<NMTVDISPINFOW &>(header).item.lParam);
+        result = tree_.nodes().canRename(node) ? FALSE : TRUE;
+        return true;
+    }
+    case TVN_ENDLABELEDITW:
+        endEdit(reinterpret_cast<NMTVDISPINFOW &>(header));
+        result = FALSE; // the node takes the new name once the shell has given it
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace framework::win32
+
+std::unique_ptr<framework::ShellTreePeer> framework::backend::createShellTreePeer(TShellTreeView &tree)
+{
+    return std::make_unique<win32::WinShellTreePeer>(tree);
+}

@@ -1,0 +1,93 @@
+// The folder tree on Win32: a SysTreeView32 that mirrors TShellTreeView's nodes. Each item
+// carries its node (lParam) and asks for its text, icons and expand button when it is painted
+// (callbacks), so only the rows on screen cost the shell anything; the node store tells the
+// peer every insertion, removal, reordering and change (ShellTreeListener), and the peer keeps
+// the items in step: insertions in place, removals with their subtrees, reorderings by sorting
+// the siblings by their rows (subtrees and expansion stay).
+//
+// The user's expansions, selections and new names go to the tree (nativeExpanding,
+// nativeSelectionChanged, nativeRename); so do the selections the tree makes itself, which the
+// framework tells apart. The rows on screen after each paint go to nativeNodesShown.
+//
+// Before the window exists (the layout reads the desktop before the form first shows) the peer
+// keeps the expanded nodes, the selection and the top item itself and hands them to the window
+// when it comes. Focus alone never selects a node (the control would pick the first one).
+#pragma once
+
+#include "framework/TShellTreeView.h"
+#include "framework/win32/NativePeer.h"
+
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace framework::win32 {
+
+class WinShellTreePeer : public Peer<framework::ShellTreePeer>, public ShellTreeListener
+{
+public:
+    explicit WinShellTreePeer(TShellTreeView &tree);
+    ~WinShellTreePeer() override;
+
+    void setIndent(int pixels) override;
+    void expand(ShellTreeNode *node) override;
+    void collapse(ShellTreeNode *node) override;
+    bool isExpanded(const ShellTreeNode *node) const override;
+    void select(ShellTreeNode *node) override;
+    ShellTreeNode *selected() const override;
+    void setTopItem(ShellTreeNode *node) override;
+    ShellTreeNode *topItem() const override;
+    void editName(ShellTreeNode *node) override;
+
+    void nodesAboutToBeInserted(ShellTreeNode *, int, int) override {}
+    void nodesInserted(ShellTreeNode *parent, int first, int last) override;
+    void nodesAboutToBeRemoved(ShellTreeNode *parent, int first, int last) override;
+    void nodesRemoved(ShellTreeNode *, int, int) override {}
+    void childrenAboutToBeReordered(ShellTreeNode *) override {}
+    void childrenReordered(ShellTreeNode *parent) override;
+    void nodeChanged(ShellTreeNode *node) override;
+    void expandButtonsChanged(const std::vector<ShellTreeNode *> &nodes) override;
+
+    // The control's item of a node; null while it has none.
+    HTREEITEM itemOf(const ShellTreeNode *node) const;
+    ShellTreeNode *nodeOf(HTREEITEM item) const;
+
+protected:
+    WindowClass windowClass() const override;
+    void windowCreated() override;
+    bool handleMessage(const Message &m, LRESULT &result) override;
+    bool reflectedNotify(NMHDR &header, LRESULT &result) override;
+    void dpiChanged() override;
+
+private:
+    class Quiet;
+    struct Icons {
+        int closed = -2; // -2: not asked yet
+        int open = -2;
+    };
+
+    HTREEITEM insertNode(ShellTreeNode *node, HTREEITEM parent, HTREEITEM after);
+    HTREEITEM parentItemOf(const ShellTreeNode *parent) const;
+    HTREEITEM selectedItem() const;
+    void applyTop(ShellTreeNode *node);
+    void answerDisplayInfo(NMTVDISPINFOW &info);
+    const Icons &iconsOf(ShellTreeNode *node, bool open);
+    void refreshButton(const ShellTreeNode *node);
+    void reportShownNodes();
+    void showContextMenu(LPARAM at);
+    void endEdit(const NMTVDISPINFOW &info);
+    bool underRemoved(const ShellTreeNode *node, const ShellTreeNode *parent, int first, int last) const;
+
+    TShellTreeView &tree_;
+    std::unordered_map<const ShellTreeNode *, HTREEITEM> items_;
+    std::unordered_map<const ShellTreeNode *, Icons> icons_;
+    int quiet_ = 0;     // selection changes the peer makes itself: not reported
+    int expanding_ = 0; // an expansion of the framework's: its children are read already
+    // Kept by the peer while there is no window, and the top item while the tree cannot show it.
+    std::unordered_set<const ShellTreeNode *> earlyExpanded_;
+    ShellTreeNode *earlySelected_ = nullptr;
+    ShellTreeNode *pendingTop_ = nullptr;
+    std::vector<ShellTreeNode *> shown_;
+};
+
+} // namespace framework::win32

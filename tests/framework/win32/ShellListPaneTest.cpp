@@ -1,0 +1,412 @@
+// The file list on the system's owner-data list view: the shell's columns and texts for a
+// file-system folder, work only for rows on screen, the keys' shared cases, opening folders
+// (with the tree following), reading again with the selection kept, the change reports, renaming
+// in place and the context menu, all through the control's own messages.
+#include "framework/Exception.h"
+#include "framework/win32/ShellMenu.h"
+#include "framework/win32/ShellProperties.h"
+#include "framework/win32/WinShellListPeer.h"
+
+#include "ListKeyCases.h"
+#include "ShellPanesFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <shlobj.h>
+
+#include <mutex>
+#include <set>
+
+using namespace panetest;
+using framework::TItemChange;
+using framework::win32::ShellMenu;
+using framework::win32::ShellMenuChoice;
+
+namespace {
+
+class ListPane : public ShellPanesTest
+{
+protected:
+    framework::win32::WinShellListPeer &peer() const
+    {
+        return dynamic_cast<framework::win32::WinShellListPeer &>(*list().listPeer());
+    }
+    std::vector<std::string> columnTitles() const
+    {
+        std::vector<std::string> titles;
+        const HWND header = reinterpret_cast<HWND>(SendMessageW(listWindow(), LVM_GETHEADER, 0, 0));
+        const int count = static_cast<int>(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0));
+        for (int i = 0; i < count; ++i) {
+            wchar_t text[128] = {};
+            LVCOLUMNW column{};
+            column.mask = LVCF_TEXT;
+            column.pszText = text;
+            column.cchTextMax = 128;
+            SendMessageW(listWindow(), LVM_GETCOLUMNW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&column));
+            titles.push_back(testsupport::narrow(text));
+        }
+        return titles;
+    }
+    int columnTitled(const std::string &part) const
+    {
+        const std::vector<std::string> titles = columnTitles();
+        for (std::size_t i = 0; i < titles.size(); ++i) {
+            if (titles[i].find(part) != std::string::npos)
+                return static_cast<int>(i);
+        }
+        return -1;
+    }
+    int iconOf(int row) const
+    {
+        LVITEMW item{};
+        item.mask = LVIF_IMAGE;
+        item.iItem = row;
+        SendMessageW(listWindow(), LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item));
+        return item.iImage;
+    }
+    void showFolder(const std::string &relative)
+    {
+        list().setFolder(idOf(relative));
+        ASSERT_TRUE(list().waitForRows(10000));
+        pump();
+    }
+    HWND editor() const { return reinterpret_cast<HWND>(SendMessageW(listWindow(), LVM_GETEDITCONTROL, 0, 0)); }
+    void finishEditing(const std::string &name) const
+    {
+        const HWND edit = editor();
+        SetWindowTextW(edit, testsupport::widen(name).c_str());
+        SetFocus(edit);
+        win32test::pressKey(VK_RETURN);
+        pump();
+    }
+    void pressWith(const std::vector<int> &held, UINT key) const
+    {
+        win32test::withKeysDown(held, [&] { win32test::pressKey(key); });
+    }
+    // The shown name of a row with the name a file was given: the shell may hide its extension.
+    std::string shownName(const std::string &fileName) const
+    {
+        const int row = rowNamed(fileName.substr(0, fileName.find('.')));
+        return row >= 0 ? cellText(row, 0) : std::string();
+    }
+};
+
+// Records the list's change events: the row (-1 for none) and the kind of change.
+struct Changes {
+    explicit Changes(TShellListView &list)
+    {
+        list.OnChange = [this](framework::TObject *, framework::TListItem *item, TItemChange change) {
+            seen.emplace_back(item ? item->Index() : -1, change);
+        };
+    }
+    std::set<int> rows() const
+    {
+        std::set<int> out;
+        for (const auto &change : seen)
+            out.insert(change.first);
+        return out;
+    }
+    std::vector<std::pair<int, TItemChange>> seen;
+};
+
+} // namespace
+
+TEST_F(ListPane, AFileSystemFolderShowsTheShellsColumnsTextsAndIcons)
+{
+    build({"sub/", "b.bin"});
+    files.write("data.txt", std::string(3000, 'x'));
+    panes->loadAndShow();
+    showFolder("");
+
+    EXPECT_EQ(rowCountInControl(), 3);
+    EXPECT_EQ(cellText(0, 0), "sub") << "folders first";
+    const int size = columnTitled("Size");
+    const int type = columnTitled("Type");
+    const int modified = columnTitled("odified");
+    ASSERT_GT(size, 0) << ::testing::PrintToString(columnTitles());
+    ASSERT_GT(type, 0);
+    ASSERT_GT(modified, 0);
+    const int data = rowNamed("data");
+    ASSERT_GE(data, 0);
+    for (int row = 0; row < 3; ++row)
+        EXPECT_EQ(cellText(row, 0), list().rows().displayName(row));
+    EXPECT_NE(cellText(data, size).find("KB"), std::string::npos) << cellText(data, size);
+    EXPECT_NE(cellText(data, type), "");
+    EXPECT_NE(cellText(data, modified), "");
+    EXPECT_NE(cellText(0, type), "") << "a folder has a type too";
+    EXPECT_GE(iconOf(0), 0);
+    EXPECT_GE(iconOf(data), 0);
+    EXPECT_NE(iconOf(0), iconOf(data)) << "a folder's icon is not a file's";
+}
+
+TEST_F(ListPane, OnlyRowsOnScreenAreWorkedOut)
+{
+    for (int i = 0; i < 400; ++i)
+        files.write("f" + std::to_string(1000 + i) + ".txt");
+    panes->loadAndShow();
+    showFolder("");
+    ASSERT_EQ(rowCountInControl(), 400);
+    UpdateWindow(listWindow());
+    const int page = static_cast<int>(SendMessageW(listWindow(), LVM_GETCOUNTPERPAGE, 0, 0));
+    EXPECT_GT(peer().rowsWorkedOut(), 0);
+    EXPECT_LE(peer().rowsWorkedOut(), page + 2);
+
+    SendMessageW(listWindow(), LVM_ENSUREVISIBLE, 399, FALSE);
+    UpdateWindow(listWindow());
+    EXPECT_LE(peer().rowsWorkedOut(), 2 * (page + 2));
+    EXPECT_NE(cellText(399, columnTitled("Type")), "");
+}
+
+TEST_F(ListPane, KeysDoWhatTheSharedCasesSay)
+{
+    int number = 0;
+    for (const sharedcases::ListKeyCase &c : sharedcases::listKeyCases()) {
+        SCOPED_TRACE(c.what);
+        base = "case" + std::to_string(++number) + "/";
+        build(sharedcases::kListKeyTree);
+        panes = std::make_unique<Panes>();
+        panes->loadAndShow();
+        int propertiesShown = 0;
+        framework::win32::setShellPropertiesHook([&](const shell::ItemIdList &) { ++propertiesShown; });
+        list().setAutoNavigate(c.autoNavigate);
+        showFolder(c.folder);
+        const int start = rowNamed(c.current);
+        ASSERT_GE(start, 0);
+        clickRow(start);
+        SetFocus(listWindow());
+        pump();
+
+        std::vector<int> held;
+        if (c.shift.Alt)
+            held.push_back(VK_MENU);
+        pressWith(held, win32test::virtualKeyOf(c.key));
+        ASSERT_TRUE(list().waitForRows(10000));
+        pump();
+
+        EXPECT_TRUE(isFolder(list().folder(), c.folderAfter));
+        if (!c.currentAfter.empty()) {
+            ASSERT_GE(focusedRowInControl(), 0);
+            EXPECT_EQ(focusedRowInControl(), rowNamed(c.currentAfter));
+            EXPECT_EQ(selectedRowsInControl(), std::vector<int>{rowNamed(c.currentAfter)});
+        }
+        EXPECT_EQ(propertiesShown, c.propertiesShown ? 1 : 0);
+        EXPECT_EQ(editor() != nullptr, c.renameStarted);
+        if (editor())
+            SendMessageW(listWindow(), LVM_CANCELEDITLABEL, 0, 0);
+        framework::win32::setShellPropertiesHook(nullptr);
+        panes.reset();
+        pump();
+    }
+}
+
+TEST_F(ListPane, AFolderOpenedInTheListIsSelectedInTheTree)
+{
+    build(sharedcases::kListKeyTree);
+    panes->loadAndShow();
+    tree().setPath(path("") + "\\");
+    ASSERT_TRUE(list().waitForRows(10000));
+    pump();
+
+    // A double-click on the row: the control's own press, release and double-click.
+    const int outer = rowNamed("outer");
+    RECT row{};
+    row.left = LVIR_LABEL;
+    SendMessageW(listWindow(), LVM_GETITEMRECT, static_cast<WPARAM>(outer), reinterpret_cast<LPARAM>(&row));
+    const LPARAM at = MAKELPARAM(row.left + 5, (row.top + row.bottom) / 2);
+    for (const UINT message : {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP})
+        PostMessageW(listWindow(), message, message == WM_LBUTTONUP ? 0 : MK_LBUTTON, at);
+    pump();
+    ASSERT_TRUE(list().waitForRows(10000));
+    EXPECT_TRUE(isFolder(list().folder(), "outer"));
+    EXPECT_TRUE(isFolder(tree().selectedFolder(), "outer"));
+    EXPECT_EQ(selectedInControl(), tree().Selected());
+
+    // Enter on a folder row does the same.
+    pump();
+    clickRow(rowNamed("inner"));
+    SetFocus(listWindow());
+    win32test::pressKey(VK_RETURN);
+    ASSERT_TRUE(list().waitForRows(10000));
+    EXPECT_TRUE(isFolder(list().folder(), "outer/inner"));
+    EXPECT_TRUE(isFolder(tree().selectedFolder(), "outer/inner"));
+    EXPECT_EQ(selectedInControl(), tree().Selected());
+    for (const ShellTreeNode *n = tree().Selected()->parent(); n != tree().nodes().top(); n = n->parent())
+        EXPECT_TRUE(expandedInControl(n)) << tree().displayName(n);
+
+    // Backspace goes back up, and the tree with it.
+    pump();
+    win32test::pressKey(VK_BACK);
+    ASSERT_TRUE(list().waitForRows(10000));
+    pump();
+    EXPECT_TRUE(isFolder(list().folder(), "outer"));
+    EXPECT_TRUE(isFolder(tree().selectedFolder(), "outer"));
+    EXPECT_EQ(focusedRowInControl(), rowNamed("inner"));
+}
+
+TEST_F(ListPane, ReadingAgainKeepsTheSelectionTheCurrentRowAndTheScrollPosition)
+{
+    for (int i = 0; i < 300; ++i)
+        files.write("f" + std::to_string(1000 + i) + ".txt");
+    panes->loadAndShow();
+    showFolder("");
+    const int first = rowNamed("f1010");
+    const int current = rowNamed("f1250");
+    LVITEMW state{};
+    state.stateMask = LVIS_SELECTED;
+    state.state = LVIS_SELECTED;
+    SendMessageW(listWindow(), LVM_SETITEMSTATE, static_cast<WPARAM>(first), reinterpret_cast<LPARAM>(&state));
+    state.stateMask = state.state = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageW(listWindow(), LVM_SETITEMSTATE, static_cast<WPARAM>(current), reinterpret_cast<LPARAM>(&state));
+    SendMessageW(listWindow(), LVM_ENSUREVISIBLE, static_cast<WPARAM>(current), FALSE);
+    const int top = static_cast<int>(SendMessageW(listWindow(), LVM_GETTOPINDEX, 0, 0));
+    ASSERT_GT(top, 0);
+
+    // A new item comes first; a selected one changes (the shell's data for it with it).
+    Sleep(2100);
+    files.write("a-new.txt");
+    files.write("f1250.txt", "more content");
+    SetFocus(listWindow());
+    win32test::pressKey(VK_F5);
+    ASSERT_TRUE(list().waitForRows(10000));
+    pump();
+
+    EXPECT_EQ(rowCountInControl(), 301);
+    std::vector<std::string> selected;
+    for (const int row : selectedRowsInControl())
+        selected.push_back(cellText(row, 0));
+    EXPECT_EQ(selected, (std::vector<std::string>{shownName("f1010.txt"), shownName("f1250.txt")}));
+    EXPECT_EQ(focusedRowInControl(), rowNamed("f1250"));
+    EXPECT_EQ(SendMessageW(listWindow(), LVM_GETTOPINDEX, 0, 0), top);
+}
+
+TEST_F(ListPane, ChangesOfRowsAreReportedAndSelectingAllIsOneChange)
+{
+    for (int i = 0; i < 50; ++i)
+        files.write("f" + std::to_string(1000 + i) + ".txt");
+    panes->loadAndShow();
+    showFolder("");
+    Changes changes(list());
+
+    clickRow(3);
+    EXPECT_TRUE(changes.rows().count(3));
+    for (const auto &change : changes.seen)
+        EXPECT_EQ(change.second, TItemChange::ctState);
+
+    SetFocus(listWindow());
+    pump();
+    changes.seen.clear();
+    win32test::pressKey(VK_DOWN);
+    EXPECT_TRUE(changes.rows().count(3)) << "the row left";
+    EXPECT_TRUE(changes.rows().count(4)) << "the row reached";
+
+    changes.seen.clear();
+    pressWith({VK_CONTROL}, 'A');
+    ASSERT_EQ(changes.seen.size(), 1u);
+    EXPECT_EQ(changes.seen.front().first, -1) << "all rows at once: no item";
+    EXPECT_EQ(selectedRowsInControl().size(), 50u);
+
+    // A range the user extends by keys: the row it reaches is reported (the control also says
+    // that every row may have changed as it drops the old selection).
+    clickRow(10);
+    changes.seen.clear();
+    pressWith({VK_SHIFT}, VK_DOWN);
+    EXPECT_TRUE(changes.rows().count(11));
+    EXPECT_EQ(selectedRowsInControl(), (std::vector<int>{10, 11}));
+}
+
+TEST_F(ListPane, RenamingInPlaceGivesTheItemItsNewNameOrShowsWhyNot)
+{
+    build({"one.txt", "two.txt"});
+    panes->loadAndShow();
+    showFolder("");
+    const std::string shown = shownName("one.txt");
+    const std::string extension = shown.substr(std::string("one").size()); // "" where the shell hides it
+    clickRow(rowNamed("one"));
+    SetFocus(listWindow());
+    win32test::pressKey(VK_F2);
+    ASSERT_NE(editor(), nullptr);
+    EXPECT_EQ(win32test::textOf(editor()), shown);
+    finishEditing("three" + extension);
+    ASSERT_TRUE(list().waitForRows(10000));
+    pump();
+    EXPECT_TRUE(files.exists("three.txt"));
+    EXPECT_FALSE(files.exists("one.txt"));
+    EXPECT_EQ(rowNamed("three"), focusedRowInControl()) << "the renamed row stays the current one";
+    EXPECT_EQ(selectedRowsInControl(), std::vector<int>{rowNamed("three")});
+
+    win32test::ErrorBoxes boxes;
+    clickRow(rowNamed("two"));
+    SetFocus(listWindow());
+    win32test::pressKey(VK_F2);
+    ASSERT_NE(editor(), nullptr);
+    finishEditing("bad:name");
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes.front().second.rfind("Cannot rename", 0), 0u) << boxes.boxes.front().second;
+    EXPECT_TRUE(files.exists("two.txt"));
+}
+
+TEST_F(ListPane, ItemsThatTakeNoNameAreNotEdited)
+{
+    LPITEMIDLIST drives = nullptr;
+    ASSERT_EQ(SHGetSpecialFolderLocation(nullptr, CSIDL_DRIVES, &drives), S_OK);
+    const shell::ItemIdList computer = shell::ItemIdList::fromRaw(drives);
+    CoTaskMemFree(drives);
+    panes->loadAndShow();
+    list().setFolder(computer);
+    ASSERT_TRUE(list().waitForRows(10000));
+    pump();
+    ASSERT_GT(rowCountInControl(), 0);
+    SetFocus(listWindow());
+    EXPECT_EQ(SendMessageW(listWindow(), LVM_EDITLABELW, 0, 0), 0) << "a drive keeps its name here";
+}
+
+TEST_F(ListPane, TheContextMenuIsTheSelectedRowsAndItsRenameEditsInPlace)
+{
+    build({"one.txt", "two.txt"});
+    panes->loadAndShow();
+    showFolder("");
+    int shown = 0;
+    ShellMenu::setChooser([&](const ShellMenuChoice &choice) -> UINT {
+        ++shown;
+        for (const auto &command : choice.commands) {
+            if (command.verb == L"rename")
+                return command.id;
+        }
+        return 0;
+    });
+    const auto menuFromKeyboard = [&] {
+        SendMessageW(listWindow(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(listWindow()), MAKELPARAM(-1, -1));
+        pump();
+    };
+    menuFromKeyboard();
+    EXPECT_EQ(shown, 0) << "nothing selected: no menu";
+
+    clickRow(rowNamed("two"));
+    menuFromKeyboard();
+    EXPECT_EQ(shown, 1);
+    ASSERT_NE(editor(), nullptr);
+    EXPECT_EQ(win32test::textOf(editor()), shownName("two.txt"));
+    SendMessageW(listWindow(), LVM_CANCELEDITLABEL, 0, 0);
+    ShellMenu::setChooser(nullptr);
+}
+
+TEST_F(ListPane, WhileAFolderIsReadTheListShowsTheBusyPointer)
+{
+    build({"slow/"});
+    panes->loadAndShow();
+    std::mutex gate;
+    std::unique_lock held(gate);
+    list().rows().setReader([&](const shell::ItemIdList &folder) {
+        std::lock_guard wait(gate);
+        return shell::readSortedFolder(folder);
+    });
+    list().setFolder(idOf("slow"));
+    ASSERT_TRUE(list().isReading());
+    SendMessageW(listWindow(), WM_SETCURSOR, reinterpret_cast<WPARAM>(listWindow()), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    EXPECT_EQ(GetCursor(), LoadCursorA(nullptr, IDC_APPSTARTING));
+    held.unlock();
+    ASSERT_TRUE(list().waitForRows(10000));
+    pump();
+    SendMessageW(listWindow(), WM_SETCURSOR, reinterpret_cast<WPARAM>(listWindow()), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    EXPECT_NE(GetCursor(), LoadCursorA(nullptr, IDC_APPSTARTING));
+}
