@@ -130,9 +130,6 @@ void ShellListRows::show(shell::SortedFolder &&content)
     readable_ = content.readable;
     listing_ = std::move(content.listing);
     order_ = std::move(content.order);
-    // Whether the items here can take new names is the folder's matter (the trash's cannot):
-    // asked once, for any file-system child.
-    renameable_ = shell::FileOperations::isMovable(folder_.child(shell::ItemKind::FileSystem, "item"));
     if (listener_)
         listener_->rowsReset();
 }
@@ -140,6 +137,11 @@ void ShellListRows::show(shell::SortedFolder &&content)
 std::string ShellListRows::displayName(int row) const
 {
     return shell::Namespace::displayName(listing_, entry(row), folder_);
+}
+
+bool ShellListRows::canRename(int row) const
+{
+    return row >= 0 && row < rowCount() && shell::FileOperations::isMovable(itemId(row));
 }
 
 std::string ShellListRows::key(int row) const

@@ -74,8 +74,9 @@ public:
     std::string key(int row) const;
     // The row of a key; -1 when none has it.
     int rowOfKey(std::string_view key) const;
-    // Whether the folder's items may take new names (a trash's cannot).
-    bool renameable() const { return renameable_; }
+    // Whether the row's item may take a new name (a trash's items, volumes and the namespace's
+    // own items cannot); asks the shell on Windows.
+    bool canRename(int row) const;
 
     // The listing behind the rows, by entry (the order the folder gave them).
     const shell::FolderListing &listing() const { return listing_; }
@@ -91,7 +92,6 @@ private:
 
     shell::ItemIdList folder_;
     bool readable_ = true;
-    bool renameable_ = false;
     shell::FolderListing listing_;
     std::vector<std::uint32_t> order_; // row → entry
     ShellListListener *listener_ = nullptr;

@@ -122,7 +122,7 @@ void TShellListView::openRow(int row)
         openFolder(item);
         return;
     }
-    if (const std::string error = shell::openItem(item); !error.empty())
+    if (const std::string error = shell::openWithDefaultApplication(item); !error.empty())
         throw Exception(error);
 }
 
@@ -167,7 +167,7 @@ void TShellListView::startRename()
 
 void TShellListView::startRename(int row)
 {
-    if (row < 0 || row >= rows_.rowCount() || !rows_.renameable())
+    if (!rows_.canRename(row))
         return;
     listPeer()->setSelection({row}, row);
     listPeer()->editName(row);

@@ -61,6 +61,14 @@ void runCommandLine(std::string commandLine, std::uint16_t showCommand, bool wai
 {
     errorText.clear();
 
+    // Windows refuses a start without any command line with ERROR_INVALID_PARAMETER; Wine
+    // crashes on it instead. So no such call is made, and the refusal is reported as Windows
+    // would report it.
+    if (commandLine.empty()) {
+        errorText = startFailureText(ERROR_INVALID_PARAMETER, commandLine);
+        return;
+    }
+
     // The system may write into the command line it is given; the caller's text stays as it is.
     std::vector<char> writableCommandLine(commandLine.begin(), commandLine.end());
     writableCommandLine.push_back('\0');
@@ -71,7 +79,7 @@ void runCommandLine(std::string commandLine, std::uint16_t showCommand, bool wai
     startupInfo.wShowWindow = showCommand;
     PROCESS_INFORMATION processInformation{};
 
-    if (!CreateProcessA(nullptr, commandLine.empty() ? nullptr : writableCommandLine.data(), nullptr, nullptr, FALSE,
+    if (!CreateProcessA(nullptr, writableCommandLine.data(), nullptr, nullptr, FALSE,
                         CREATE_NEW_PROCESS_GROUP | NORMAL_PRIORITY_CLASS, nullptr, nullptr, &startupInfo,
                         &processInformation)) {
         errorText = startFailureText(GetLastError(), commandLine);

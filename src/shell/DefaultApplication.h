@@ -1,5 +1,7 @@
-// Handing an item to the desktop's default application for its type (xdg-open). The item is
-// never executed itself.
+// Handing an item to the desktop's default application for its type.
+// Linux: xdg-open; the item is never executed itself.
+// Windows: ShellExecuteExW with the item's identifier list and its default verb, as a
+// double-click in Explorer does; for a program or a script that verb runs it.
 #pragma once
 
 #include "shell/ItemIdList.h"
@@ -8,13 +10,12 @@
 
 namespace shell {
 
-// The default action of an item that is no folder: its default application opens it. Returns an
-// empty text on success, else why it could not be opened (an item without a file-system path
-// cannot be opened here).
-std::string openItem(const ItemIdList &item);
-
 // Starts the opener for path and returns at once; the opener is reaped when it ends. Returns
-// an empty text on success, else why it could not be started.
+// an empty text on success, else why it could not be started. Windows: path is UTF-8.
 std::string openWithDefaultApplication(const std::string &path);
+
+// The same for an item of the namespace. Linux: only items with a file-system path can be
+// opened. Windows: any item the shell can open (virtual folders open in Explorer).
+std::string openWithDefaultApplication(const ItemIdList &item);
 
 } // namespace shell

@@ -21,9 +21,9 @@ std::string openWithDefaultApplication(const std::string &path)
     return {};
 }
 
-std::string openItem(const ItemIdList &item)
+std::string openWithDefaultApplication(const ItemIdList &item)
 {
-    const auto path = Namespace::fileSystemPath(item);
+    const std::optional<std::string> path = Namespace::fileSystemPath(item);
     if (!path)
         return "Cannot open \"" + Namespace::displayName(item) + "\": it has no file-system path";
     return openWithDefaultApplication(*path);

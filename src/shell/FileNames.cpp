@@ -15,6 +15,19 @@ std::string checkNewName(std::string_view name)
     return {};
 }
 
+std::string checkNewWindowsName(std::string_view name)
+{
+    if (std::string problem = checkNewName(name); !problem.empty())
+        return problem;
+    for (const char c : name) {
+        if (static_cast<unsigned char>(c) < 0x20)
+            return "A name cannot contain control characters";
+    }
+    if (name.find_first_of("\\:*?\"<>|") != std::string_view::npos)
+        return "A name cannot contain any of \\ : * ? \" < > |";
+    return {};
+}
+
 std::string numberedName(std::string_view base, int n)
 {
     std::string name(base);

@@ -10,6 +10,9 @@ namespace shell {
 // Empty when name can be an item's name inside a folder; otherwise why not.
 std::string checkNewName(std::string_view name);
 
+// The same for a name on Windows, which also refuses \ : * ? " < > | and control characters.
+std::string checkNewWindowsName(std::string_view name);
+
 // The n-th candidate for a new folder: "New Folder", "New Folder 2", "New Folder 3", ...
 std::string numberedName(std::string_view base, int n);
 

@@ -1,5 +1,7 @@
 // File operations the panes offer: rename, move to the trash, new folder, paste. Nothing here
 // ever replaces or deletes an existing item silently.
+// Linux: on paths, by our own means (FileOperations_posix.cpp). Windows: through the shell
+// (FileOperations_win32.cpp); names are UTF-8 there and messages use the system's texts.
 #pragma once
 
 #include "shell/ItemIdList.h"
@@ -23,12 +25,18 @@ public:
     // Gives a file-system item a new name in the same folder; never replaces an existing item.
     // An empty name, "." and "..", and names with '/' or NUL are refused. The name is taken as
     // raw bytes, and the item is reached by the raw bytes of its own name.
+    // Windows: the folder's SetNameOf with the name as shown (where the shell hides the item's
+    // extension, it keeps it); names with \ : * ? " < > | or control characters are refused,
+    // and so is a name taken by another item, extension included. A change of case only is
+    // no clash (Wine 8 reports it done but keeps the old spelling).
     static OperationResult rename(const ItemIdList &item, std::string_view newName);
 
     // Moves an item to the freedesktop trash (with its .trashinfo), so nothing is lost.
+    // Windows: to the Recycle Bin (RecycleBin.h); an item the bin cannot take stays.
     static OperationResult moveToTrash(const ItemIdList &item);
 
-    // Creates a new folder inside a folder, under a name that is not taken yet.
+    // Creates a new folder inside a folder, under a name that is not taken yet ("New Folder",
+    // "New Folder 2", ...).
     static OperationResult createFolder(const ItemIdList &parentFolder);
 
     using PasteMode = shell::PasteMode;
@@ -39,9 +47,12 @@ public:
 
     // Whether the item is a file or folder of its own that may be renamed, moved or trashed:
     // not the desktop, the home folder, a volume, a virtual item or an item in the trash.
+    // Windows: what its folder allows (SFGAO_CANRENAME and SFGAO_CANMOVE); never the desktop.
     static bool isMovable(const ItemIdList &item);
 
     // Whether new items may be put into the folder: a file-system folder outside the trash.
+    // Windows: a folder with a file-system path that takes drops (SFGAO_FOLDER,
+    // SFGAO_FILESYSTEM, SFGAO_DROPTARGET), or the desktop.
     static bool acceptsNewItems(const ItemIdList &folder);
 };
 

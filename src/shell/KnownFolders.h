@@ -1,4 +1,5 @@
-// Which folder of this system each CSIDL number stands for.
+// Which folder of this system each CSIDL number stands for. Linux only: on Windows the
+// system's own SHGetSpecialFolderLocation answers (ShellApi.h).
 #pragma once
 
 #include "shell/ItemIdList.h"

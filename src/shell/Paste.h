@@ -19,6 +19,8 @@ struct PasteOutcome {
 // error). A move renames where it can and copies then removes the original across file
 // systems, removing the original only after a complete copy. A folder pasted into itself or
 // one of its sub-folders is refused; a move into the folder an item is already in does nothing.
+// Windows (Paste_win32.cpp): paths are UTF-8 and the shell copies and moves; the free names
+// follow copyName as well, and a name taken in the meantime gets the shell's own variant.
 PasteOutcome pastePaths(const std::vector<std::string> &sourcePaths, const std::string &targetFolder,
                         PasteMode mode);
 

@@ -1,5 +1,6 @@
 // The file operations on plain paths. None of them ever replaces an existing item: a taken name
-// is an error (rename) or leads to the next free name (new folder).
+// is an error (rename) or leads to the next free name (new folder). Linux only: on Windows the
+// shell does this work (FileOperations_win32.cpp).
 #pragma once
 
 #include <string>

@@ -1,5 +1,6 @@
 // The freedesktop trash: moving an item there with the info file that lets it be restored.
-// An item that no trash can take stays where it is; nothing is ever deleted here.
+// An item that no trash can take stays where it is; nothing is ever deleted here. Linux only:
+// Windows has the Recycle Bin (RecycleBin.h).
 #pragma once
 
 #include <string>

@@ -4,7 +4,6 @@
 #include "system/ComApartment.h"
 
 #include <cstdio>
-#include <cwchar>
 
 namespace shell::win {
 
@@ -118,10 +117,13 @@ std::optional<std::wstring> fileSystemPathOf(LPCITEMIDLIST id)
 {
     if (!sys::ensureComApartment())
         return std::nullopt;
-    std::wstring path(32768, L'\0'); // the longest path the system knows
-    if (!SHGetPathFromIDListEx(id, path.data(), static_cast<DWORD>(path.size()), GPFIDL_DEFAULT))
+    // Room for the longest path the system knows, kept per thread: this runs for every shown
+    // row, and 64 KiB made and cleared each time would cost more than the call.
+    thread_local std::wstring buffer(32768, L'\0');
+    buffer[0] = L'\0';
+    if (!SHGetPathFromIDListEx(id, buffer.data(), static_cast<DWORD>(buffer.size()), GPFIDL_DEFAULT))
         return std::nullopt;
-    path.resize(std::wcslen(path.c_str()));
+    std::wstring path(buffer.c_str());
     const bool drivePath = path.size() >= 3 && path[1] == L':' && path[2] == L'\\'
         && ((path[0] >= L'A' && path[0] <= L'Z') || (path[0] >= L'a' && path[0] <= L'z'));
     const bool uncPath = path.size() > 2 && path[0] == L'\\' && path[1] == L'\\';
@@ -145,6 +147,9 @@ std::string errorText(HRESULT result)
                                  || view.back() == L'.'))
             view.remove_suffix(1);
         text = toUtf8(view);
+        // Some texts are patterns ("Bad EXE format for %1"); the caller names the item already.
+        for (std::size_t at = text.find("%1"); at != std::string::npos; at = text.find("%1", at))
+            text.replace(at, 2, "the item");
     }
     if (message)
         LocalFree(message);

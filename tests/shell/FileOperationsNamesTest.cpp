@@ -29,6 +29,33 @@ TEST(FileOperationsNames, RefusesNamesNoFolderCanHold)
     }
 }
 
+TEST(FileOperationsNames, WindowsRefusesMoreCharacters)
+{
+    const struct {
+        std::string name;
+        bool accepted;
+    } cases[] = {
+        {"report.txt", true},
+        {"caf\xC3\xA9 (copy).txt", true},
+        {"a;b,c=d[e]", true},
+        {"..", false},
+        {"a/b", false},
+        {"a\\b", false},
+        {"c:", false},
+        {"what?", false},
+        {"star*", false},
+        {"say \"hi\"", false},
+        {"<tag>", false},
+        {"a|b", false},
+        {"tab\there", false},
+        {std::string("a\0b", 3), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(checkNewWindowsName(c.name).empty(), c.accepted);
+    }
+}
+
 TEST(FileOperationsNames, FreeNameVariants)
 {
     EXPECT_EQ(numberedName("New Folder", 1), "New Folder");

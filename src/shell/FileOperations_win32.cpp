@@ -1,0 +1,186 @@
+// The file operations on Windows go through the shell: renames through the folder's SetNameOf,
+// the Recycle Bin and pastes through the shell's file operations (RecycleBin.h, Paste.h), and
+// what an item allows from the attributes its folder gives it.
+#include "shell/FileOperations.h"
+
+#include "shell/FileNames.h"
+#include "shell/IdListPtr.h"
+#include "shell/Namespace.h"
+#include "shell/RecycleBin.h"
+#include "shell/WinShell.h"
+
+#include <optional>
+
+namespace shell {
+namespace {
+
+using win::ComRef;
+
+OperationResult failure(std::string message)
+{
+    return {false, std::move(message), {}};
+}
+
+OperationResult success(ItemIdList item)
+{
+    return {true, {}, std::move(item)};
+}
+
+SFGAOF attributesOfItem(const ItemIdList &item, SFGAOF wanted)
+{
+    PCUITEMID_CHILD last = nullptr;
+    const ComRef<IShellFolder> parent = win::bindToParent(item, last);
+    return parent ? win::attributesOf(parent.get(), last, wanted) : 0;
+}
+
+// The folder's child of that name (a file name, as the folder's parser takes it).
+std::optional<ItemIdList> childNamed(const ItemIdList &folder, const std::wstring &name)
+{
+    const ComRef<IShellFolder> shellFolder = win::bindToFolder(folder);
+    if (!shellFolder)
+        return std::nullopt;
+    std::wstring text = name;
+    LPITEMIDLIST relative = nullptr;
+    if (FAILED(shellFolder->ParseDisplayName(nullptr, nullptr, text.data(), nullptr, &relative, nullptr)) || !relative)
+        return std::nullopt;
+    const IdListPtr ownedRelative(relative);
+    const IdListPtr combined(ILCombine(folder.raw(), relative));
+    if (!combined)
+        return std::nullopt;
+    return ItemIdList::fromRaw(combined.get());
+}
+
+std::wstring withSeparator(std::wstring folder)
+{
+    if (folder.back() != L'\\')
+        folder.push_back(L'\\');
+    return folder;
+}
+
+} // namespace
+
+bool FileOperations::isMovable(const ItemIdList &item)
+{
+    if (item.isDesktop())
+        return false;
+    constexpr SFGAOF kMovable = SFGAO_CANRENAME | SFGAO_CANMOVE;
+    return (attributesOfItem(item, kMovable) & kMovable) == kMovable;
+}
+
+bool FileOperations::acceptsNewItems(const ItemIdList &folder)
+{
+    if (!Namespace::isFolder(folder) || !Namespace::fileSystemPath(folder))
+        return false;
+    if (folder.isDesktop())
+        return true;
+    constexpr SFGAOF kAccepting = SFGAO_FOLDER | SFGAO_FILESYSTEM | SFGAO_DROPTARGET;
+    return (attributesOfItem(folder, kAccepting) & kAccepting) == kAccepting;
+}
+
+OperationResult FileOperations::rename(const ItemIdList &item, std::string_view newName)
+{
+    const std::string shown = Namespace::displayName(item);
+    const std::string action = "Cannot rename \"" + shown + "\"";
+    if (!isMovable(item))
+        return failure(action + ": this item cannot be changed");
+    if (std::string problem = checkNewWindowsName(newName); !problem.empty())
+        return failure(action + ": " + problem);
+    if (newName == shown)
+        return success(item);
+
+    PCUITEMID_CHILD last = nullptr;
+    const ComRef<IShellFolder> parent = win::bindToParent(item, last);
+    if (!parent)
+        return failure(action + ": its folder cannot be reached");
+    const std::wstring wideName = win::toWide(newName);
+
+    // The shell takes the name as shown: where it hides the item's extension it adds it again.
+    // A taken name is refused here already, so that no shell that would replace gets the chance.
+    std::wstring fileName;
+    std::wstring label;
+    const std::optional<std::wstring> path = win::fileSystemPathOf(item.raw());
+    if (path && win::displayName(parent.get(), last, SHGDN_INFOLDER | SHGDN_FORPARSING, fileName)
+        && win::displayName(parent.get(), last, SHGDN_INFOLDER, label)) {
+        std::wstring target = wideName;
+        if (fileName.size() > label.size() && fileName.compare(0, label.size(), label) == 0)
+            target += fileName.substr(label.size()); // the hidden extension
+        const std::wstring folder = withSeparator(path->substr(0, path->find_last_of(L'\\')));
+        const bool sameItem = CompareStringOrdinal(target.c_str(), -1, fileName.c_str(), -1, TRUE) == CSTR_EQUAL;
+        if (!sameItem && GetFileAttributesW((folder + target).c_str()) != INVALID_FILE_ATTRIBUTES)
+            return failure("Cannot rename \"" + shown + "\" to \"" + std::string(newName)
+                           + "\": an item with this name already exists");
+    }
+
+    LPITEMIDLIST renamed = nullptr;
+    const HRESULT result = parent->SetNameOf(nullptr, last, wideName.c_str(), SHGDN_INFOLDER, &renamed);
+    const IdListPtr ownedRenamed(renamed);
+    if (FAILED(result))
+        return failure(action + ": " + win::errorText(result));
+    if (renamed) {
+        const IdListPtr combined(ILCombine(item.parent().raw(), renamed));
+        if (combined)
+            return success(ItemIdList::fromRaw(combined.get()));
+    }
+    if (std::optional<ItemIdList> child = childNamed(item.parent(), wideName))
+        return success(std::move(*child));
+    return success({});
+}
+
+OperationResult FileOperations::moveToTrash(const ItemIdList &item)
+{
+    if (!isMovable(item))
+        return failure("Cannot move \"" + Namespace::displayName(item)
+                       + "\" to the Recycle Bin: this item cannot be changed");
+    if (std::string error = moveToRecycleBin(item); !error.empty())
+        return failure(std::move(error));
+    return success({});
+}
+
+OperationResult FileOperations::createFolder(const ItemIdList &parentFolder)
+{
+    const std::optional<std::wstring> path = win::fileSystemPathOf(parentFolder.raw());
+    if (!path || !acceptsNewItems(parentFolder))
+        return failure("Cannot create a folder in \"" + Namespace::displayName(parentFolder)
+                       + "\": new items cannot be put there");
+    constexpr int kMaxTries = 10000;
+    const std::wstring folder = withSeparator(*path);
+    // CreateDirectoryW fails on a taken name instead of touching it, so trying the names in turn
+    // is safe even while another program creates folders there.
+    for (int n = 1; n <= kMaxTries; ++n) {
+        const std::wstring name = win::toWide(numberedName("New Folder", n));
+        const std::wstring created = folder + name;
+        if (CreateDirectoryW(created.c_str(), nullptr)) {
+            SHChangeNotify(SHCNE_MKDIR, SHCNF_PATHW, created.c_str(), nullptr);
+            if (std::optional<ItemIdList> child = childNamed(parentFolder, name))
+                return success(std::move(*child));
+            return success({});
+        }
+        const DWORD error = GetLastError();
+        if (error != ERROR_ALREADY_EXISTS && error != ERROR_FILE_EXISTS)
+            return failure("Cannot create a folder in \"" + win::toUtf8(*path)
+                           + "\": " + win::errorText(HRESULT_FROM_WIN32(error)));
+    }
+    return failure("Cannot create a folder in \"" + win::toUtf8(*path) + "\": no free name");
+}
+
+OperationResult FileOperations::paste(const std::vector<std::string> &sourcePaths, const ItemIdList &targetFolder,
+                                      PasteMode mode)
+{
+    const std::optional<std::string> path = Namespace::fileSystemPath(targetFolder);
+    if (!path || !acceptsNewItems(targetFolder))
+        return failure("Cannot paste into \"" + Namespace::displayName(targetFolder)
+                       + "\": new items cannot be put there");
+    const PasteOutcome pasted = pastePaths(sourcePaths, *path, mode);
+    OperationResult result;
+    result.ok = pasted.ok();
+    for (const std::string &error : pasted.errors)
+        result.error += (result.error.empty() ? "" : "\n") + error;
+    if (!pasted.pastedPaths.empty()) {
+        const std::string &last = pasted.pastedPaths.back();
+        if (std::optional<ItemIdList> child = childNamed(targetFolder, win::toWide(last.substr(last.find_last_of('\\') + 1))))
+            result.newItem = std::move(*child);
+    }
+    return result;
+}
+
+} // namespace shell

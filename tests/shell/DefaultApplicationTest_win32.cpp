@@ -1,0 +1,37 @@
+// Opening an item with its default application through the shell, as a double-click does.
+#include "shell/DefaultApplication.h"
+#include "shell/Namespace.h"
+
+#include "FileProbes.h"
+#include "WinTempFolder.h"
+
+#include <gtest/gtest.h>
+
+using testsupport::WinTempFolder;
+
+TEST(DefaultApplicationWin, OpensAnItemWithItsDefaultVerb)
+{
+    WinTempFolder temp;
+    // A batch file's default verb runs it: what it leaves behind shows it was opened.
+    temp.write("opened.cmd", "@echo opened> \"%~dp0marker.txt\"\r\n");
+    const auto item = shell::Namespace::parsePath(temp.path("opened.cmd"));
+    ASSERT_TRUE(item);
+    EXPECT_EQ(shell::openWithDefaultApplication(*item), "");
+    EXPECT_TRUE(testsupport::eventually([&] { return temp.read("marker.txt").rfind("opened", 0) == 0; }));
+
+    // The same by its UTF-8 path.
+    temp.mkdir("caf\xC3\xA9");
+    temp.write("caf\xC3\xA9\\again.cmd", "@echo again> \"%~dp0marker.txt\"\r\n");
+    EXPECT_EQ(shell::openWithDefaultApplication(temp.path("caf\xC3\xA9\\again.cmd")), "");
+    EXPECT_TRUE(testsupport::eventually([&] { return temp.read("caf\xC3\xA9\\marker.txt").rfind("again", 0) == 0; }));
+}
+
+TEST(DefaultApplicationWin, WhatCannotBeOpenedSaysWhy)
+{
+    WinTempFolder temp;
+    const std::string missing = shell::openWithDefaultApplication(temp.path("missing.cmd"));
+    EXPECT_EQ(missing.rfind("Cannot open \"" + temp.path("missing.cmd") + "\": ", 0), 0u) << missing;
+    temp.write("data.vireldo-no-such-type");
+    const std::string unknown = shell::openWithDefaultApplication(temp.path("data.vireldo-no-such-type"));
+    EXPECT_EQ(unknown.rfind("Cannot open \"data.vireldo-no-such-type\": ", 0), 0u) << unknown;
+}
