@@ -111,8 +111,13 @@ void QtFormPeer::setCaption(const std::string &caption)
 
 void QtFormPeer::setClientSize(TSize size)
 {
-    if (widget_)
-        widget_->resize(size.Width, size.Height);
+    if (!widget_)
+        return;
+    widget_->resize(size.Width, size.Height);
+    // A shown window may keep its content's size (the window's minimum, a scroll bar that stays):
+    // then no resize comes, and the form must hear what its content has all the same.
+    if (widget_->isVisible() && client_)
+        form_.nativeContentResized({client_->width(), client_->height()});
 }
 
 void QtFormPeer::setMinimumContentHeight(int height)

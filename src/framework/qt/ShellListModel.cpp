@@ -249,8 +249,9 @@ Qt::ItemFlags ShellListModel::flags(const QModelIndex &index) const
     if (!index.isValid())
         return Qt::NoItemFlags;
     Qt::ItemFlags result = Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
-    // Only real files and folders can take a new name; virtual items and volumes cannot.
-    if (rows_.renameable() && columnAt(index.column()) == Column::Name && rows_.kind(index.row()) == ItemKind::FileSystem)
+    // Only real files and folders can take a new name; virtual items, volumes and what lies in
+    // the trash cannot.
+    if (columnAt(index.column()) == Column::Name && rows_.canRename(index.row()))
         result |= Qt::ItemIsEditable;
     return result;
 }
