@@ -123,6 +123,8 @@ protected:
 
     bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override
     {
+        if (index.isValid() && !list_.rows().canRename(index.row()))
+            return false;
         const bool started = QTreeView::edit(index, trigger, event);
         if (started && state() == QAbstractItemView::EditingState)
             editing_ = QPersistentModelIndex(index);

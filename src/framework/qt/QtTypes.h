@@ -16,10 +16,6 @@ class QKeyEvent;
 
 namespace framework::qt {
 
-inline QRect toQRect(const TRect &r)
-{
-    return {r.Left, r.Top, r.Width, r.Height};
-}
 inline TSize toTSize(const QSize &s)
 {
     return {s.width(), s.height()};

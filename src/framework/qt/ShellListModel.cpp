@@ -249,9 +249,10 @@ Qt::ItemFlags ShellListModel::flags(const QModelIndex &index) const
     if (!index.isValid())
         return Qt::NoItemFlags;
     Qt::ItemFlags result = Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
-    // Only real files and folders can take a new name; virtual items, volumes and what lies in
-    // the trash cannot.
-    if (columnAt(index.column()) == Column::Name && rows_.canRename(index.row()))
+    // The view asks this of every row when it lays them out, so it must cost nothing: names of
+    // files and folders are offered for editing, and the list itself decides when an edit starts
+    // (what lies in the trash, for one, keeps its name).
+    if (columnAt(index.column()) == Column::Name && rows_.kind(index.row()) == ItemKind::FileSystem)
         result |= Qt::ItemIsEditable;
     return result;
 }

@@ -6,8 +6,10 @@
 #include "framework/TShellTreeView.h"
 #include "framework/qt/QtWidgets.h"
 #include "shared/ListKeyCases.h"
+#include "shell/FileOperations.h"
 #include "shell/Namespace.h"
 #include "shell/SortedFolder.h"
+#include "shell/Trash.h"
 
 #include "FrameworkTestSupport.h"
 #include "TempTree.h"
@@ -23,6 +25,7 @@
 #include <QTreeView>
 
 #include <condition_variable>
+#include <filesystem>
 #include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -462,6 +465,25 @@ TEST_F(ShellListViewTest, ARefusedNameShowsTheErrorBoxAndKeepsTheItem)
     EXPECT_EQ(rowNames(*list), (std::vector<std::string>{"one.txt", "two.txt"}));
     struct stat st;
     EXPECT_EQ(::lstat(tree.path("one.txt").c_str(), &st), 0);
+}
+
+TEST_F(ShellListViewTest, WhatLiesInTheTrashKeepsItsName)
+{
+    tree.write("doomed.txt");
+    ASSERT_TRUE(shell::FileOperations::moveToTrash(folderId(tree.path("doomed.txt"))).ok);
+    form.Show();
+    list->setFolder(shell::ItemIdList().child(shell::ItemKind::Trash, {}));
+    const int row = rowNamed(*list, "doomed.txt");
+    ASSERT_GE(row, 0);
+    const QModelIndex index = model()->index(row, 0);
+    view()->setCurrentIndex(index);
+    QTest::keyClick(view(), Qt::Key_F2);
+    EXPECT_EQ(view()->indexWidget(index), nullptr);
+    view()->edit(index);
+    EXPECT_EQ(view()->indexWidget(index), nullptr);
+    list->startRename(row);
+    EXPECT_EQ(view()->indexWidget(index), nullptr);
+    std::filesystem::remove_all(shell::Trash::homeTrashPath());
 }
 
 TEST_F(ShellListViewTest, ReadsThatTakeLongerFinishInTheBackground)
