@@ -16,12 +16,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMenu>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 #include <QTreeView>
 
 #include <condition_variable>
@@ -465,6 +469,34 @@ TEST_F(ShellListViewTest, ARefusedNameShowsTheErrorBoxAndKeepsTheItem)
     EXPECT_EQ(rowNames(*list), (std::vector<std::string>{"one.txt", "two.txt"}));
     struct stat st;
     EXPECT_EQ(::lstat(tree.path("one.txt").c_str(), &st), 0);
+}
+
+TEST_F(ShellListViewTest, TheContextMenuActsOnTheActionRow)
+{
+    tree.write("one.txt");
+    tree.write("two.txt");
+    show();
+    select("two.txt");
+    QTimer::singleShot(0, [] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        for (QAction *action : menu->actions()) {
+            if (action->text().remove(QLatin1Char('&')) == QStringLiteral("Rename"))
+                menu->setActiveAction(action);
+        }
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5), view()->viewport()->mapToGlobal(QPoint(5, 5)));
+    QCoreApplication::sendEvent(view()->viewport(), &event);
+    EXPECT_NE(view()->indexWidget(indexOf("two.txt")), nullptr);
+    EXPECT_EQ(view()->indexWidget(indexOf("one.txt")), nullptr);
+
+    // With nothing selected there is no menu.
+    QTest::keyClick(qobject_cast<QLineEdit *>(view()->indexWidget(indexOf("two.txt"))), Qt::Key_Escape);
+    view()->clearSelection();
+    QContextMenuEvent none(QContextMenuEvent::Keyboard, QPoint(5, 5), view()->viewport()->mapToGlobal(QPoint(5, 5)));
+    QCoreApplication::sendEvent(view()->viewport(), &none);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 }
 
 TEST_F(ShellListViewTest, WhatLiesInTheTrashKeepsItsName)

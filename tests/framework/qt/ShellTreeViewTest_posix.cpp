@@ -15,9 +15,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 
 #include <cstdlib>
 #include <filesystem>
@@ -314,6 +319,39 @@ TEST_F(ShellTreeViewTest, RightClickLeavesTheSelectionAlone)
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(other).center());
     EXPECT_EQ(selectedPath(tree), path("b"));
     EXPECT_EQ(pathOf(list.folder()), path("b")); // the user's choice shows in the list
+}
+
+// Picks the command of that text in the context menu as soon as it pops up.
+void chooseFromMenu(const QString &text)
+{
+    QTimer::singleShot(0, [text] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        for (QAction *action : menu->actions()) {
+            if (action->text().remove(QLatin1Char('&')) == text)
+                menu->setActiveAction(action);
+        }
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+}
+
+TEST_F(ShellTreeViewTest, TheContextMenuActsOnTheNodeUnderThePointer)
+{
+    files.mkdir("a");
+    files.mkdir("b");
+    show();
+    tree.loaded();
+    tree.setPath(path("a/"));
+    QTreeView *view = viewOf(tree);
+    const QModelIndex other = indexOf(tree, nodeFor(tree, path("b")));
+    view->scrollTo(other);
+    const QPoint at = view->visualRect(other).center();
+    chooseFromMenu(QStringLiteral("Rename"));
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, view->viewport()->mapToGlobal(at));
+    QCoreApplication::sendEvent(view->viewport(), &event);
+    // The editor is open on the node under the pointer; the selection stayed.
+    EXPECT_NE(view->indexWidget(other), nullptr);
+    EXPECT_EQ(selectedPath(tree), path("a"));
 }
 
 TEST_F(ShellTreeViewTest, SelectionShowsOnlyWhileTheTreeHasTheFocus)
