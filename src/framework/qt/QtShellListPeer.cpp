@@ -7,7 +7,6 @@
 #include "framework/qt/ShellListModel.h"
 
 #include <QContextMenuEvent>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScrollBar>

@@ -6,7 +6,8 @@
 #include <QColor>
 #include <QFont>
 #include <QPalette>
-#include <QRect>
+#include <QPoint>
+#include <QSize>
 #include <QString>
 
 #include <string>
