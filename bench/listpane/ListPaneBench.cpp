@@ -6,8 +6,10 @@
 // bytes per entry (growth of the resident set / entries).
 #include "BenchFolder.h"
 
-#include "framework/ShellListModel.h"
+#include "framework/TApplication.h"
+#include "framework/TForm.h"
 #include "framework/TShellListView.h"
+#include "framework/qt/QtWidgets.h"
 #include "shell/NaturalCompare.h"
 #include "shell/Namespace.h"
 
@@ -147,22 +149,25 @@ int runOurs(const std::string &folder, long expected)
     const std::optional<shell::ItemIdList> id = shell::Namespace::parsePath(folder);
     if (!id)
         return 1;
-    framework::TShellListView view;
-    view.resize(800, 600);
-    view.show();
+    framework::TForm form;
+    form.setClientSize(800, 600);
+    auto *view = new framework::TShellListView(&form);
+    view->setAlign(framework::TAlign::alClient);
+    form.Show();
     QCoreApplication::processEvents();
+    QTreeView *shown = framework::qt::listViewOf(view);
     const long before = residentBytes();
-    const Measurement m = measure([&] { view.setFolder(*id); },
+    const Measurement m = measure([&] { view->setFolder(*id); },
                                   [&] {
-                                      if (view.shellModel()->rowCount() != expected)
+                                      if (view->rows().rowCount() != expected || shown->model()->rowCount() != expected)
                                           return false;
                                       // The rows on screen with their details and icons.
-                                      view.viewport()->repaint();
+                                      shown->viewport()->repaint();
                                       return true;
                                   },
                                   60000);
     const long bytes = residentBytes() - before;
-    report("ours", view.shellModel()->rowCount(), m.finished ? m.ms : -1, m.freezeMs, bytes);
+    report("ours", view->rows().rowCount(), m.finished ? m.ms : -1, m.freezeMs, bytes);
     return m.finished ? 0 : 1;
 }
 
@@ -229,7 +234,8 @@ int main(int argc, char **argv)
         return 1;
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
+    // Both ways run on the program's own application object (and so its style).
+    framework::TApplication app(argc, argv);
     if (mode == "ours")
         return runOurs(folder, expected);
     if (mode == "qfsm")

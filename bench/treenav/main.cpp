@@ -8,6 +8,7 @@
 //   again=    setpath once more, for a new tree in the same process: the program's code and
 //             heap are warm by then, as they are for every navigation after the first
 #include "framework/TApplication.h"
+#include "framework/TForm.h"
 #include "framework/TShellTreeView.h"
 
 #include <chrono>
@@ -75,12 +76,19 @@ int main(int argc, char **argv)
     allLevels.insert(allLevels.end(), benchLevels.begin(), benchLevels.end());
 
     framework::TApplication app(argc, argv);
-    framework::TShellTreeView tree;
-    tree.resize(350, 343);
-    tree.show();
-    app.processMessages();
+    // A tree of the window's size, on a form of its own.
+    const auto showTree = [](framework::TForm &form) {
+        form.setClientSize(350, 343);
+        auto *tree = new framework::TShellTreeView(&form);
+        tree->setAlign(framework::TAlign::alClient);
+        form.Show();
+        return tree;
+    };
+    framework::TForm form;
+    framework::TShellTreeView &tree = *showTree(form);
+    app.ProcessMessages();
     tree.loaded();
-    app.processMessages();
+    app.ProcessMessages();
 
     Clock::time_point start = Clock::now();
     const std::size_t names = readNames(benchLevels);
@@ -94,21 +102,20 @@ int main(int argc, char **argv)
     tree.setPath(deep + "/");
     const double setPathMs = msSince(start);
     const long setPathFaults = minorFaults() - faultsBefore;
-    app.processMessages();
-    tree.setTopItem(tree.selected());
-    app.processMessages();
+    app.ProcessMessages();
+    tree.setTopItem(tree.Selected());
+    app.ProcessMessages();
     const double navigateMs = msSince(start);
 
-    framework::TShellTreeView second;
-    second.resize(350, 343);
-    second.show();
+    framework::TForm secondForm;
+    framework::TShellTreeView &second = *showTree(secondForm);
     second.loaded();
-    app.processMessages();
+    app.ProcessMessages();
     start = Clock::now();
     second.setPath(deep + "/");
     const double againMs = msSince(start);
 
-    if (!tree.selected().isValid() || !second.selected().isValid() || names != static_cast<std::size_t>(levels) * 2000) {
+    if (!tree.Selected() || !second.Selected() || names != static_cast<std::size_t>(levels) * 2000) {
         std::fprintf(stderr, "the deep folder was not reached (%zu names read)\n", names);
         return 1;
     }

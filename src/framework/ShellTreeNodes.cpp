@@ -235,8 +235,10 @@ void ShellTreeNodes::rereadNode(Node *node, const ExpandedTest &isExpanded)
     for (const RereadPlan::Run &run : plan.removals) {
         if (listener_)
             listener_->nodesAboutToBeRemoved(node, run.first, run.last);
-        for (int i = run.first; i <= run.last; ++i)
+        for (int i = run.first; i <= run.last; ++i) {
+            forgetOpenNodeWithin(kids[static_cast<std::size_t>(i)]);
             Node::discard(kids[static_cast<std::size_t>(i)]);
+        }
         kids.erase(kids.begin() + run.first, kids.begin() + run.last + 1);
         renumber(kids, static_cast<std::size_t>(run.first));
         if (listener_)
@@ -305,8 +307,21 @@ void ShellTreeNodes::rereadNode(Node *node, const ExpandedTest &isExpanded)
     }
 }
 
+void ShellTreeNodes::forgetOpenNodeWithin(const Node *gone)
+{
+    // The open node goes with its folder; nothing may hear of it again.
+    for (const Node *n = open_; n; n = n->parent_) {
+        if (n == gone) {
+            open_ = nullptr;
+            return;
+        }
+    }
+}
+
 void ShellTreeNodes::dropChildren(Node *node)
 {
+    for (Node *child : node->children())
+        forgetOpenNodeWithin(child);
     if (!node->children().empty()) {
         const int last = static_cast<int>(node->children().size()) - 1;
         if (listener_)

@@ -150,6 +150,7 @@ private:
     void read(ShellTreeNode *node);
     void rereadNode(ShellTreeNode *node, const ExpandedTest &isExpanded);
     void dropChildren(ShellTreeNode *node);
+    void forgetOpenNodeWithin(const ShellTreeNode *gone);
     void moveToSortedPlace(ShellTreeNode *node);
     void startProbes();
     void applyProbes(std::uint64_t batch, const std::vector<bool> &hasSubFolders);

@@ -52,8 +52,10 @@ void TForm::setCaption(const std::string &caption)
 
 void TForm::setClientSize(int width, int height)
 {
-    formPeer()->setClientSize({width, height});
+    // The content's size until the window tells otherwise: a shown window reports what its
+    // content really got (a scroll bar may take some width) while it resizes, and that stands.
     nativeContentResized({width, std::max(height, minimumContentHeight_)});
+    formPeer()->setClientSize({width, height});
 }
 
 void TForm::setMinimumContentHeight(int height)

@@ -3,6 +3,8 @@
 #include "framework/PictureScaling.h"
 #include "framework/TPicture.h"
 
+#include "MonoBitmap.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -112,6 +114,9 @@ TEST(PictureScaling, FitsLargePicturesProportionallyAndLeavesSmallOnesAlone)
         {{300, 30}, {105, 33}, {105, 10}},   // too wide
         {{10, 100}, {105, 33}, {3, 33}},     // too high
         {{1000, 1}, {10, 10}, {10, 1}},      // never 0 on a side
+        {{200, 20}, {105, 33}, {105, 10}},   // too wide: fit the width
+        {{105, 33}, {105, 33}, {105, 33}},   // just fits
+        {{10, 1000}, {105, 33}, {1, 33}},    // far too high: never 0 on a side either
     };
     for (const Case &c : cases)
         EXPECT_EQ(framework::proportionalSize(c.picture, c.box), c.drawn) << c.picture.Width << "x" << c.picture.Height;
@@ -131,4 +136,23 @@ TEST(PictureScaling, InkCoverageBecomesAlphaWhenWhiteIsSeeThrough)
     const framework::TBitmap32 opaque = framework::scaledPicture(*picture, {1, 1}, false);
     EXPECT_EQ(opaque.row(0)[0] >> 24, 0xFFu);
     EXPECT_EQ(opaque.row(0)[0] & 0xFF, 0x80u) << "half ink, half paper: mid grey";
+}
+
+TEST(PictureScaling, ABigMonoPictureBecomesInkOnSeeThroughPaper)
+{
+    // The size of the logo's kind of picture: left half black, right half white.
+    const TPicture mono = testsupport::monoPicture(400, 100, [](int x, int) { return x < 200; });
+    ASSERT_EQ(mono.size(), (TSize{400, 100}));
+    const auto alpha = [](std::uint32_t pixel) { return pixel >> 24; };
+    const auto gray = [](std::uint32_t pixel) { return ((pixel >> 16 & 0xFF) + (pixel >> 8 & 0xFF) + (pixel & 0xFF)) / 3; };
+
+    const framework::TBitmap32 out = framework::scaledPicture(mono, {40, 10}, true);
+    ASSERT_EQ(out.size(), (TSize{40, 10}));
+    EXPECT_EQ(alpha(out.row(5)[5]), 255u);
+    EXPECT_EQ(gray(out.row(5)[5]), 0u);
+    EXPECT_EQ(alpha(out.row(5)[35]), 0u);
+
+    const framework::TBitmap32 opaque = framework::scaledPicture(mono, {40, 10}, false);
+    EXPECT_EQ(alpha(opaque.row(5)[35]), 255u);
+    EXPECT_EQ(gray(opaque.row(5)[35]), 255u);
 }

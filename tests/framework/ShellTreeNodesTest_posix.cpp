@@ -161,3 +161,29 @@ TEST(ShellTreeNodes, ARenamedNodeKeepsItsChildrenAndMovesToItsPlace)
     EXPECT_THROW(nodes.rename(b, "a"), framework::Exception) << "a taken name is refused";
     EXPECT_EQ(names(root), (std::vector<std::string>{"a", "c", "z"}));
 }
+
+TEST(ShellTreeNodes, TheOpenNodeGoesWithItsFolder)
+{
+    testsupport::TempTree tree;
+    tree.mkdir("w/sub/x");
+    tree.mkdir("w/other");
+    ShellTreeNodes nodes;
+    nodes.createDesktop();
+    ShellTreeNode *w = nodeFor(nodes, tree.path("w"));
+    ShellTreeNode *other = nodeFor(nodes, tree.path("w/other"));
+    nodes.setOpenNode(nodeFor(nodes, tree.path("w/sub/x")));
+    ASSERT_NE(nodes.openNode(), nullptr);
+
+    ::rmdir(tree.path("w/sub/x").c_str());
+    ::rmdir(tree.path("w/sub").c_str());
+    nodes.reread(w, [](const ShellTreeNode *) { return true; });
+    EXPECT_EQ(nodes.openNode(), nullptr);
+    EXPECT_EQ(names(w), std::vector<std::string>{"other"});
+
+    // The next open node is the only one the view hears of: the gone one is never named again.
+    RecordingListener listener;
+    nodes.setListener(&listener);
+    nodes.setOpenNode(other);
+    EXPECT_EQ(listener.events, std::vector<std::string>{"changed"});
+    nodes.setListener(nullptr);
+}

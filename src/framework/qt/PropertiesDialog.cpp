@@ -1,6 +1,6 @@
-#include "framework/PropertiesDialog.h"
+#include "framework/qt/PropertiesDialog.h"
 
-#include "framework/ShellContextMenu.h"
+#include "framework/qt/ShellContextMenu.h"
 
 #include "shell/FileNames.h"
 #include "shell/ItemProperties.h"
@@ -14,7 +14,7 @@
 #include <QMimeDatabase>
 #include <QVBoxLayout>
 
-namespace framework {
+namespace framework::qt {
 namespace {
 
 QString text(const std::string &utf8)
@@ -128,4 +128,4 @@ void showProperties(QWidget *parent, const shell::ItemIdList &item)
     dialog->show();
 }
 
-} // namespace framework
+} // namespace framework::qt

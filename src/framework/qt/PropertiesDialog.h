@@ -9,7 +9,7 @@
 
 class QFormLayout;
 
-namespace framework {
+namespace framework::qt {
 
 class PropertiesDialog : public QDialog
 {
@@ -27,4 +27,4 @@ private:
     QFormLayout *form_;
 };
 
-} // namespace framework
+} // namespace framework::qt

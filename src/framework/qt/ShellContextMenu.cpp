@@ -1,6 +1,6 @@
-#include "framework/ShellContextMenu.h"
+#include "framework/qt/ShellContextMenu.h"
 
-#include "framework/ShellErrorBox.h"
+#include "framework/qt/ShellErrorBox.h"
 
 #include "shell/FileOperations.h"
 #include "shell/Namespace.h"
@@ -8,7 +8,7 @@
 
 #include <QMenu>
 
-namespace framework {
+namespace framework::qt {
 namespace {
 
 struct MenuEntry {
@@ -155,4 +155,4 @@ void ShellContextMenu::popup(QWidget *pane, const shell::ItemIdList &item, const
         run(static_cast<ShellCommand>(chosen->data().toInt()), pane, item, host);
 }
 
-} // namespace framework
+} // namespace framework::qt

@@ -11,7 +11,7 @@
 class QMenu;
 class QWidget;
 
-namespace framework {
+namespace framework::qt {
 
 // What the pane that shows the menu does for it.
 struct ShellMenuHost {
@@ -47,4 +47,4 @@ void openWithDefaultApplication(const shell::ItemIdList &item);
 // A dialog with the item's properties (name, kind, location, size, dates, permissions).
 void showProperties(QWidget *parent, const shell::ItemIdList &item);
 
-} // namespace framework
+} // namespace framework::qt

@@ -1,13 +1,13 @@
-#include "framework/ShellErrorBox.h"
+#include "framework/qt/ShellErrorBox.h"
 
 #include "framework/TApplication.h"
 
-namespace framework {
+namespace framework::qt {
 
 void showShellError(const std::string &message)
 {
-    if (auto *application = TApplication::instance())
-        application->showErrorBox(QString::fromStdString(message));
+    if (TApplication *application = TApplication::instance())
+        application->showErrorBox(message);
 }
 
-} // namespace framework
+} // namespace framework::qt

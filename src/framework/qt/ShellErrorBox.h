@@ -4,8 +4,8 @@
 
 #include <string>
 
-namespace framework {
+namespace framework::qt {
 
 void showShellError(const std::string &message);
 
-} // namespace framework
+} // namespace framework::qt

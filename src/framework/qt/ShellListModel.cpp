@@ -1,22 +1,17 @@
-#include "framework/ShellListModel.h"
+#include "framework/qt/ShellListModel.h"
 
-#include "shell/FileOperations.h"
+#include "framework/qt/QtTypes.h"
 #include "shell/qt/ItemIcons.h"
 
 #include <QDateTime>
 #include <QLocale>
-#include <QPromise>
-#include <QThreadPool>
 
-#include <chrono>
-#include <condition_variable>
-#include <mutex>
-
-namespace framework {
+namespace framework::qt {
 namespace {
 
 using shell::ItemKind;
 
+// Virtual folders that hold no files show names and types alone.
 bool hasDetailColumns(const shell::ItemIdList &folder)
 {
     if (folder.isDesktop() || folder.depth() > 1)
@@ -33,6 +28,14 @@ bool hasDetailColumns(const shell::ItemIdList &folder)
     }
 }
 
+std::vector<ShellListModel::Column> columnsFor(const shell::ItemIdList &folder)
+{
+    using Column = ShellListModel::Column;
+    if (hasDetailColumns(folder))
+        return {Column::Name, Column::Size, Column::Type, Column::Modified};
+    return {Column::Name, Column::Type};
+}
+
 const char *specialMimeType(shell::FileKind kind)
 {
     switch (kind) {
@@ -46,128 +49,46 @@ const char *specialMimeType(shell::FileKind kind)
 
 } // namespace
 
-// A read under way: the worker fills content and says so; the GUI thread takes it over.
-struct ShellListModel::PendingRead {
-    std::mutex lock;
-    std::condition_variable doneChanged;
-    bool done = false;
-    shell::SortedFolder content;
-    QPromise<void> finished; // wakes the model through its watcher
-};
-
-ShellListModel::ShellListModel(QObject *parent)
-    : QAbstractTableModel(parent)
-    , watcher_(new QFutureWatcher<void>(this))
+ShellListModel::ShellListModel(ShellListRows &rows)
+    : rows_(rows)
+    , columns_(columnsFor(rows.folder()))
 {
-    connect(watcher_, &QFutureWatcher<void>::finished, this, [this] {
-        // Only the latest read counts; waitForRead may have taken it over already.
-        if (pending_ && pending_->done)
-            applyPendingRead();
-    });
-    columns_ = {Column::Name, Column::Size, Column::Type, Column::Modified};
+    rows_.setListener(this);
 }
 
-ShellListModel::~ShellListModel() = default;
-
-void ShellListModel::setFolder(const shell::ItemIdList &folder)
+ShellListModel::~ShellListModel()
 {
-    auto job = std::make_shared<PendingRead>();
-    job->finished.start();
-    pending_ = job;
-    watcher_->setFuture(job->finished.future());
-    QThreadPool::globalInstance()->start([job, folder] {
-        shell::SortedFolder content = shell::readSortedFolder(folder);
-        {
-            std::lock_guard<std::mutex> hold(job->lock);
-            job->content = std::move(content);
-            job->done = true;
-        }
-        job->doneChanged.notify_all();
-        job->finished.finish();
-    });
-    if (waitForRead(readWait_))
-        return;
-    if (!(folder == folder_)) {
-        // Rows of the folder left must not stand for items of the new one, even for a moment.
-        shell::SortedFolder empty;
-        empty.folder = folder;
-        empty.readable = true;
-        show(std::move(empty));
-    }
+    rows_.setListener(nullptr);
 }
 
-bool ShellListModel::waitForRead(int ms)
-{
-    if (!pending_)
-        return true;
-    {
-        std::unique_lock<std::mutex> hold(pending_->lock);
-        auto done = [&] { return pending_->done; };
-        if (ms < 0)
-            pending_->doneChanged.wait(hold, done);
-        else if (!pending_->doneChanged.wait_for(hold, std::chrono::milliseconds(ms), done))
-            return false;
-    }
-    applyPendingRead();
-    return true;
-}
-
-void ShellListModel::applyPendingRead()
-{
-    if (!pending_)
-        return;
-    std::shared_ptr<PendingRead> job = std::move(pending_);
-    pending_.reset();
-    show(std::move(job->content));
-    emit folderShown();
-}
-
-void ShellListModel::show(shell::SortedFolder &&content)
+void ShellListModel::rowsAboutToBeReset()
 {
     beginResetModel();
-    folder_ = std::move(content.folder);
-    readable_ = content.readable;
-    listing_ = std::move(content.listing);
-    order_ = std::move(content.order);
-    if (hasDetailColumns(folder_))
-        columns_ = {Column::Name, Column::Size, Column::Type, Column::Modified};
-    else
-        columns_ = {Column::Name, Column::Type};
+}
 
-    const std::size_t n = listing_.size();
+void ShellListModel::rowsReset()
+{
+    columns_ = columnsFor(rows_.folder());
+    const std::size_t n = rows_.listing().size();
     state_.assign(n, 0);
     type_.assign(n, 0);
     size_.assign(n, 0);
     modified_.assign(n, 0);
-    // Whether the items here can take new names is the folder's matter (the trash's cannot):
-    // asked once, for any file-system child.
-    renameable_ = shell::FileOperations::isMovable(folder_.child(ItemKind::FileSystem, "item"));
     folderStatus_.reset();
-    if (const std::optional<std::string> path = shell::Namespace::fileSystemPath(folder_))
+    if (const std::optional<std::string> path = shell::Namespace::fileSystemPath(rows_.folder()))
         folderStatus_ = std::make_unique<shell::FolderStatus>(*path);
     endResetModel();
 }
 
 QString ShellListModel::displayName(int row) const
 {
-    if (kind(row) == ItemKind::FileSystem) {
-        const std::string_view name = rawName(row);
-        return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
-    }
-    return QString::fromStdString(shell::Namespace::displayName(itemId(row)));
-}
-
-int ShellListModel::rowOf(shell::ItemKind wantedKind, std::string_view wantedName) const
-{
-    for (int row = 0; row < rowCount(); ++row)
-        if (kind(row) == wantedKind && rawName(row) == wantedName)
-            return row;
-    return -1;
+    // The very text the list compares a new name with.
+    return fromUtf8(rows_.displayName(row));
 }
 
 int ShellListModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : static_cast<int>(order_.size());
+    return parent.isValid() ? 0 : rows_.rowCount();
 }
 
 int ShellListModel::columnCount(const QModelIndex &parent) const
@@ -177,11 +98,12 @@ int ShellListModel::columnCount(const QModelIndex &parent) const
 
 shell::ItemStatus ShellListModel::statEntry(std::uint32_t entry) const
 {
-    const auto &e = listing_.entries[entry];
+    const shell::FolderListing &listing = rows_.listing();
+    const auto &e = listing.entries[entry];
     shell::ItemStatus status;
     if (e.kind == ItemKind::FileSystem && folderStatus_ && folderStatus_->isOpen()) {
-        status = folderStatus_->entry(listing_.name(entry));
-    } else if (const auto path = shell::Namespace::fileSystemPath(folder_.child(e.kind, listing_.name(entry)))) {
+        status = folderStatus_->entry(listing.name(entry));
+    } else if (const auto path = shell::Namespace::fileSystemPath(rows_.folder().child(e.kind, listing.name(entry)))) {
         status = shell::FolderStatus::path(*path);
     }
     state_[entry] |= StatusRead;
@@ -201,7 +123,7 @@ void ShellListModel::readStatus(std::uint32_t entry) const
 
 std::uint16_t ShellListModel::internType(const QString &key, const std::function<TypeInfo()> &make) const
 {
-    auto found = typeIndex_.constFind(key);
+    const auto found = typeIndex_.constFind(key);
     if (found != typeIndex_.constEnd())
         return *found;
     types_.push_back(make());
@@ -214,7 +136,8 @@ std::uint16_t ShellListModel::typeOf(std::uint32_t entry) const
 {
     if (state_[entry] & TypeKnown)
         return type_[entry];
-    const auto &e = listing_.entries[entry];
+    const shell::FolderListing &listing = rows_.listing();
+    const auto &e = listing.entries[entry];
     const bool link = e.flags & shell::IsLink;
     auto &icons = shell::ItemIcons::instance();
     std::uint16_t type;
@@ -242,7 +165,7 @@ std::uint16_t ShellListModel::typeOf(std::uint32_t entry) const
             return TypeInfo{mime.comment(), icons.iconForMimeType(mime)};
         });
     } else {
-        const QMimeType mime = icons.mimeType(listing_.name(entry), e.flags);
+        const QMimeType mime = icons.mimeType(listing.name(entry), e.flags);
         type = internType(link ? mime.name() + QStringLiteral("|link") : mime.name(),
                           [&] { return TypeInfo{mime.comment(), icons.iconForMimeType(mime, link)}; });
     }
@@ -253,7 +176,7 @@ std::uint16_t ShellListModel::typeOf(std::uint32_t entry) const
 
 QString ShellListModel::sizeText(std::uint32_t entry) const
 {
-    if (listing_.entries[entry].flags & shell::IsFolder)
+    if (rows_.listing().entries[entry].flags & shell::IsFolder)
         return {};
     readStatus(entry);
     if (!(state_[entry] & StatusOk) || (state_[entry] & Dangling))
@@ -274,7 +197,7 @@ QVariant ShellListModel::data(const QModelIndex &index, int role) const
     if (!index.isValid() || index.row() >= rowCount() || index.column() >= columnCount())
         return {};
     const int row = index.row();
-    const std::uint32_t entry = order_[static_cast<std::size_t>(row)];
+    const std::uint32_t entry = rows_.entry(row);
     const Column column = columnAt(index.column());
     switch (role) {
     case Qt::DisplayRole:
@@ -326,10 +249,12 @@ Qt::ItemFlags ShellListModel::flags(const QModelIndex &index) const
     if (!index.isValid())
         return Qt::NoItemFlags;
     Qt::ItemFlags result = Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
-    // Only real files and folders can take a new name; virtual items and volumes cannot.
-    if (renameable_ && columnAt(index.column()) == Column::Name && kind(index.row()) == ItemKind::FileSystem)
+    // The view asks this of every row when it lays them out, so it must cost nothing: names of
+    // files and folders are offered for editing, and the list itself decides when an edit starts
+    // (what lies in the trash, for one, keeps its name).
+    if (columnAt(index.column()) == Column::Name && rows_.kind(index.row()) == ItemKind::FileSystem)
         result |= Qt::ItemIsEditable;
     return result;
 }
 
-} // namespace framework
+} // namespace framework::qt

@@ -1,8 +1,8 @@
-#include "framework/Text8.h"
+#include "framework/qt/Text8.h"
 
 #include <cstdint>
 
-namespace framework {
+namespace framework::qt {
 namespace {
 
 // Windows-1252 in the range 0x80..0x9F; the five unassigned bytes keep their Latin-1 value.
@@ -72,4 +72,4 @@ QString fromText8(std::string_view text)
     return result;
 }
 
-} // namespace framework
+} // namespace framework::qt

@@ -5,11 +5,11 @@
 
 #include <string_view>
 
-namespace framework {
+namespace framework::qt {
 
 // Decodes 8-bit text for display. Valid UTF-8 is decoded as such; a byte that is not part of a
 // valid UTF-8 sequence (a path written in a legacy code page, for instance) shows as its
 // Windows-1252 character instead of a replacement mark, so that such names stay readable.
 QString fromText8(std::string_view text);
 
-} // namespace framework
+} // namespace framework::qt

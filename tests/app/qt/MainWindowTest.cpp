@@ -10,12 +10,16 @@
 #include "framework/TShellListView.h"
 #include "framework/TShellTreeView.h"
 #include "framework/TSplitter.h"
+#include "framework/qt/QtWidgets.h"
+#include "shared/LayoutCases.h"
 
 #include "MainWindowFixture.h"
 #include "QtPrinters.h"
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -23,51 +27,62 @@
 #include <filesystem>
 #include <memory>
 
+using framework::qt::widgetOf;
+using frameworktest::toQRect;
+using namespace sharedcases;
+
 namespace {
 
 using MainWindow = MainWindowFixture;
 
+// The control of the window with that name.
+framework::TControl *controlNamed(const framework::TWinControl &parent, const std::string &name)
+{
+    for (framework::TControl *child : parent.Controls()) {
+        if (child->Name() == name)
+            return child;
+        if (const auto *container = dynamic_cast<const framework::TWinControl *>(child)) {
+            if (framework::TControl *found = controlNamed(*container, name))
+                return found;
+        }
+    }
+    return nullptr;
+}
+
 TEST_F(MainWindow, ControlsSitWhereTheLayoutPutsThemAtTheDesignedSize)
 {
-    form->resize(860, 446);
+    window()->resize(kDesignedClientSize.Width, kDesignedClientSize.Height);
     // Panel2 is hidden at start on this system (the first entry has no folder); show it to
     // check its inside.
     form->Panel2->setVisible(true);
     QCoreApplication::processEvents();
 
-    const struct {
-        QWidget *control;
-        QRect expected;
-    } cases[] = {
-        {form->Panel1, {0, 0, 860, 49}},
-        {form->ComboBox1, {0, 4, 225, 21}},
-        {form->Edit1, {224, 4, 631, 21}},
-        {form->Panel2, {0, 49, 860, 347}},
-        {form->Panel3, {1, 1, 352, 345}},
-        {form->ShellTreeView1, {1, 1, 350, 343}},
-        {form->Splitter1, {353, 1, 3, 345}},
-        {form->ShellListView1, {356, 1, 503, 345}},
-        {form->Panel5, {0, 396, 860, 50}},
-        {form->Image2, {0, 0, 105, 33}},
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(c.control->geometry(), c.expected) << c.control->objectName().toStdString();
-    EXPECT_EQ(form->Label1->pos(), QPoint(0, 28));
-    EXPECT_EQ(form->Label4->pos(), QPoint(0, 32));
-    EXPECT_EQ(form->Label5->pos(), QPoint(120, 8));
-    EXPECT_EQ(form->windowTitle(), QStringLiteral("Vireldo"));
+    for (const PlacedCase &c : kMainWindowAtDesignedSize) {
+        const framework::TControl *control = controlNamed(*form, c.name);
+        ASSERT_NE(control, nullptr) << c.name;
+        EXPECT_EQ(control->BoundsRect(), c.bounds) << c.name;
+        EXPECT_EQ(widgetOf(control)->geometry(), toQRect(c.bounds)) << c.name;
+    }
+    for (const LabelPlaceCase &c : kMainWindowLabels) {
+        const framework::TControl *control = controlNamed(*form, c.name);
+        ASSERT_NE(control, nullptr) << c.name;
+        EXPECT_EQ(widgetOf(control)->pos(), QPoint(c.at.X, c.at.Y)) << c.name;
+    }
+    EXPECT_EQ(window()->windowTitle(), QStringLiteral("Vireldo"));
 }
 
 TEST_F(MainWindow, OpensOnTheFirstEntryWithItsNumber)
 {
     EXPECT_EQ(form->ComboBox1->itemCount(), 44);
-    EXPECT_EQ(form->ComboBox1->itemIndex(), 0);
-    EXPECT_EQ(form->ComboBox1->currentText(), QStringLiteral("CSIDL_ADMINTOOLS"));
-    EXPECT_EQ(form->Label1->caption(), QStringLiteral("$30 / 48"));
+    EXPECT_EQ(form->ComboBox1->ItemIndex(), 0);
+    EXPECT_EQ(form->ComboBox1->Text(), "CSIDL_ADMINTOOLS");
+    EXPECT_EQ(framework::qt::comboBoxOf(form->ComboBox1)->currentText(), QStringLiteral("CSIDL_ADMINTOOLS"));
+    EXPECT_EQ(form->Label1->Caption(), "$30 / 48");
     // There is no administrative tools folder on this system.
-    EXPECT_EQ(form->Edit1->text8(), "");
-    EXPECT_TRUE(form->Panel2->isHidden());
-    EXPECT_TRUE(errors.isEmpty());
+    EXPECT_EQ(form->Edit1->Text(), "");
+    EXPECT_FALSE(form->Panel2->Visible());
+    EXPECT_TRUE(widgetOf(form->Panel2)->isHidden());
+    EXPECT_TRUE(errors().empty());
 }
 
 TEST_F(MainWindow, SelectorListsTheCatalogueSortedWithEachNumberBesideItsName)
@@ -82,8 +97,10 @@ TEST_F(MainWindow, SelectorListsTheCatalogueSortedWithEachNumberBesideItsName)
         {35, "CSIDL_PROGRAMS", 2},        {40, "CSIDL_SYSTEM", 37},          {41, "CSIDL_SYSTEMX86", 41},
         {43, "CSIDL_WINDOWS", 36},
     };
+    const QComboBox *shown = framework::qt::comboBoxOf(form->ComboBox1);
     for (const auto &c : cases) {
-        EXPECT_EQ(form->ComboBox1->itemText(c.index).toStdString(), c.name);
+        EXPECT_EQ(form->ComboBox1->itemText(c.index), c.name);
+        EXPECT_EQ(shown->itemText(c.index).toStdString(), c.name);
         EXPECT_EQ(form->ComboBox1->itemObject(c.index), c.number) << c.name;
     }
 }
@@ -108,14 +125,16 @@ TEST_F(MainWindow, ChoicesShowThePathWithASeparatorOrHideTheBrowsingArea)
     };
     for (const auto &c : cases) {
         choose(c.name);
-        EXPECT_EQ(form->Edit1->text8(), c.path) << c.name;
-        EXPECT_EQ(form->Panel2->isHidden(), c.path.empty()) << c.name;
-        EXPECT_EQ(form->Label1->caption().toStdString(), c.label) << c.name;
+        EXPECT_EQ(form->Edit1->Text(), c.path) << c.name;
+        EXPECT_EQ(framework::qt::lineEditOf(form->Edit1)->text().toStdString(), c.path) << c.name;
+        EXPECT_EQ(!form->Panel2->Visible(), c.path.empty()) << c.name;
+        EXPECT_EQ(widgetOf(form->Panel2)->isHidden(), c.path.empty()) << c.name;
+        EXPECT_EQ(form->Label1->Caption(), c.label) << c.name;
         if (!c.path.empty()) {
             EXPECT_EQ(form->folderPath(), c.path) << c.name;
         }
     }
-    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(errors().empty()) << (errors().empty() ? std::string() : errors().front());
 }
 
 TEST_F(MainWindow, AFailedChoiceKeepsTheLastPathInMemoryButShowsNone)
@@ -123,76 +142,72 @@ TEST_F(MainWindow, AFailedChoiceKeepsTheLastPathInMemoryButShowsNone)
     choose("CSIDL_PROFILE");
     const std::string profile = form->folderPath();
     choose("CSIDL_PRINTERS");
-    EXPECT_EQ(form->Edit1->text8(), "");
+    EXPECT_EQ(form->Edit1->Text(), "");
     EXPECT_EQ(form->folderPath(), profile);
-    EXPECT_EQ(form->Label1->caption(), QStringLiteral("$04 / 4"));
+    EXPECT_EQ(form->Label1->Caption(), "$04 / 4");
 }
 
 TEST_F(MainWindow, NoCurrentEntryShowsTheListIndexErrorAndChangesNothing)
 {
     choose("CSIDL_PROFILE");
-    const std::string path = form->Edit1->text8();
+    const std::string path = form->Edit1->Text();
     form->ComboBox1->setItemIndex(-1);
     framework::fire(form->ComboBox1->OnChange, form->ComboBox1);
 
-    ASSERT_EQ(errors.size(), 1);
-    EXPECT_EQ(errors.front(), QStringLiteral("Listenindex überschreitet das Maximum (-1)"));
-    EXPECT_EQ(form->Edit1->text8(), path);
-    EXPECT_FALSE(form->Panel2->isHidden());
-    EXPECT_EQ(form->Label1->caption(), QStringLiteral("$28 / 40"));
+    ASSERT_EQ(errors().size(), 1u);
+    EXPECT_EQ(errors().front(), "Listenindex \xC3\xBC" "berschreitet das Maximum (-1)");
+    EXPECT_EQ(form->Edit1->Text(), path);
+    EXPECT_TRUE(form->Panel2->Visible());
+    EXPECT_EQ(form->Label1->Caption(), "$28 / 40");
 }
 
 TEST_F(MainWindow, PathBoxEndsFiveShortOfTheTopBarAndVanishesWhenTooNarrow)
 {
-    const struct {
-        int width;
-        int editWidth;
-    } cases[] = {{860, 631}, {1200, 971}, {400, 171}, {230, 1}, {229, 0}, {150, 0}, {700, 471}};
-    for (const auto &c : cases) {
-        form->resize(c.width, 446);
+    for (const PathBoxCase &c : kPathBoxWidths) {
+        window()->resize(c.windowWidth, kDesignedClientSize.Height);
         QCoreApplication::processEvents();
-        EXPECT_EQ(form->Panel1->width(), c.width);
-        EXPECT_EQ(form->Edit1->width(), c.editWidth) << "window width " << c.width;
-        EXPECT_EQ(form->Edit1->x(), 224);
+        EXPECT_EQ(form->Panel1->Width(), c.windowWidth);
+        EXPECT_EQ(widgetOf(form->Panel1)->width(), c.windowWidth);
+        EXPECT_EQ(form->Edit1->Width(), c.pathBoxWidth) << "window width " << c.windowWidth;
+        EXPECT_EQ(widgetOf(form->Edit1)->width(), c.pathBoxWidth) << "window width " << c.windowWidth;
+        EXPECT_EQ(widgetOf(form->Edit1)->x(), kPathBoxLeft);
     }
 }
 
 TEST_F(MainWindow, ResizingStretchesBarsAndListButKeepsTreeWidthAndFooterControls)
 {
     form->Panel2->setVisible(true);
-    form->resize(1000, 600);
+    window()->resize(kResizedClientSize.Width, kResizedClientSize.Height);
     QCoreApplication::processEvents();
-    EXPECT_EQ(form->Panel2->geometry(), QRect(0, 49, 1000, 501));
-    EXPECT_EQ(form->Panel3->width(), 352);
-    EXPECT_EQ(form->ShellListView1->geometry(), QRect(356, 1, 643, 499));
-    EXPECT_EQ(form->Panel5->geometry(), QRect(0, 550, 1000, 50));
-    EXPECT_EQ(form->Image2->geometry(), QRect(0, 0, 105, 33));
-    EXPECT_EQ(form->ComboBox1->geometry(), QRect(0, 4, 225, 21));
+    for (const PlacedCase &c : kMainWindowResized) {
+        const framework::TControl *control = controlNamed(*form, c.name);
+        ASSERT_NE(control, nullptr) << c.name;
+        EXPECT_EQ(widgetOf(control)->geometry(), toQRect(c.bounds)) << c.name;
+    }
 }
 
 TEST_F(MainWindow, ScrollsVerticallyOnlyWhenLowerThanTopBarAndFooter)
 {
-    auto *scroll = form->findChild<QScrollArea *>();
+    QScrollArea *scroll = framework::qt::scrollAreaOf(form.get());
     ASSERT_NE(scroll, nullptr);
-    form->resize(860, 98);
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(scroll->verticalScrollBar()->isVisible());
-    EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
-    form->resize(860, 99);
-    QCoreApplication::processEvents();
-    EXPECT_FALSE(scroll->verticalScrollBar()->isVisible());
-    EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
+    for (const ScrollCase &c : kMainWindowScrollCases) {
+        window()->resize(c.clientSize.Width, c.clientSize.Height);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(scroll->verticalScrollBar()->isVisible(), c.scrollsVertically) << c.clientSize.Height;
+        EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible()) << c.clientSize.Height;
+    }
 }
 
 TEST_F(MainWindow, TabCyclesSelectorPathBoxListTree)
 {
     choose("CSIDL_PROFILE"); // shows the browsing area
-    form->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    form->ComboBox1->setFocus();
+    window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
+    form->ComboBox1->SetFocus();
     QCoreApplication::processEvents();
 
-    const QWidget *expected[] = {form->Edit1, form->ShellListView1, form->ShellTreeView1, form->ComboBox1};
+    const QWidget *expected[] = {widgetOf(form->Edit1), widgetOf(form->ShellListView1), widgetOf(form->ShellTreeView1),
+                                 widgetOf(form->ComboBox1)};
     for (const QWidget *next : expected) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), next)
@@ -200,17 +215,25 @@ TEST_F(MainWindow, TabCyclesSelectorPathBoxListTree)
     }
 
     choose("CSIDL_PRINTERS"); // hides it: only the selector and the path box remain
-    form->ComboBox1->setFocus();
+    form->ComboBox1->SetFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), form->Edit1);
+    EXPECT_EQ(QApplication::focusWidget(), widgetOf(form->Edit1));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), form->ComboBox1);
+    EXPECT_EQ(QApplication::focusWidget(), widgetOf(form->ComboBox1));
+}
+
+TEST_F(MainWindow, TheSelectorHasTheFocusWhenTheWindowFirstComesUp)
+{
+    window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
+    EXPECT_TRUE(form->ComboBox1->Focused());
+    EXPECT_EQ(QApplication::focusWidget(), widgetOf(form->ComboBox1));
 }
 
 TEST_F(MainWindow, EveryControlHasAnAccessibleName)
 {
     const struct {
-        QWidget *control;
+        framework::TControl *control;
         const char *name;
     } cases[] = {
         {form->ComboBox1, "Folder identifier"},
@@ -219,10 +242,10 @@ TEST_F(MainWindow, EveryControlHasAnAccessibleName)
         {form->ShellListView1, "Folder contents"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(c.control->accessibleName().toStdString(), c.name);
-    EXPECT_FALSE(form->Image2->accessibleName().isEmpty());
-    EXPECT_FALSE(form->Label5->accessibleName().isEmpty());
-    EXPECT_FALSE(form->Label1->accessibleName().isEmpty());
+        EXPECT_EQ(widgetOf(c.control)->accessibleName().toStdString(), c.name);
+    EXPECT_FALSE(widgetOf(form->Image2)->accessibleName().isEmpty());
+    EXPECT_FALSE(widgetOf(form->Label5)->accessibleName().isEmpty());
+    EXPECT_FALSE(widgetOf(form->Label1)->accessibleName().isEmpty());
 }
 
 } // namespace

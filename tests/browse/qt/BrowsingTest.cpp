@@ -11,12 +11,14 @@
 #include "framework/TPanel.h"
 #include "framework/TShellListView.h"
 #include "framework/TShellTreeView.h"
+#include "framework/qt/QtWidgets.h"
 #include "shell/Namespace.h"
 
 #include <gtest/gtest.h>
 
 #include <QScrollBar>
 #include <QTest>
+#include <QTreeView>
 
 #include <filesystem>
 #include <memory>
@@ -49,7 +51,8 @@ protected:
         fs::remove_all(home + "/Music", ec);
     }
 
-    void clickPathBox() { QTest::mouseClick(form->Edit1, Qt::LeftButton, {}, QPoint(10, 10)); }
+    void clickPathBox() { QTest::mouseClick(framework::qt::widgetOf(form->Edit1), Qt::LeftButton, {}, QPoint(10, 10)); }
+    QTreeView *treeView() const { return framework::qt::treeViewOf(form->ShellTreeView1); }
 
     // What the user does by selecting another folder in the tree and the list.
     void browseTo(const std::string &path)
@@ -64,7 +67,7 @@ protected:
     bool treeShows(const std::string &path) const
     {
         const auto id = shell::Namespace::parsePath(path);
-        return id && form->ShellTreeView1->selected().isValid() &&
+        return id && form->ShellTreeView1->Selected() &&
                shell::Namespace::sameObject(form->ShellTreeView1->selectedFolder(), *id);
     }
     bool listShows(const std::string &path) const
@@ -75,12 +78,11 @@ protected:
     // The selected node is the first visible line, or as near to it as scrolling reaches.
     bool selectedNodeOnTop() const
     {
-        auto *tree = form->ShellTreeView1;
-        const QModelIndex selected = tree->selected();
+        const QModelIndex selected = framework::qt::treeIndexOf(form->ShellTreeView1, form->ShellTreeView1->Selected());
         if (!selected.isValid())
             return false;
-        const QScrollBar *bar = tree->verticalScrollBar();
-        return tree->visualRect(selected).top() == 0 || bar->value() == bar->maximum();
+        const QScrollBar *bar = treeView()->verticalScrollBar();
+        return treeView()->visualRect(selected).top() == 0 || bar->value() == bar->maximum();
     }
 
     std::string home;
@@ -88,10 +90,10 @@ protected:
 
 TEST_F(Browsing, StartsOnTheDesktopWhenTheFirstEntryHasNoFolder)
 {
-    EXPECT_TRUE(form->ShellTreeView1->selected().isValid());
+    EXPECT_NE(form->ShellTreeView1->Selected(), nullptr);
     EXPECT_TRUE(form->ShellTreeView1->selectedFolder().isDesktop());
     EXPECT_TRUE(form->ShellListView1->folder().isDesktop());
-    EXPECT_TRUE(errors.isEmpty());
+    EXPECT_TRUE(errors().empty());
 }
 
 TEST_F(Browsing, AChoiceMovesTreeAndListAndPutsTheNodeOnTop)
@@ -111,7 +113,7 @@ TEST_F(Browsing, AChoiceMovesTreeAndListAndPutsTheNodeOnTop)
         EXPECT_TRUE(listShows(c.folder)) << c.entry;
         EXPECT_TRUE(selectedNodeOnTop()) << c.entry;
     }
-    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(errors().empty()) << (errors().empty() ? std::string() : errors().front());
 }
 
 TEST_F(Browsing, AClickIntoThePathBoxBringsBothPanesBack)
@@ -135,7 +137,7 @@ TEST_F(Browsing, TheSamePathAgainDoesNotNavigateUntilAClick)
     browseTo(home + "/Music");
 
     choose("CSIDL_STARTMENU");
-    EXPECT_EQ(form->Label1->caption(), QStringLiteral("$0B / 11"));
+    EXPECT_EQ(form->Label1->Caption(), "$0B / 11");
     EXPECT_TRUE(treeShows(home + "/Music"));
     EXPECT_TRUE(listShows(home + "/Music"));
 
@@ -148,24 +150,24 @@ TEST_F(Browsing, AnEntryWithoutPathLeavesThePanesAndTheNextOneNavigatesWhileHidd
 {
     choose("CSIDL_PROFILE");
     choose("CSIDL_BITBUCKET");
-    EXPECT_EQ(form->Edit1->text8(), "");
-    EXPECT_TRUE(form->Panel2->isHidden());
+    EXPECT_EQ(form->Edit1->Text(), "");
+    EXPECT_FALSE(form->Panel2->Visible());
     EXPECT_TRUE(treeShows(home));
 
     clickPathBox(); // an empty path box does nothing
     EXPECT_TRUE(treeShows(home));
 
     choose("CSIDL_MYMUSIC");
-    EXPECT_FALSE(form->Panel2->isHidden());
+    EXPECT_TRUE(form->Panel2->Visible());
     EXPECT_TRUE(treeShows(home + "/Music"));
     EXPECT_TRUE(listShows(home + "/Music"));
-    EXPECT_TRUE(errors.isEmpty());
+    EXPECT_TRUE(errors().empty());
 }
 
 TEST_F(Browsing, AClickWhileTheTreeIsThereOnlyScrollsTheNode)
 {
     choose("CSIDL_MYMUSIC");
-    form->ShellTreeView1->verticalScrollBar()->setValue(form->ShellTreeView1->verticalScrollBar()->maximum());
+    treeView()->verticalScrollBar()->setValue(treeView()->verticalScrollBar()->maximum());
     clickPathBox();
     EXPECT_TRUE(treeShows(home + "/Music"));
     EXPECT_TRUE(selectedNodeOnTop());
@@ -177,24 +179,25 @@ TEST_F(Browsing, AFolderDeletedMeanwhileShowsThePathInTheErrorBox)
     fs::remove_all(home + "/Documents");
 
     clickPathBox();
-    ASSERT_EQ(errors.size(), 1);
-    EXPECT_EQ(errors.front().toStdString(), "Fehler beim Festlegen des Pfades: \"" + home + "/Documents/\"");
+    ASSERT_EQ(errors().size(), 1u);
+    EXPECT_EQ(errors().front(), "Fehler beim Festlegen des Pfades: \"" + home + "/Documents/\"");
     // The choice itself still completes: the value label and the browsing area stay.
-    EXPECT_FALSE(form->Panel2->isHidden());
-    EXPECT_EQ(form->Label1->caption(), QStringLiteral("$05 / 5"));
+    EXPECT_TRUE(form->Panel2->Visible());
+    EXPECT_EQ(form->Label1->Caption(), "$05 / 5");
 }
 
 TEST_F(Browsing, ASelectionChangeInTheListBringsTheTreeNodeBackOnTop)
 {
     choose("CSIDL_MYMUSIC");
-    auto *tree = form->ShellTreeView1;
-    tree->expand(tree->selected()); // sixty albums: now the tree can scroll
+    QTreeView *tree = treeView();
+    // Sixty albums: now the tree can scroll.
+    tree->expand(framework::qt::treeIndexOf(form->ShellTreeView1, form->ShellTreeView1->Selected()));
     QCoreApplication::processEvents();
     tree->verticalScrollBar()->setValue(0);
     QCoreApplication::processEvents();
     ASSERT_FALSE(selectedNodeOnTop());
 
-    auto *list = form->ShellListView1;
+    QTreeView *list = framework::qt::listViewOf(form->ShellListView1);
     list->setFocus();
     list->setCurrentIndex(list->model()->index(0, 0, list->rootIndex()));
     QCoreApplication::processEvents();

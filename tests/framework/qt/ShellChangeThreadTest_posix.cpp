@@ -2,62 +2,54 @@
 #include "ShellTreeTestSupport.h"
 #include "TempTree.h"
 
-#include "framework/ShellTreeModel.h"
 #include "framework/TShellChangeThread.h"
 #include "framework/TShellListView.h"
 #include "framework/TShellTreeView.h"
 
 #include <gtest/gtest.h>
 
-#include <QSignalSpy>
 #include <QTest>
 
-#include <filesystem>
-
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <thread>
 #include <unistd.h>
 
+using framework::ShellTreeNode;
 using framework::TShellChangeThread;
 using framework::TShellTreeView;
+using shelltreetest::indexOf;
 using shelltreetest::nodeFor;
 using shelltreetest::selectedPath;
+using shelltreetest::viewOf;
 
 namespace {
 
-// Counts the reports of a watch on the GUI thread, where the tree receives them.
-struct ReportCounter : QObject {
-    int reports = 0;
-    explicit ReportCounter(TShellChangeThread &watch, bool handleAtOnce)
-    {
-        connect(&watch, &TShellChangeThread::changed, this, [this, &watch, handleAtOnce] {
-            ++reports;
-            if (handleAtOnce)
-                watch.changeHandled();
-        });
-    }
-};
-
-// A folder "w" in a fresh temporary tree, prepared, then watched and its reports counted.
+// A folder "w" in a fresh temporary tree, prepared, then watched; its reports are counted on the
+// GUI thread, where the tree receives them.
 struct WatchedFolder {
     explicit WatchedFolder(bool handleAtOnce, const std::function<void(const testsupport::TempTree &)> &prepare = {})
     {
         files.mkdir("w");
         if (prepare)
             prepare(files);
-        watch = std::make_unique<TShellChangeThread>(files.path("w"));
-        counter = std::make_unique<ReportCounter>(*watch, handleAtOnce);
-        watch->start();
+        watch = std::make_unique<TShellChangeThread>(files.path("w"), [this, handleAtOnce] {
+            ++reports;
+            if (handleAtOnce)
+                watch->changeHandled();
+        });
     }
     bool reportsReach(int count) const
     {
-        return QTest::qWaitFor([&] { return counter->reports >= count; }, 5000) && counter->reports == count;
+        return QTest::qWaitFor([&] { return reports >= count; }, 5000) && reports == count;
     }
 
     testsupport::TempTree files;
+    int reports = 0;
     std::unique_ptr<TShellChangeThread> watch;
-    std::unique_ptr<ReportCounter> counter;
 };
 
 struct ChangeCase {
@@ -117,7 +109,7 @@ TEST(ShellChangeThreadTest, WaitsUntilTheChangeIsHandledBeforeReportingAgain)
     w.files.write("w/two");
     w.files.write("w/three");
     QTest::qWait(400); // time enough for a watch that did not wait to report again
-    EXPECT_EQ(w.counter->reports, 1);
+    EXPECT_EQ(w.reports, 1);
 
     w.watch->changeHandled();
     EXPECT_TRUE(w.reportsReach(2)); // both changes, reported together
@@ -130,7 +122,7 @@ TEST(ShellChangeThreadTest, ChangesInsideSubFoldersAreNotReported)
     w.files.write("w/seen.txt"); // a change of the folder itself, behind the one below it
     ASSERT_TRUE(w.reportsReach(1));
     QTest::qWait(100);
-    EXPECT_EQ(w.counter->reports, 1);
+    EXPECT_EQ(w.reports, 1);
 }
 
 TEST(ShellChangeThreadTest, ABurstOfThousandsOfChangesComesAsAFewReports)
@@ -138,30 +130,57 @@ TEST(ShellChangeThreadTest, ABurstOfThousandsOfChangesComesAsAFewReports)
     WatchedFolder w(true);
     for (int i = 0; i < 5000; ++i)
         w.files.write("w/f" + std::to_string(i));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w.counter->reports >= 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.reports >= 1; }, 5000));
     QTest::qWait(500); // let the last of the burst arrive
-    EXPECT_LT(w.counter->reports, 50);
+    EXPECT_LT(w.reports, 50);
 }
 
 TEST(ShellChangeThreadTest, EndsPromptlyWhateverItWaitsFor)
 {
+    using Clock = std::chrono::steady_clock;
+    const auto endsWithin = [](const std::function<void()> &end) {
+        const auto start = Clock::now();
+        end();
+        return Clock::now() - start < std::chrono::seconds(2);
+    };
     testsupport::TempTree files;
     files.mkdir("w");
-    {
-        TShellChangeThread idle(files.path("w")); // waiting for a change
-        idle.start();
-    }
-    {
-        WatchedFolder unanswered(false); // waiting for its report to be handled
-        unanswered.files.write("w/x");
-        ASSERT_TRUE(unanswered.reportsReach(1));
-    }
-    {
-        TShellChangeThread nowhere(files.path("missing")); // nothing to watch
-        EXPECT_FALSE(nowhere.isWatching());
-        nowhere.start();
-    }
-    SUCCEED(); // each destructor joined its thread
+    auto idle = std::make_unique<TShellChangeThread>(files.path("w"), [] {}); // waiting for a change
+    ASSERT_TRUE(idle->isWatching());
+    EXPECT_TRUE(endsWithin([&] { idle.reset(); }));
+
+    auto unanswered = std::make_unique<WatchedFolder>(false); // waiting for its report to be handled
+    unanswered->files.write("w/x");
+    ASSERT_TRUE(unanswered->reportsReach(1));
+    EXPECT_TRUE(endsWithin([&] { unanswered.reset(); }));
+
+    auto nowhere = std::make_unique<TShellChangeThread>(files.path("missing"), [] {}); // nothing to watch
+    EXPECT_FALSE(nowhere->isWatching());
+    EXPECT_TRUE(endsWithin([&] { nowhere.reset(); }));
+}
+
+TEST(ShellChangeThreadTest, AReportOnItsWayWhenTheWatchEndsNeverRuns)
+{
+    testsupport::TempTree files;
+    files.mkdir("w");
+    // The report holds a copy of the handler, and with it a share of this token: one share here,
+    // one in the watch, one in each report on its way to the GUI thread.
+    const auto token = std::make_shared<int>(0);
+    int reports = 0;
+    auto watch = std::make_unique<TShellChangeThread>(files.path("w"), [token, &reports] { ++reports; });
+    ASSERT_EQ(token.use_count(), 2);
+    files.write("w/x");
+    // The report is posted, not yet run: the GUI thread has not handled its messages since.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (token.use_count() < 3 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_EQ(token.use_count(), 3) << "no report came on its way";
+
+    watch.reset(); // joins the thread
+    EXPECT_EQ(token.use_count(), 2);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(reports, 0);          // the report found its watch gone
+    EXPECT_EQ(token.use_count(), 1); // and it is gone itself
 }
 
 // The tree's side: what it does with the reports.
@@ -172,8 +191,8 @@ protected:
     {
         files.mkdir("w/sub/x");
         files.mkdir("v/inner");
-        tree.setShellListView(&list);
         tree.setAutoRefresh(true);
+        tree.onWatchedChangeHandled = [this] { ++handled; };
         tree.loaded();
     }
 
@@ -182,64 +201,71 @@ protected:
     void userSelects(const std::string &folder, const std::string &subFolder)
     {
         tree.setPath(files.path(folder + "/" + subFolder + "/"));
-        tree.setCurrentIndex(tree.selected().parent());
+        viewOf(tree)->setCurrentIndex(indexOf(tree, tree.Selected()->parent()));
         ASSERT_EQ(selectedPath(tree), files.path(folder));
-        ASSERT_TRUE(tree.isExpanded(tree.selected()));
+        ASSERT_TRUE(viewOf(tree)->isExpanded(indexOf(tree, tree.Selected())));
         ASSERT_NE(tree.changeWatch(), nullptr);
         ASSERT_EQ(tree.changeWatch()->folderPath(), files.path(folder));
     }
 
-    QStringList childNames(const QModelIndex &node) const
+    // The rows the view's model shows under a node.
+    QStringList childNames(const ShellTreeNode *node) const
     {
         QStringList names;
-        for (int row = 0; row < tree.shellModel()->rowCount(node); ++row)
-            names << tree.shellModel()->index(row, 0, node).data().toString();
+        const QAbstractItemModel *model = viewOf(tree)->model();
+        const QModelIndex parent = indexOf(tree, node);
+        for (int row = 0; row < model->rowCount(parent); ++row)
+            names << model->index(row, 0, parent).data().toString();
         return names;
     }
 
     testsupport::TempTree files;
-    framework::TShellListView list;
-    TShellTreeView tree;
+    shelltreetest::TreeForm window;
+    framework::TShellListView &list = *window.list;
+    TShellTreeView &tree = *window.tree;
+    int handled = 0;
 };
 
 TEST_F(TreeWatchTest, SeesFoldersComeAndGoKeepingExpansionAndSelection)
 {
-    tree.resize(300, 200);
-    tree.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tree));
+    window.form.setClientSize(300, 200);
+    window.form.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(framework::qt::widgetOf(&window.form)));
     userSelects("w", "sub");
-    const QModelIndex sub = nodeFor(tree, files.path("w/sub"));
-    tree.expand(sub);
+    QTreeView *view = viewOf(tree);
+    view->expand(indexOf(tree, nodeFor(tree, files.path("w/sub"))));
     tree.setTopItem(nodeFor(tree, files.path("w")));
-    const QModelIndex topBefore = tree.indexAt(QPoint(1, 1));
+    const QModelIndex topBefore = view->indexAt(QPoint(1, 1));
 
     files.mkdir("w/a-new");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return nodeFor(tree, files.path("w/a-new")).isValid(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return nodeFor(tree, files.path("w/a-new")) != nullptr; }, 5000));
     EXPECT_EQ(childNames(nodeFor(tree, files.path("w"))), (QStringList{"a-new", "sub"}));
     EXPECT_EQ(selectedPath(tree), files.path("w"));
-    EXPECT_TRUE(tree.isExpanded(nodeFor(tree, files.path("w/sub"))));
-    EXPECT_EQ(tree.indexAt(QPoint(1, 1)), topBefore);
+    EXPECT_TRUE(view->isExpanded(indexOf(tree, nodeFor(tree, files.path("w/sub")))));
+    EXPECT_EQ(view->indexAt(QPoint(1, 1)), topBefore);
 
     ::rmdir(files.path("w/a-new").c_str());
-    const QModelIndex w = nodeFor(tree, files.path("w"));
+    const ShellTreeNode *w = nodeFor(tree, files.path("w"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return childNames(w) == QStringList{"sub"}; }, 5000));
-    EXPECT_TRUE(tree.isExpanded(nodeFor(tree, files.path("w/sub"))));
+    EXPECT_TRUE(view->isExpanded(indexOf(tree, nodeFor(tree, files.path("w/sub")))));
     EXPECT_EQ(selectedPath(tree), files.path("w"));
 }
 
 TEST_F(TreeWatchTest, ABurstOfThousandsOfNewFoldersIsReadInAFewGoes)
 {
     userSelects("w", "sub");
-    QSignalSpy handled(&tree, &TShellTreeView::watchedChangeHandled);
+    handled = 0;
     for (int i = 0; i < 3000; ++i)
         files.mkdir("w/n" + std::to_string(i));
-    const QModelIndex w = nodeFor(tree, files.path("w"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return tree.shellModel()->rowCount(w) == 3001; }, 20000));
-    EXPECT_LT(handled.count(), 50);
+    const ShellTreeNode *w = nodeFor(tree, files.path("w"));
+    const QAbstractItemModel *model = viewOf(tree)->model();
+    const QModelIndex wIndex = indexOf(tree, w);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->rowCount(wIndex) == 3001; }, 20000));
+    EXPECT_LT(handled, 50);
     // The rows are in order.
-    EXPECT_EQ(tree.shellModel()->index(0, 0, w).data().toString(), QStringLiteral("n0"));
-    EXPECT_EQ(tree.shellModel()->index(2999, 0, w).data().toString(), QStringLiteral("n2999"));
-    EXPECT_EQ(tree.shellModel()->index(3000, 0, w).data().toString(), QStringLiteral("sub"));
+    EXPECT_EQ(model->index(0, 0, wIndex).data().toString(), QStringLiteral("n0"));
+    EXPECT_EQ(model->index(2999, 0, wIndex).data().toString(), QStringLiteral("n2999"));
+    EXPECT_EQ(model->index(3000, 0, wIndex).data().toString(), QStringLiteral("sub"));
 }
 
 TEST_F(TreeWatchTest, MovingTheWatchEndsTheOldOne)
@@ -247,20 +273,21 @@ TEST_F(TreeWatchTest, MovingTheWatchEndsTheOldOne)
     userSelects("w", "sub");
     userSelects("v", "inner");
     EXPECT_EQ(tree.changeWatch()->folderPath(), files.path("v"));
-    QSignalSpy handled(&tree, &TShellTreeView::watchedChangeHandled);
+    handled = 0;
     files.mkdir("v/fresh");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return nodeFor(tree, files.path("v/fresh")).isValid(); }, 5000));
-    EXPECT_EQ(handled.count(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return nodeFor(tree, files.path("v/fresh")) != nullptr; }, 5000));
+    EXPECT_EQ(handled, 1);
 }
 
 TEST_F(TreeWatchTest, TheSelectedFolderGoingAwaySelectsWhatRemains)
 {
     userSelects("w", "sub");
     tree.setPath(files.path("w/sub/x/")); // the watch stays on w
-    const QModelIndex w = nodeFor(tree, files.path("w"));
+    const ShellTreeNode *w = nodeFor(tree, files.path("w"));
     std::filesystem::remove_all(files.path("w/sub"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return childNames(w).isEmpty(); }, 5000));
     EXPECT_EQ(selectedPath(tree), files.path("w"));
+    EXPECT_EQ(viewOf(tree)->currentIndex(), indexOf(tree, w));
     EXPECT_EQ(shelltreetest::pathOf(list.folder()), files.path("w"));
 }
 
@@ -269,19 +296,28 @@ TEST(TreeWatchLifetimeTest, ClosingWhileChangesPourInIsClean)
     testsupport::TempTree files;
     files.mkdir("w");
     for (int round = 0; round < 3; ++round) {
-        auto tree = std::make_unique<TShellTreeView>();
-        tree->setAutoRefresh(true);
-        tree->loaded();
-        tree->setPath(files.path("w/"));
-        tree->setCurrentIndex(tree->selected().parent());
-        tree->setCurrentIndex(tree->selected().model()->index(0, 0, tree->selected()));
+        auto window = std::make_unique<shelltreetest::TreeForm>();
+        TShellTreeView &tree = *window->tree;
+        auto handledAfterClose = std::make_shared<bool>(false);
+        auto closed = std::make_shared<bool>(false);
+        tree.onWatchedChangeHandled = [closed, handledAfterClose] {
+            if (*closed)
+                *handledAfterClose = true;
+        };
+        tree.setAutoRefresh(true);
+        tree.loaded();
+        tree.setPath(files.path("w/"));
+        QTreeView *view = viewOf(tree);
+        view->setCurrentIndex(indexOf(tree, tree.Selected()->parent()));
+        view->setCurrentIndex(view->model()->index(0, 0, view->currentIndex()));
         for (int i = 0; i < 300; ++i)
             files.mkdir("w/r" + std::to_string(round) + "-" + std::to_string(i));
         QCoreApplication::processEvents();
-        tree.reset(); // joins the watch; a report still queued must find nothing
+        *closed = true;
+        window.reset(); // joins the watch; a report still queued must find nothing
         QCoreApplication::processEvents();
+        EXPECT_FALSE(*handledAfterClose) << "round " << round;
     }
-    SUCCEED();
 }
 
 } // namespace

@@ -1,6 +1,6 @@
-#include "framework/PropertiesDialog.h"
-#include "framework/ShellContextMenu.h"
 #include "framework/TApplication.h"
+#include "framework/qt/PropertiesDialog.h"
+#include "framework/qt/ShellContextMenu.h"
 
 #include "shell/FileOperations.h"
 #include "shell/Namespace.h"
@@ -8,6 +8,7 @@
 #include "shell/qt/FileClipboard.h"
 
 #include "FileProbes.h"
+#include "FrameworkTestSupport.h"
 #include "TempTree.h"
 
 #include <gtest/gtest.h>
@@ -25,8 +26,8 @@
 #include <map>
 #include <sys/stat.h>
 
-using framework::ShellCommand;
-using framework::ShellContextMenu;
+using framework::qt::ShellCommand;
+using framework::qt::ShellContextMenu;
 using shell::FileClipboard;
 using shell::ItemIdList;
 using shell::ItemKind;
@@ -53,15 +54,10 @@ protected:
         host.startRename = [this] { ++renames; };
         host.refresh = [this] { ++refreshes; };
         host.openFolder = [this](const ItemIdList &folder) { opened.push_back(folder); };
-        framework::TApplication::instance()->setErrorBoxPresenter(
-            [this](const QString &, const QString &text) { errors.push_back(text); });
         FileClipboard::clear();
     }
-    void TearDown() override
-    {
-        framework::TApplication::instance()->setErrorBoxPresenter({});
-        FileClipboard::clear();
-    }
+    void TearDown() override { FileClipboard::clear(); }
+    std::vector<std::string> errors() const { return recorder.texts(); }
 
     ItemIdList item(const std::string &relative) const
     {
@@ -73,11 +69,11 @@ protected:
 
     TempTree tree;
     QWidget pane;
-    framework::ShellMenuHost host;
+    framework::qt::ShellMenuHost host;
     int renames = 0;
     int refreshes = 0;
     std::vector<ItemIdList> opened;
-    QStringList errors;
+    frameworktest::ErrorBoxRecorder recorder;
 };
 
 // Which commands a menu offers, by command.
@@ -147,7 +143,7 @@ TEST_F(ShellContextMenuFixture, CopyOrCutThenPasteIntoAFolder)
     EXPECT_EQ(readFile(tree.path("folder/file (copy 2).txt")), "text");
     EXPECT_FALSE(FileClipboard::holdsFiles()); // moved items are gone from where it pointed
     EXPECT_EQ(refreshes, 3);
-    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+    EXPECT_TRUE(errors().empty()) << (errors().empty() ? std::string() : errors().front());
 }
 
 TEST_F(ShellContextMenuFixture, TrashNewFolderRenameOpenAndCopyPath)
@@ -170,7 +166,7 @@ TEST_F(ShellContextMenuFixture, TrashNewFolderRenameOpenAndCopyPath)
 
     run(ShellCommand::CopyPath, item("folder"));
     EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->data("text/plain").toStdString(), tree.path("folder"));
-    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+    EXPECT_TRUE(errors().empty()) << (errors().empty() ? std::string() : errors().front());
     std::filesystem::remove_all(shell::Trash::homeTrashPath());
 }
 
@@ -179,15 +175,15 @@ TEST_F(ShellContextMenuFixture, FailuresGoToTheErrorBox)
     // The clipboard still names a file that has gone since.
     FileClipboard::put({tree.path("gone.txt")}, false);
     run(ShellCommand::Paste, item("folder"));
-    ASSERT_EQ(errors.size(), 1);
-    EXPECT_TRUE(errors[0].contains("gone.txt")) << errors[0].toStdString();
+    ASSERT_EQ(errors().size(), 1u);
+    EXPECT_NE(errors()[0].find("gone.txt"), std::string::npos) << errors()[0];
     EXPECT_EQ(refreshes, 1);
 
     // The item went away before the command ran.
     const ItemIdList vanished = item("file.txt");
     std::filesystem::remove(tree.path("file.txt"));
     run(ShellCommand::MoveToTrash, vanished);
-    EXPECT_EQ(errors.size(), 2);
+    EXPECT_EQ(errors().size(), 2u);
     EXPECT_EQ(refreshes, 1);
 }
 
@@ -223,7 +219,7 @@ TEST_F(ShellContextMenuFixture, PropertiesShowWhatTheItemIs)
     run(ShellCommand::Properties, item("notes.txt"));
     run(ShellCommand::Properties, item("link"));
     run(ShellCommand::Properties, ItemIdList().child(ItemKind::Computer, {}));
-    const auto dialogs = pane.findChildren<framework::PropertiesDialog *>();
+    const auto dialogs = pane.findChildren<framework::qt::PropertiesDialog *>();
     ASSERT_EQ(dialogs.size(), 3);
     for (const auto *dialog : dialogs)
         EXPECT_TRUE(dialog->isVisible() && !dialog->isModal());

@@ -1,23 +1,39 @@
 // The file list pane: its order, its keys, its change event, unreadable folders, names that are
-// not UTF-8 and renaming in place.
-#include "framework/ShellListModel.h"
+// not UTF-8, renaming in place, reads that finish in the background, and its model's promises.
 #include "framework/TApplication.h"
+#include "framework/TForm.h"
 #include "framework/TShellListView.h"
 #include "framework/TShellTreeView.h"
+#include "framework/qt/QtWidgets.h"
+#include "shared/ListKeyCases.h"
+#include "shell/FileOperations.h"
 #include "shell/Namespace.h"
+#include "shell/SortedFolder.h"
+#include "shell/Trash.h"
 
+#include "FrameworkTestSupport.h"
 #include "TempTree.h"
 
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDialog>
 #include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
+#include <QTreeView>
 
+#include <condition_variable>
+#include <filesystem>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 
-using framework::ShellListModel;
 using framework::TItemChange;
 using framework::TShellListView;
 
@@ -33,9 +49,8 @@ shell::ItemIdList folderId(const std::string &path)
 std::vector<std::string> rowNames(const TShellListView &view)
 {
     std::vector<std::string> names;
-    const ShellListModel &model = *view.shellModel();
-    for (int row = 0; row < model.rowCount(); ++row)
-        names.emplace_back(model.rawName(row));
+    for (int row = 0; row < view.rows().rowCount(); ++row)
+        names.emplace_back(view.rows().rawName(row));
     return names;
 }
 
@@ -48,35 +63,86 @@ void settle()
 
 int rowNamed(const TShellListView &view, std::string_view name)
 {
-    return view.shellModel()->rowOf(shell::ItemKind::FileSystem, name);
+    return view.rows().rowOfKey(framework::listRowKey(shell::ItemKind::FileSystem, name));
 }
 
-// A shown list pane on a temporary folder, as the user meets it.
+// A gate the folder reads pass only while it is open, so that a test decides when a read that
+// went to the background comes in.
+class ReadGate
+{
+public:
+    void close()
+    {
+        std::lock_guard lock(mutex_);
+        open_ = false;
+    }
+    void open()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            open_ = true;
+        }
+        changed_.notify_all();
+    }
+    framework::ShellListRows::Reader reader()
+    {
+        return [this](const shell::ItemIdList &folder) {
+            std::unique_lock lock(mutex_);
+            changed_.wait(lock, [this] { return open_; });
+            lock.unlock();
+            return shell::readSortedFolder(folder);
+        };
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool open_ = true;
+};
+
+// A list pane filling a form, on a temporary folder, as the user meets it.
 class ShellListViewTest : public ::testing::Test
 {
 protected:
-    // Reads finish inside setFolder here; the background path has a test of its own.
-    ShellListViewTest() { view.shellModel()->setReadWait(60000); }
+    ShellListViewTest()
+    {
+        form.setClientSize(500, 300);
+        list = new TShellListView(&form);
+        list->setAlign(framework::TAlign::alClient);
+        // Reads finish inside setFolder here; the background path has a test of its own.
+        list->rows().setReadWait(60000);
+    }
+    // A read the gate still holds ends before the list waits for it on its way out.
+    ~ShellListViewTest() override { gate.open(); }
 
     void show(const std::string &relative = {})
     {
-        view.resize(500, 300);
-        view.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
-        view.setFolder(folderId(relative.empty() ? tree.root() : tree.path(relative)));
+        form.Show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(framework::qt::widgetOf(&form)));
+        list->setFolder(folderId(relative.empty() ? tree.root() : tree.path(relative)));
     }
 
-    QModelIndex indexOf(std::string_view name) const { return view.shellModel()->index(rowNamed(view, name), 0); }
+    QTreeView *view() const { return framework::qt::listViewOf(list); }
+    QAbstractItemModel *model() const { return view()->model(); }
+    QModelIndex indexOf(std::string_view name) const { return model()->index(rowNamed(*list, name), 0); }
 
     void select(std::string_view name)
     {
         const QModelIndex index = indexOf(name);
         ASSERT_TRUE(index.isValid()) << name;
-        view.setCurrentIndex(index);
+        view()->setCurrentIndex(index);
     }
 
+    bool rowSelected(std::string_view name) const
+    {
+        const int row = rowNamed(*list, name);
+        return row >= 0 && view()->selectionModel()->isRowSelected(row, {});
+    }
+
+    ReadGate gate; // before the list, whose reads it may hold
     testsupport::TempTree tree;
-    TShellListView view;
+    framework::TForm form;
+    TShellListView *list = nullptr;
 };
 
 } // namespace
@@ -110,8 +176,13 @@ TEST_F(ShellListViewTest, FoldersFirstThenNaturalOrderWithCaseAside)
             tree.mkdir(folder + "/" + name);
         for (const std::string &name : c.files)
             tree.write(folder + "/" + name);
-        view.setFolder(folderId(tree.path(folder)));
-        EXPECT_EQ(rowNames(view), c.expected) << folder;
+        list->setFolder(folderId(tree.path(folder)));
+        EXPECT_EQ(rowNames(*list), c.expected) << folder;
+        // The view shows them in that order.
+        std::vector<std::string> shown;
+        for (int row = 0; row < model()->rowCount(); ++row)
+            shown.push_back(model()->index(row, 0).data().toString().toStdString());
+        EXPECT_EQ(shown, c.expected) << folder;
     }
 }
 
@@ -122,27 +193,40 @@ TEST_F(ShellListViewTest, LinksToFoldersCountAsFolders)
     tree.symlink(tree.path("real"), "zlink");
     tree.symlink(tree.path("missing"), "dangling");
     tree.symlink("loop", "loop");
-    view.setFolder(folderId(tree.root()));
-    EXPECT_EQ(rowNames(view), (std::vector<std::string>{"real", "zlink", "afile", "dangling", "loop"}));
+    list->setFolder(folderId(tree.root()));
+    EXPECT_EQ(rowNames(*list), (std::vector<std::string>{"real", "zlink", "afile", "dangling", "loop"}));
 }
 
 TEST_F(ShellListViewTest, ColumnsFollowTheFolder)
 {
     tree.write("data.bin", std::string(2048, 'x'));
     show();
-    const ShellListModel &model = *view.shellModel();
-    ASSERT_EQ(model.columnCount(), 4);
-    const int row = rowNamed(view, "data.bin");
-    EXPECT_EQ(model.index(row, 1).data().toString(), QLocale().formattedDataSize(2048, 1, QLocale::DataSizeTraditionalFormat));
-    EXPECT_FALSE(model.index(row, 2).data().toString().isEmpty());
-    EXPECT_FALSE(model.index(row, 3).data().toString().isEmpty());
-    EXPECT_FALSE(model.index(row, 0).data(Qt::DecorationRole).value<QIcon>().isNull());
+    ASSERT_EQ(model()->columnCount(), 4);
+    const int row = rowNamed(*list, "data.bin");
+    EXPECT_EQ(model()->index(row, 1).data().toString(), QLocale().formattedDataSize(2048, 1, QLocale::DataSizeTraditionalFormat));
+    EXPECT_FALSE(model()->index(row, 2).data().toString().isEmpty());
+    EXPECT_FALSE(model()->index(row, 3).data().toString().isEmpty());
+    EXPECT_FALSE(model()->index(row, 0).data(Qt::DecorationRole).value<QIcon>().isNull());
+    EXPECT_EQ(model()->headerData(3, Qt::Horizontal).toString(), QStringLiteral("Date Modified"));
+    EXPECT_EQ(view()->columnWidth(0), 220);
 
     // Computer is virtual: names and types only.
-    view.setFolder(shell::ItemIdList().child(shell::ItemKind::Computer, {}));
-    EXPECT_EQ(model.columnCount(), 2);
-    EXPECT_GT(model.rowCount(), 0);
-    EXPECT_FALSE(model.index(0, 1).data().toString().isEmpty());
+    list->setFolder(shell::ItemIdList().child(shell::ItemKind::Computer, {}));
+    EXPECT_EQ(model()->columnCount(), 2);
+    EXPECT_GT(model()->rowCount(), 0);
+    EXPECT_FALSE(model()->index(0, 1).data().toString().isEmpty());
+    EXPECT_EQ(model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Type"));
+}
+
+TEST_F(ShellListViewTest, ColumnWidthsTheUserSetStayWhileTheColumnsDo)
+{
+    tree.mkdir("sub");
+    show();
+    view()->setColumnWidth(0, 300);
+    list->setFolder(folderId(tree.path("sub")));
+    EXPECT_EQ(view()->columnWidth(0), 300);
+    list->setFolder(shell::ItemIdList().child(shell::ItemKind::Computer, {}));
+    EXPECT_EQ(view()->columnWidth(0), 220); // other columns: the widths start afresh
 }
 
 TEST_F(ShellListViewTest, EnterAndDoubleClickOpenFoldersBackspaceGoesBack)
@@ -153,44 +237,88 @@ TEST_F(ShellListViewTest, EnterAndDoubleClickOpenFoldersBackspaceGoesBack)
     show();
 
     select("outer");
-    QTest::keyClick(&view, Qt::Key_Return);
-    EXPECT_EQ(view.folder(), folderId(tree.path("outer")));
+    QTest::keyClick(view(), Qt::Key_Return);
+    EXPECT_EQ(list->folder(), folderId(tree.path("outer")));
 
     const QModelIndex inner = indexOf("inner");
-    const QPoint at = view.visualRect(inner).center();
-    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, at);
-    EXPECT_EQ(view.folder(), folderId(tree.path("outer/inner")));
-    EXPECT_EQ(rowNames(view), std::vector<std::string>{"deep.txt"});
+    const QPoint at = view()->visualRect(inner).center();
+    QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(view()->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(list->folder(), folderId(tree.path("outer/inner")));
+    EXPECT_EQ(rowNames(*list), std::vector<std::string>{"deep.txt"});
 
     // Back up: the folder just left is the current, selected row.
-    QTest::keyClick(&view, Qt::Key_Backspace);
-    EXPECT_EQ(view.folder(), folderId(tree.path("outer")));
-    EXPECT_EQ(view.currentIndex().row(), rowNamed(view, "inner"));
-    EXPECT_TRUE(view.selectionModel()->isRowSelected(rowNamed(view, "inner"), {}));
+    QTest::keyClick(view(), Qt::Key_Backspace);
+    EXPECT_EQ(list->folder(), folderId(tree.path("outer")));
+    EXPECT_EQ(view()->currentIndex().row(), rowNamed(*list, "inner"));
+    EXPECT_TRUE(rowSelected("inner"));
 
-    view.setAutoNavigate(false);
+    list->setAutoNavigate(false);
     select("inner");
-    QTest::keyClick(&view, Qt::Key_Return);
-    QTest::keyClick(&view, Qt::Key_Backspace);
-    EXPECT_EQ(view.folder(), folderId(tree.path("outer"))) << "without AutoNavigate nothing opens";
+    QTest::keyClick(view(), Qt::Key_Return);
+    QTest::keyClick(view(), Qt::Key_Backspace);
+    EXPECT_EQ(list->folder(), folderId(tree.path("outer"))) << "without AutoNavigate nothing opens";
+}
+
+TEST_F(ShellListViewTest, TheListKeysDoWhatTheCasesSay)
+{
+    using namespace sharedcases;
+    for (const std::string &entry : kListKeyTree) {
+        if (entry.back() == '/')
+            tree.mkdir(entry.substr(0, entry.size() - 1));
+        else
+            tree.write(entry);
+    }
+    show();
+    const auto relative = [&](const std::string &folder) { return folder.empty() ? tree.root() : tree.path(folder); };
+    for (const ListKeyCase &c : listKeyCases()) {
+        SCOPED_TRACE(c.what);
+        for (QDialog *dialog : view()->findChildren<QDialog *>())
+            delete dialog;
+        list->setAutoNavigate(c.autoNavigate);
+        list->setFolder(folderId(relative(c.folder)));
+        if (!c.current.empty())
+            select(c.current);
+        Qt::KeyboardModifiers modifiers;
+        if (c.shift.Alt)
+            modifiers |= Qt::AltModifier;
+        const Qt::Key key = c.key == framework::TKey::Enter ? Qt::Key_Return
+            : c.key == framework::TKey::Backspace          ? Qt::Key_Backspace
+            : c.key == framework::TKey::F5                 ? Qt::Key_F5
+                                                           : Qt::Key_F2;
+        QTest::keyClick(view(), key, modifiers);
+        EXPECT_EQ(list->folder(), folderId(relative(c.folderAfter)));
+        if (!c.currentAfter.empty()) {
+            EXPECT_EQ(view()->currentIndex().row(), rowNamed(*list, c.currentAfter));
+            EXPECT_TRUE(rowSelected(c.currentAfter));
+        }
+        const auto dialogs = view()->findChildren<QDialog *>();
+        EXPECT_EQ(!dialogs.isEmpty(), c.propertiesShown);
+        if (c.propertiesShown && !dialogs.isEmpty()) {
+            EXPECT_FALSE(dialogs.front()->isModal()); // the main window goes on working
+        }
+        auto *editor = qobject_cast<QLineEdit *>(view()->indexWidget(view()->currentIndex()));
+        EXPECT_EQ(editor != nullptr, c.renameStarted);
+        if (editor)
+            QTest::keyClick(editor, Qt::Key_Escape);
+    }
 }
 
 TEST_F(ShellListViewTest, BackspaceStopsAtTheDesktopAndWhileEditing)
 {
-    view.setFolder(shell::ItemIdList());
-    QTest::keyClick(&view, Qt::Key_Backspace);
-    EXPECT_TRUE(view.folder().isDesktop());
+    list->setFolder(shell::ItemIdList());
+    QTest::keyClick(view(), Qt::Key_Backspace);
+    EXPECT_TRUE(list->folder().isDesktop());
 
     tree.write("name.txt");
     show();
     select("name.txt");
-    view.edit(view.currentIndex());
-    auto *editor = qobject_cast<QLineEdit *>(view.indexWidget(view.currentIndex()));
+    view()->edit(view()->currentIndex());
+    auto *editor = qobject_cast<QLineEdit *>(view()->indexWidget(view()->currentIndex()));
     ASSERT_NE(editor, nullptr);
     QTest::keyClick(editor, Qt::Key_End);
     QTest::keyClick(editor, Qt::Key_Backspace);
-    EXPECT_EQ(view.folder(), folderId(tree.root()));
+    EXPECT_EQ(list->folder(), folderId(tree.root()));
     EXPECT_EQ(editor->text(), QStringLiteral("name.tx"));
     QTest::keyClick(editor, Qt::Key_Escape);
 }
@@ -202,32 +330,32 @@ TEST_F(ShellListViewTest, F5KeepsSelectionCurrentRowAndScroll)
     show();
     const QModelIndex first = indexOf("file120");
     const QModelIndex second = indexOf("file150");
-    view.selectionModel()->select(first, QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    view.selectionModel()->setCurrentIndex(second, QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    view.verticalScrollBar()->setValue(90);
-    const int scrolled = view.verticalScrollBar()->value();
+    view()->selectionModel()->select(first, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    view()->selectionModel()->setCurrentIndex(second, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    view()->verticalScrollBar()->setValue(90);
+    const int scrolled = view()->verticalScrollBar()->value();
     ASSERT_GT(scrolled, 0);
 
     // New names sort in before the selected rows and push them down.
     tree.write("a-new");
     tree.write("b-new");
     ::unlink(tree.path("file10").c_str());
-    QTest::keyClick(&view, Qt::Key_F5);
+    QTest::keyClick(view(), Qt::Key_F5);
 
-    EXPECT_EQ(view.shellModel()->rowCount(), 301);
+    EXPECT_EQ(model()->rowCount(), 301);
     std::vector<std::string> selected;
-    for (const QModelIndex &index : view.selectionModel()->selectedRows())
-        selected.emplace_back(view.shellModel()->rawName(index.row()));
+    for (const QModelIndex &index : view()->selectionModel()->selectedRows())
+        selected.emplace_back(list->rows().rawName(index.row()));
     std::sort(selected.begin(), selected.end());
     EXPECT_EQ(selected, (std::vector<std::string>{"file120", "file150"}));
-    EXPECT_EQ(view.currentIndex().row(), rowNamed(view, "file150"));
-    EXPECT_EQ(view.verticalScrollBar()->value(), scrolled);
+    EXPECT_EQ(view()->currentIndex().row(), rowNamed(*list, "file150"));
+    EXPECT_EQ(view()->verticalScrollBar()->value(), scrolled);
 
     // The current item is gone: the focus stays at its height.
-    const int row = view.currentIndex().row();
+    const int row = view()->currentIndex().row();
     ::unlink(tree.path("file150").c_str());
-    view.refresh();
-    EXPECT_EQ(view.currentIndex().row(), row);
+    list->refresh();
+    EXPECT_EQ(view()->currentIndex().row(), row);
 }
 
 TEST_F(ShellListViewTest, OnChangeReportsSelectionAndFocus)
@@ -236,12 +364,12 @@ TEST_F(ShellListViewTest, OnChangeReportsSelectionAndFocus)
         tree.write("f" + std::to_string(i));
     show();
     std::vector<std::pair<int, TItemChange>> changes;
-    view.OnChange = [&](QObject *sender, framework::TListItem *item, TItemChange change) {
-        EXPECT_EQ(sender, &view);
-        changes.emplace_back(item ? item->index() : -1, change);
+    list->OnChange = [&](framework::TObject *sender, framework::TListItem *item, TItemChange change) {
+        EXPECT_EQ(sender, list);
+        changes.emplace_back(item ? item->Index() : -1, change);
     };
 
-    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.visualRect(view.shellModel()->index(2, 0)).center());
+    QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, view()->visualRect(model()->index(2, 0)).center());
     ASSERT_FALSE(changes.empty());
     for (const auto &change : changes) {
         EXPECT_EQ(change.first, 2);
@@ -249,13 +377,13 @@ TEST_F(ShellListViewTest, OnChangeReportsSelectionAndFocus)
     }
 
     changes.clear();
-    QTest::keyClick(&view, Qt::Key_Down);
+    QTest::keyClick(view(), Qt::Key_Down);
     EXPECT_TRUE(std::count(changes.begin(), changes.end(), std::make_pair(2, TItemChange::ctState)));
     EXPECT_TRUE(std::count(changes.begin(), changes.end(), std::make_pair(3, TItemChange::ctState)));
 
     // Select all touches every row at once: one report for the whole list.
     changes.clear();
-    view.selectAll();
+    view()->selectAll();
     EXPECT_EQ(changes, (std::vector<std::pair<int, TItemChange>>{{-1, TItemChange::ctState}}));
 }
 
@@ -265,21 +393,21 @@ TEST_F(ShellListViewTest, AFolderThatCannotBeReadShowsNoRows)
     tree.write("gone/a");
     tree.write("not-a-folder");
     show("gone");
-    ASSERT_EQ(view.shellModel()->rowCount(), 1);
+    ASSERT_EQ(model()->rowCount(), 1);
 
     ::unlink(tree.path("gone/a").c_str());
     ::rmdir(tree.path("gone").c_str());
-    view.refresh();
-    EXPECT_EQ(view.shellModel()->rowCount(), 0);
-    EXPECT_FALSE(view.shellModel()->readable());
+    list->refresh();
+    EXPECT_EQ(model()->rowCount(), 0);
+    EXPECT_FALSE(list->rows().readable());
 
-    view.setFolder(folderId(tree.root()).child(shell::ItemKind::FileSystem, "not-a-folder"));
-    EXPECT_EQ(view.shellModel()->rowCount(), 0);
+    list->setFolder(folderId(tree.root()).child(shell::ItemKind::FileSystem, "not-a-folder"));
+    EXPECT_EQ(model()->rowCount(), 0);
 
     if (::geteuid() != 0) { // the superuser reads every folder
         tree.mkdir("locked", 0);
-        view.setFolder(folderId(tree.path("locked")));
-        EXPECT_EQ(view.shellModel()->rowCount(), 0);
+        list->setFolder(folderId(tree.path("locked")));
+        EXPECT_EQ(model()->rowCount(), 0);
     }
 }
 
@@ -288,38 +416,37 @@ TEST_F(ShellListViewTest, NamesThatAreNotUtf8KeepTheirBytes)
     const std::string raw = "caf\xe9-\xff.txt"; // Latin-1 bytes, not UTF-8
     tree.write(raw);
     show();
-    const int row = rowNamed(view, raw);
+    const int row = rowNamed(*list, raw);
     ASSERT_GE(row, 0);
-    const ShellListModel &model = *view.shellModel();
-    EXPECT_EQ(model.rawName(row), raw);
-    EXPECT_EQ(model.itemId(row).last().name, raw);
-    EXPECT_EQ(model.displayName(row), QStringLiteral("caf\uFFFD-\uFFFD.txt"));
-    EXPECT_FALSE(model.index(row, 3).data().toString().isEmpty()) << "details are read with the raw name";
+    EXPECT_EQ(list->rows().rawName(row), raw);
+    EXPECT_EQ(list->rows().itemId(row).last().name, raw);
+    EXPECT_EQ(model()->index(row, 0).data().toString(), QStringLiteral("caf\uFFFD-\uFFFD.txt"));
+    EXPECT_FALSE(model()->index(row, 3).data().toString().isEmpty()) << "details are read with the raw name";
 
     // Committing the shown text unchanged renames nothing.
-    view.setCurrentIndex(model.index(row, 0));
-    view.edit(view.currentIndex());
-    auto *editor = view.findChild<QLineEdit *>();
+    view()->setCurrentIndex(model()->index(row, 0));
+    view()->edit(view()->currentIndex());
+    auto *editor = view()->findChild<QLineEdit *>();
     ASSERT_NE(editor, nullptr);
     QTest::keyClick(editor, Qt::Key_Return);
     settle();
     struct stat st;
     EXPECT_EQ(::lstat(tree.path(raw).c_str(), &st), 0);
-    EXPECT_EQ(rowNamed(view, raw), row);
+    EXPECT_EQ(rowNamed(*list, raw), row);
 
     // A new name reaches the file through its original bytes (F2 starts the edit).
-    QTest::keyClick(&view, Qt::Key_F2);
-    editor = qobject_cast<QLineEdit *>(view.indexWidget(view.currentIndex()));
+    QTest::keyClick(view(), Qt::Key_F2);
+    editor = qobject_cast<QLineEdit *>(view()->indexWidget(view()->currentIndex()));
     ASSERT_NE(editor, nullptr);
     editor->setText(QStringLiteral("caf\u00e9-fixed.txt"));
     QTest::keyClick(editor, Qt::Key_Return);
     settle();
     EXPECT_NE(::lstat(tree.path(raw).c_str(), &st), 0);
     EXPECT_EQ(::lstat(tree.path("caf\xc3\xa9-fixed.txt").c_str(), &st), 0);
-    const int renamed = rowNamed(view, "caf\xc3\xa9-fixed.txt");
+    const int renamed = rowNamed(*list, "caf\xc3\xa9-fixed.txt");
     ASSERT_GE(renamed, 0);
-    EXPECT_EQ(view.currentIndex().row(), renamed);
-    EXPECT_TRUE(view.selectionModel()->isRowSelected(renamed, {}));
+    EXPECT_EQ(view()->currentIndex().row(), renamed);
+    EXPECT_TRUE(view()->selectionModel()->isRowSelected(renamed, {}));
 }
 
 TEST_F(ShellListViewTest, ARefusedNameShowsTheErrorBoxAndKeepsTheItem)
@@ -327,24 +454,68 @@ TEST_F(ShellListViewTest, ARefusedNameShowsTheErrorBoxAndKeepsTheItem)
     tree.write("one.txt");
     tree.write("two.txt");
     show();
-    QStringList boxes;
-    auto *app = framework::TApplication::instance();
-    app->setErrorBoxPresenter([&](const QString &, const QString &text) { boxes << text; });
+    frameworktest::ErrorBoxRecorder recorder;
 
     select("one.txt");
-    view.edit(view.currentIndex());
-    auto *editor = view.findChild<QLineEdit *>();
+    view()->edit(view()->currentIndex());
+    auto *editor = view()->findChild<QLineEdit *>();
     ASSERT_NE(editor, nullptr);
     editor->setText(QStringLiteral("two.txt")); // taken: never replaced
     QTest::keyClick(editor, Qt::Key_Return);
     settle();
-    app->setErrorBoxPresenter(nullptr);
 
-    ASSERT_EQ(boxes.size(), 1);
-    EXPECT_TRUE(boxes.front().contains(QStringLiteral("one.txt"))) << boxes.front().toStdString();
-    EXPECT_EQ(rowNames(view), (std::vector<std::string>{"one.txt", "two.txt"}));
+    ASSERT_EQ(recorder.boxes.size(), 1u);
+    EXPECT_NE(recorder.boxes.front().second.find("one.txt"), std::string::npos) << recorder.boxes.front().second;
+    EXPECT_EQ(rowNames(*list), (std::vector<std::string>{"one.txt", "two.txt"}));
     struct stat st;
     EXPECT_EQ(::lstat(tree.path("one.txt").c_str(), &st), 0);
+}
+
+TEST_F(ShellListViewTest, TheContextMenuActsOnTheActionRow)
+{
+    tree.write("one.txt");
+    tree.write("two.txt");
+    show();
+    select("two.txt");
+    QTimer::singleShot(0, [] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        for (QAction *action : menu->actions()) {
+            if (action->text().remove(QLatin1Char('&')) == QStringLiteral("Rename"))
+                menu->setActiveAction(action);
+        }
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5), view()->viewport()->mapToGlobal(QPoint(5, 5)));
+    QCoreApplication::sendEvent(view()->viewport(), &event);
+    EXPECT_NE(view()->indexWidget(indexOf("two.txt")), nullptr);
+    EXPECT_EQ(view()->indexWidget(indexOf("one.txt")), nullptr);
+
+    // With nothing selected there is no menu.
+    QTest::keyClick(qobject_cast<QLineEdit *>(view()->indexWidget(indexOf("two.txt"))), Qt::Key_Escape);
+    view()->clearSelection();
+    QContextMenuEvent none(QContextMenuEvent::Keyboard, QPoint(5, 5), view()->viewport()->mapToGlobal(QPoint(5, 5)));
+    QCoreApplication::sendEvent(view()->viewport(), &none);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+}
+
+TEST_F(ShellListViewTest, WhatLiesInTheTrashKeepsItsName)
+{
+    tree.write("doomed.txt");
+    ASSERT_TRUE(shell::FileOperations::moveToTrash(folderId(tree.path("doomed.txt"))).ok);
+    form.Show();
+    list->setFolder(shell::ItemIdList().child(shell::ItemKind::Trash, {}));
+    const int row = rowNamed(*list, "doomed.txt");
+    ASSERT_GE(row, 0);
+    const QModelIndex index = model()->index(row, 0);
+    view()->setCurrentIndex(index);
+    QTest::keyClick(view(), Qt::Key_F2);
+    EXPECT_EQ(view()->indexWidget(index), nullptr);
+    view()->edit(index);
+    EXPECT_EQ(view()->indexWidget(index), nullptr);
+    list->startRename(row);
+    EXPECT_EQ(view()->indexWidget(index), nullptr);
+    std::filesystem::remove_all(shell::Trash::homeTrashPath());
 }
 
 TEST_F(ShellListViewTest, ReadsThatTakeLongerFinishInTheBackground)
@@ -355,49 +526,74 @@ TEST_F(ShellListViewTest, ReadsThatTakeLongerFinishInTheBackground)
         tree.write("a/file" + std::to_string(i));
         tree.write("b/other" + std::to_string(i));
     }
+    list->rows().setReader(gate.reader());
     show("a");
     select("file20");
-    view.shellModel()->setReadWait(0);
+    list->rows().setReadWait(0);
 
-    // Another folder: the old rows go at once, whether or not the new ones are in yet.
-    view.setFolder(folderId(tree.path("b")));
-    EXPECT_EQ(view.folder(), folderId(tree.path("b")));
-    if (view.isReading()) {
-        EXPECT_EQ(view.shellModel()->rowCount(), 0);
-    }
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !view.isReading(); }, 10000));
-    EXPECT_EQ(view.shellModel()->rowCount(), 50);
-    EXPECT_EQ(view.shellModel()->rawName(0), "other0");
+    // Another folder: the old rows go at once, before the new ones are in.
+    gate.close();
+    list->setFolder(folderId(tree.path("b")));
+    ASSERT_TRUE(list->isReading());
+    EXPECT_EQ(list->folder(), folderId(tree.path("b")));
+    EXPECT_EQ(list->rows().rowCount(), 0);
+    EXPECT_EQ(model()->rowCount(), 0);
+    EXPECT_EQ(view()->viewport()->cursor().shape(), Qt::BusyCursor);
+    gate.open();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !list->isReading(); }, 10000));
+    EXPECT_EQ(model()->rowCount(), 50);
+    EXPECT_EQ(list->rows().rawName(0), "other0");
+    EXPECT_NE(view()->viewport()->cursor().shape(), Qt::BusyCursor);
 
     // F5 in the background: the rows stay until the new ones are in, then the selection is back.
     select("other30");
     tree.write("b/another");
-    QTest::keyClick(&view, Qt::Key_F5);
-    if (view.isReading()) {
-        EXPECT_EQ(view.shellModel()->rowCount(), 50);
-    }
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !view.isReading(); }, 10000));
-    EXPECT_EQ(view.shellModel()->rowCount(), 51);
-    EXPECT_EQ(view.currentIndex().row(), rowNamed(view, "other30"));
-    EXPECT_TRUE(view.selectionModel()->isRowSelected(rowNamed(view, "other30"), {}));
+    gate.close();
+    QTest::keyClick(view(), Qt::Key_F5);
+    ASSERT_TRUE(list->isReading());
+    EXPECT_EQ(list->rows().rowCount(), 50);
+    EXPECT_EQ(model()->rowCount(), 50);
+    EXPECT_EQ(view()->currentIndex().row(), rowNamed(*list, "other30"));
+    gate.open();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !list->isReading(); }, 10000));
+    EXPECT_EQ(model()->rowCount(), 51);
+    EXPECT_EQ(view()->currentIndex().row(), rowNamed(*list, "other30"));
+    EXPECT_TRUE(rowSelected("other30"));
+}
+
+TEST_F(ShellListViewTest, TheModelKeepsItsPromisesAcrossFoldersAndReReads)
+{
+    tree.mkdir("a/deeper");
+    for (int i = 0; i < 20; ++i)
+        tree.write("a/f" + std::to_string(i));
+    show();
+    frameworktest::ModelChecker checker(model());
+    list->setFolder(folderId(tree.path("a")));
+    select("f3");
+    tree.write("a/new");
+    list->refresh();
+    list->setFolder(shell::ItemIdList().child(shell::ItemKind::Computer, {}));
+    list->setFolder(folderId(tree.path("a/deeper")));
+    EXPECT_EQ(model()->rowCount(), 0);
 }
 
 TEST_F(ShellListViewTest, TheTreeFollowsFoldersOpenedInTheList)
 {
     tree.mkdir("outer/inner");
-    framework::TShellTreeView folders;
-    folders.setShellListView(&view);
-    view.setShellTreeView(&folders);
-    view.loaded();
-    folders.loaded();
+    auto *folders = new framework::TShellTreeView(&form);
+    folders->setAlign(framework::TAlign::alLeft);
+    folders->setShellListView(list);
+    list->setShellTreeView(folders);
+    list->loaded();
+    folders->loaded();
     show("outer");
 
     select("inner");
-    QTest::keyClick(&view, Qt::Key_Return);
-    EXPECT_TRUE(shell::Namespace::sameObject(folders.selectedFolder(), folderId(tree.path("outer/inner"))));
-    QTest::keyClick(&view, Qt::Key_Backspace);
-    EXPECT_TRUE(shell::Namespace::sameObject(folders.selectedFolder(), folderId(tree.path("outer"))));
-    EXPECT_EQ(view.folder(), folderId(tree.path("outer")));
+    QTest::keyClick(view(), Qt::Key_Return);
+    EXPECT_TRUE(shell::Namespace::sameObject(folders->selectedFolder(), folderId(tree.path("outer/inner"))));
+    QTest::keyClick(view(), Qt::Key_Backspace);
+    EXPECT_TRUE(shell::Namespace::sameObject(folders->selectedFolder(), folderId(tree.path("outer"))));
+    EXPECT_EQ(list->folder(), folderId(tree.path("outer")));
 }
 
 TEST_F(ShellListViewTest, TypingFindsARowByTheStartOfItsName)
@@ -405,10 +601,10 @@ TEST_F(ShellListViewTest, TypingFindsARowByTheStartOfItsName)
     for (const char *name : {"alpha", "Beta.txt", "beta2.txt", "gamma"})
         tree.write(name);
     show();
-    view.setFocus();
-    QTest::keyClicks(&view, "BET");
-    EXPECT_EQ(view.currentIndex().row(), rowNamed(view, "Beta.txt"));
+    view()->setFocus();
+    QTest::keyClicks(view(), "BET");
+    EXPECT_EQ(view()->currentIndex().row(), rowNamed(*list, "Beta.txt"));
     QTest::qWait(QApplication::keyboardInputInterval() + 50);
-    QTest::keyClicks(&view, "g");
-    EXPECT_EQ(view.currentIndex().row(), rowNamed(view, "gamma"));
+    QTest::keyClicks(view(), "g");
+    EXPECT_EQ(view()->currentIndex().row(), rowNamed(*list, "gamma"));
 }

@@ -1,11 +1,15 @@
-// Helpers shared by the folder tree's tests.
+// Helpers shared by the folder tree's tests: a form holding a tree and its linked list, the nodes
+// by path, the view's index of a node, and permissions enforced for root.
 #pragma once
 
-#include "framework/ShellTreeModel.h"
+#include "framework/TForm.h"
+#include "framework/TShellListView.h"
 #include "framework/TShellTreeView.h"
+#include "framework/qt/QtWidgets.h"
 #include "shell/Namespace.h"
 
 #include <QModelIndex>
+#include <QTreeView>
 
 #include <cstring>
 #include <linux/capability.h>
@@ -23,24 +27,43 @@ inline std::string pathOf(const shell::ItemIdList &id)
 
 inline std::string selectedPath(const framework::TShellTreeView &tree)
 {
-    return tree.selected().isValid() ? pathOf(tree.selectedFolder()) : std::string("<none>");
+    return tree.Selected() ? pathOf(tree.selectedFolder()) : std::string("<none>");
 }
 
-// The node that stands for a path among the nodes read so far; invalid if there is none.
-inline QModelIndex nodeFor(const framework::TShellTreeView &tree, const std::string &path)
+// The node that stands for a path among the nodes read so far; null if there is none.
+inline framework::ShellTreeNode *nodeFor(const framework::TShellTreeView &tree, const std::string &path)
 {
     const std::optional<shell::ItemIdList> id = shell::Namespace::parsePath(path);
-    if (!id)
-        return {};
-    framework::ShellTreeModel *model = tree.shellModel();
-    QModelIndex node = model->desktopIndex();
-    for (const shell::ItemStep &step : id->steps()) {
-        if (!node.isValid() || !model->childrenRead(node))
-            return {};
-        node = model->findChild(node, step);
-    }
-    return node;
+    return id ? tree.nodes().loadedNodeFor(*id) : nullptr;
 }
+
+// The tree's view and a node's row in it.
+inline QTreeView *viewOf(const framework::TShellTreeView &tree)
+{
+    return framework::qt::treeViewOf(&tree);
+}
+inline QModelIndex indexOf(const framework::TShellTreeView &tree, const framework::ShellTreeNode *node)
+{
+    return framework::qt::treeIndexOf(&tree, node);
+}
+
+// A form of 300 x 400 with the tree filling it and its linked list, hidden, beside it.
+struct TreeForm {
+    TreeForm()
+    {
+        form.setClientSize(300, 400);
+        list = new framework::TShellListView(&form);
+        list->setVisible(false);
+        tree = new framework::TShellTreeView(&form);
+        tree->setAlign(framework::TAlign::alClient);
+        tree->setShellListView(list);
+        list->setShellTreeView(tree);
+    }
+
+    framework::TForm form;
+    framework::TShellListView *list = nullptr;
+    framework::TShellTreeView *tree = nullptr;
+};
 
 // Tests run as root here, and root reads every folder. While this lives, the calling thread
 // loses the capabilities that override file permissions, so unreadable folders are unreadable.

@@ -1,30 +1,40 @@
-// The folder tree: start state, the path setter's rules, scrolling, selection, hostile folders.
+// The folder tree: start state, the path setter's rules, scrolling, selection, hostile folders,
+// and its model's promises to the view.
 #include "ShellTreeTestSupport.h"
 #include "TempTree.h"
 
 #include "framework/Exception.h"
-#include "framework/ShellTreeModel.h"
 #include "framework/TApplication.h"
+#include "framework/TEdit.h"
 #include "framework/TShellChangeThread.h"
 #include "framework/TShellListView.h"
 #include "framework/TShellTreeView.h"
 #include "shell/Namespace.h"
 
+#include "FrameworkTestSupport.h"
+
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QScrollBar>
-#include <QVBoxLayout>
 #include <QTest>
+#include <QTimer>
 
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 
+using framework::ShellTreeNode;
 using framework::TShellTreeView;
+using shelltreetest::indexOf;
 using shelltreetest::nodeFor;
 using shelltreetest::pathOf;
 using shelltreetest::selectedPath;
+using shelltreetest::viewOf;
 
 namespace {
 
@@ -33,19 +43,24 @@ const shell::ItemIdList kComputer = shell::ItemIdList().child(shell::ItemKind::C
 class ShellTreeViewTest : public ::testing::Test
 {
 protected:
-    ShellTreeViewTest() { tree.setShellListView(&list); }
-
     std::string path(std::string_view relative) const { return files.path(relative); }
 
-    void expectAncestorsExpanded(const QModelIndex &node)
+    void show()
     {
-        for (QModelIndex n = node.parent(); n.isValid(); n = n.parent())
-            EXPECT_TRUE(tree.isExpanded(n)) << n.data().toString().toStdString();
+        window.form.Show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(framework::qt::widgetOf(&window.form)));
+    }
+
+    void expectAncestorsExpanded(const ShellTreeNode *node)
+    {
+        for (const ShellTreeNode *n = node->parent(); n && n != tree.nodes().top(); n = n->parent())
+            EXPECT_TRUE(viewOf(tree)->isExpanded(indexOf(tree, n))) << tree.displayName(n);
     }
 
     testsupport::TempTree files;
-    framework::TShellListView list;
-    TShellTreeView tree;
+    shelltreetest::TreeForm window;
+    framework::TShellListView &list = *window.list;
+    TShellTreeView &tree = *window.tree;
 };
 
 TEST_F(ShellTreeViewTest, LoadedCreatesTheDesktopNodeExpandedAndSelected)
@@ -53,30 +68,32 @@ TEST_F(ShellTreeViewTest, LoadedCreatesTheDesktopNodeExpandedAndSelected)
     const std::string desktopDir = std::string(std::getenv("HOME")) + "/Desktop";
     std::filesystem::create_directories(desktopDir);
     tree.setAutoRefresh(true);
+    QAbstractItemModel *model = viewOf(tree)->model();
 
     // Still being loaded: no nodes, and the path setter does nothing.
-    EXPECT_EQ(tree.shellModel()->rowCount(), 0);
-    EXPECT_FALSE(tree.selected().isValid());
+    EXPECT_EQ(model->rowCount(), 0);
+    EXPECT_EQ(tree.Selected(), nullptr);
     EXPECT_EQ(tree.changeWatch(), nullptr);
 
     tree.loaded();
-    ASSERT_EQ(tree.shellModel()->rowCount(), 1);
-    const QModelIndex desktop = tree.shellModel()->index(0, 0);
+    ASSERT_EQ(model->rowCount(), 1);
+    const QModelIndex desktop = model->index(0, 0);
     EXPECT_EQ(desktop.data().toString(), QStringLiteral("Desktop"));
-    EXPECT_TRUE(tree.isExpanded(desktop));
-    EXPECT_EQ(tree.selected(), desktop);
+    EXPECT_TRUE(viewOf(tree)->isExpanded(desktop));
+    EXPECT_EQ(viewOf(tree)->currentIndex(), desktop);
+    EXPECT_EQ(tree.Selected(), tree.nodes().desktop());
     EXPECT_TRUE(tree.selectedFolder().isDesktop());
-    EXPECT_GT(tree.shellModel()->rowCount(desktop), 0);
-    const QModelIndex computer = tree.shellModel()->findChild(desktop, {shell::ItemKind::Computer, {}});
-    ASSERT_TRUE(computer.isValid());
-    EXPECT_EQ(computer.data().toString(), QStringLiteral("Computer"));
-    EXPECT_FALSE(tree.isExpanded(computer)); // read when it is first expanded
-    EXPECT_FALSE(tree.shellModel()->childrenRead(computer));
+    EXPECT_GT(model->rowCount(desktop), 0);
+    const ShellTreeNode *computer = tree.nodes().findChild(tree.nodes().desktop(), {shell::ItemKind::Computer, {}});
+    ASSERT_NE(computer, nullptr);
+    EXPECT_EQ(indexOf(tree, computer).data().toString(), QStringLiteral("Computer"));
+    EXPECT_FALSE(viewOf(tree)->isExpanded(indexOf(tree, computer))); // read when it is first expanded
+    EXPECT_FALSE(computer->childrenRead());
 
     // The look the window's layout asks for.
-    EXPECT_FALSE(tree.rootIsDecorated());
-    EXPECT_EQ(tree.indentation(), 19);
-    EXPECT_TRUE(tree.isHeaderHidden());
+    EXPECT_FALSE(viewOf(tree)->rootIsDecorated());
+    EXPECT_EQ(viewOf(tree)->indentation(), 19);
+    EXPECT_TRUE(viewOf(tree)->isHeaderHidden());
 
     // The watch starts on the desktop's folder.
     ASSERT_NE(tree.changeWatch(), nullptr);
@@ -131,7 +148,7 @@ TEST_P(PathSetterRules, Apply)
         tree.loaded();
     if (c.navigateFirst)
         tree.setPath(path(c.navigateFirst));
-    const QModelIndex before = tree.selected();
+    const ShellTreeNode *before = tree.Selected();
     list.setFolder(kComputer); // tells whether the setter touched the list
 
     std::optional<shelltreetest::PermissionsEnforced> enforced;
@@ -143,17 +160,20 @@ TEST_P(PathSetterRules, Apply)
         tree.setPath(text);
         EXPECT_EQ(selectedPath(tree), path(c.selects)) << c.what;
         EXPECT_EQ(pathOf(list.folder()), path(c.selects)) << c.what;
-        expectAncestorsExpanded(tree.selected());
+        ASSERT_NE(tree.Selected(), nullptr);
+        EXPECT_EQ(viewOf(tree)->currentIndex(), indexOf(tree, tree.Selected())) << c.what;
+        expectAncestorsExpanded(tree.Selected());
         break;
     }
     case Outcome::Nothing:
         tree.setPath(text);
-        EXPECT_EQ(tree.selected(), before) << c.what;
+        EXPECT_EQ(tree.Selected(), before) << c.what;
         EXPECT_EQ(list.folder(), kComputer) << c.what;
         break;
     case Outcome::NoNodeNoError:
         EXPECT_NO_THROW(tree.setPath(text)) << c.what;
-        EXPECT_FALSE(tree.selected().isValid()) << c.what;
+        EXPECT_EQ(tree.Selected(), nullptr) << c.what;
+        EXPECT_FALSE(viewOf(tree)->currentIndex().isValid()) << c.what;
         EXPECT_EQ(list.folder(), kComputer) << c.what;
         break;
     case Outcome::InvalidPath:
@@ -163,7 +183,7 @@ TEST_P(PathSetterRules, Apply)
         } catch (const framework::EInvalidPath &error) {
             EXPECT_EQ(error.message(), "Fehler beim Festlegen des Pfades: \"" + text + "\"") << c.what;
         }
-        EXPECT_EQ(tree.selected(), before) << c.what;
+        EXPECT_EQ(tree.Selected(), before) << c.what;
         EXPECT_EQ(list.folder(), kComputer) << c.what;
         break;
     }
@@ -195,14 +215,14 @@ TEST_F(ShellTreeViewTest, NavigationNeverCollapsesANode)
     tree.loaded();
     tree.setPath(path("z/y"));
     tree.setPath(path("a/b/c/"));
-    const QModelIndex sib = nodeFor(tree, path("a/sib"));
-    tree.shellModel()->readChildren(sib);
-    tree.expand(sib);
+    ShellTreeNode *sib = nodeFor(tree, path("a/sib"));
+    ASSERT_NE(sib, nullptr);
+    viewOf(tree)->expand(indexOf(tree, sib)); // as the user opens it
 
     tree.setPath(path("a/sib/deeper/"));
     tree.setPath(path("z/"));
     for (const char *folder : {"a", "a/b", "a/sib", "z"})
-        EXPECT_TRUE(tree.isExpanded(nodeFor(tree, path(folder)))) << folder;
+        EXPECT_TRUE(viewOf(tree)->isExpanded(indexOf(tree, nodeFor(tree, path(folder))))) << folder;
     EXPECT_EQ(selectedPath(tree), path("z"));
 }
 
@@ -217,29 +237,45 @@ TEST_F(ShellTreeViewTest, SetTopItemScrollsTheNodeToTheFirstLine)
             .child(shell::ItemKind::FileSystem, "many")
             .child(shell::ItemKind::FileSystem, name);
     };
-    tree.resize(300, 200);
-    tree.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tree));
+    window.form.setClientSize(300, 200);
+    show();
     tree.loaded();
+    QTreeView *view = viewOf(tree);
 
     tree.followList(onDesktop("d110"));
     ASSERT_EQ(selectedPath(tree), many + "/d110");
-    tree.setTopItem(tree.selected());
-    EXPECT_EQ(tree.visualRect(tree.selected()).top(), 0);
-    EXPECT_EQ(tree.indexAt(QPoint(1, 1)), tree.selected());
+    tree.setTopItem(tree.Selected());
+    const QModelIndex selected = indexOf(tree, tree.Selected());
+    EXPECT_EQ(view->visualRect(selected).top(), 0);
+    EXPECT_EQ(view->indexAt(QPoint(1, 1)), selected);
+    EXPECT_EQ(tree.TopItem(), tree.Selected());
 
     // Near the end fewer nodes follow than fill the tree: as near as scrolling reaches.
     tree.followList(onDesktop("d158"));
-    tree.setTopItem(tree.selected());
-    EXPECT_EQ(tree.verticalScrollBar()->value(), tree.verticalScrollBar()->maximum());
-    EXPECT_GT(tree.visualRect(tree.selected()).top(), 0);
-    EXPECT_TRUE(tree.viewport()->rect().contains(tree.visualRect(tree.selected())));
+    tree.setTopItem(tree.Selected());
+    const QModelIndex nearEnd = indexOf(tree, tree.Selected());
+    EXPECT_EQ(view->verticalScrollBar()->value(), view->verticalScrollBar()->maximum());
+    EXPECT_GT(view->visualRect(nearEnd).top(), 0);
+    EXPECT_TRUE(view->viewport()->rect().contains(view->visualRect(nearEnd)));
 
     // No node: nothing moves.
-    tree.verticalScrollBar()->setValue(3);
-    tree.setTopItem(QModelIndex());
-    EXPECT_EQ(tree.verticalScrollBar()->value(), 3);
+    view->verticalScrollBar()->setValue(3);
+    tree.setTopItem(nullptr);
+    EXPECT_EQ(view->verticalScrollBar()->value(), 3);
     std::filesystem::remove_all(std::string(std::getenv("HOME")) + "/Desktop");
+}
+
+TEST_F(ShellTreeViewTest, ATopItemSetWhileHiddenTakesWhenTheTreeShows)
+{
+    files.mkdir("deep");
+    for (int i = 0; i < 60; ++i)
+        files.mkdir("deep/d" + std::to_string(100 + i));
+    window.form.setClientSize(300, 200);
+    tree.loaded();
+    tree.setPath(path("deep/d130/"));
+    tree.setTopItem(tree.Selected()); // the form is not shown yet
+    show();
+    EXPECT_EQ(viewOf(tree)->indexAt(QPoint(1, 1)), indexOf(tree, tree.Selected()));
 }
 
 TEST_F(ShellTreeViewTest, UserSelectionMovesTheListAndTheWatchThePathSetterOnlyTheList)
@@ -253,7 +289,8 @@ TEST_F(ShellTreeViewTest, UserSelectionMovesTheListAndTheWatchThePathSetterOnlyT
     EXPECT_EQ(pathOf(list.folder()), path("a/b"));
     EXPECT_EQ(tree.changeWatch(), watchAtStart); // the path setter leaves the watch alone
 
-    tree.setCurrentIndex(tree.selected().parent()); // as a click or an arrow key does
+    // As a click or an arrow key does.
+    viewOf(tree)->setCurrentIndex(indexOf(tree, tree.Selected()->parent()));
     EXPECT_EQ(selectedPath(tree), path("a"));
     EXPECT_EQ(pathOf(list.folder()), path("a"));
     ASSERT_NE(tree.changeWatch(), nullptr);
@@ -271,64 +308,130 @@ TEST_F(ShellTreeViewTest, RightClickLeavesTheSelectionAlone)
 {
     files.mkdir("a");
     files.mkdir("b");
-    tree.resize(300, 400);
-    tree.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tree));
+    show();
     tree.loaded();
     tree.setPath(path("a/"));
-    const QModelIndex other = nodeFor(tree, path("b"));
-    tree.scrollTo(other);
-    QTest::mouseClick(tree.viewport(), Qt::RightButton, {}, tree.visualRect(other).center());
+    QTreeView *view = viewOf(tree);
+    const QModelIndex other = indexOf(tree, nodeFor(tree, path("b")));
+    view->scrollTo(other);
+    QTest::mouseClick(view->viewport(), Qt::RightButton, {}, view->visualRect(other).center());
     EXPECT_EQ(selectedPath(tree), path("a"));
-    QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.visualRect(other).center());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(other).center());
     EXPECT_EQ(selectedPath(tree), path("b"));
+    EXPECT_EQ(pathOf(list.folder()), path("b")); // the user's choice shows in the list
+}
+
+// Picks the command of that text in the context menu as soon as it pops up.
+void chooseFromMenu(const QString &text)
+{
+    QTimer::singleShot(0, [text] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        for (QAction *action : menu->actions()) {
+            if (action->text().remove(QLatin1Char('&')) == text)
+                menu->setActiveAction(action);
+        }
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+}
+
+TEST_F(ShellTreeViewTest, TheContextMenuActsOnTheNodeUnderThePointer)
+{
+    files.mkdir("a");
+    files.mkdir("b");
+    show();
+    tree.loaded();
+    tree.setPath(path("a/"));
+    QTreeView *view = viewOf(tree);
+    const QModelIndex other = indexOf(tree, nodeFor(tree, path("b")));
+    view->scrollTo(other);
+    const QPoint at = view->visualRect(other).center();
+    chooseFromMenu(QStringLiteral("Rename"));
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, view->viewport()->mapToGlobal(at));
+    QCoreApplication::sendEvent(view->viewport(), &event);
+    // The editor is open on the node under the pointer; the selection stayed.
+    EXPECT_NE(view->indexWidget(other), nullptr);
+    EXPECT_EQ(selectedPath(tree), path("a"));
 }
 
 TEST_F(ShellTreeViewTest, SelectionShowsOnlyWhileTheTreeHasTheFocus)
 {
     files.mkdir("a");
-    QWidget window;
-    auto *layout = new QVBoxLayout(&window);
-    auto *other = new QLineEdit(&window);
-    layout->addWidget(other);
-    layout->addWidget(&tree);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    other->setFocus(Qt::OtherFocusReason);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return other->hasFocus(); }));
+    auto *other = new framework::TEdit(&window.form);
+    other->setAlign(framework::TAlign::alTop);
+    show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(framework::qt::widgetOf(&window.form)));
+    QWidget *otherWidget = framework::qt::widgetOf(other);
+    otherWidget->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return otherWidget->hasFocus(); }));
     tree.loaded();
     tree.setPath(path("a/"));
-    EXPECT_FALSE(tree.selectionModel()->isSelected(tree.selected()));
+    QTreeView *view = viewOf(tree);
+    const auto selectedShows = [&] { return view->selectionModel()->isSelected(indexOf(tree, tree.Selected())); };
+    EXPECT_FALSE(selectedShows());
 
-    tree.setFocus(Qt::TabFocusReason);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return tree.hasFocus(); }));
-    EXPECT_TRUE(tree.selectionModel()->isSelected(tree.selected()));
+    view->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->hasFocus(); }));
+    EXPECT_TRUE(selectedShows());
 
-    other->setFocus(Qt::TabFocusReason);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return other->hasFocus(); }));
-    EXPECT_FALSE(tree.selectionModel()->isSelected(tree.selected()));
+    otherWidget->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return otherWidget->hasFocus(); }));
+    EXPECT_FALSE(selectedShows());
     EXPECT_EQ(selectedPath(tree), path("a")); // still the selected node
-    tree.setParent(nullptr);
+}
+
+TEST_F(ShellTreeViewTest, FocusAloneNeverPicksANode)
+{
+    files.write("file.txt");
+    show();
+    tree.loaded();
+    tree.setPath(path("file.txt")); // a file has no node: none is selected
+    ASSERT_EQ(tree.Selected(), nullptr);
+    list.setFolder(kComputer);
+    QTreeView *view = viewOf(tree);
+    view->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->hasFocus(); }));
+    EXPECT_EQ(tree.Selected(), nullptr);
+    EXPECT_FALSE(view->currentIndex().isValid());
+    EXPECT_EQ(list.folder(), kComputer);
 }
 
 TEST_F(ShellTreeViewTest, RefusedRenameShowsInTheErrorBox)
 {
     files.mkdir("a/b");
-    tree.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tree));
+    show();
     tree.loaded();
     tree.setPath(path("a/b/"));
-    QStringList shown;
-    auto *app = framework::TApplication::instance();
-    app->setErrorBoxPresenter([&](const QString &, const QString &text) { shown << text; });
+    frameworktest::ErrorBoxRecorder recorder;
+    QAbstractItemModel *model = viewOf(tree)->model();
+    const QModelIndex selected = indexOf(tree, tree.Selected());
 
-    EXPECT_FALSE(tree.shellModel()->setData(tree.selected(), QStringLiteral("x/y")));
-    EXPECT_EQ(shown.size(), 1);
+    // What the view's editor hands the model when a name is committed.
+    EXPECT_FALSE(model->setData(selected, QStringLiteral("x/y")));
+    EXPECT_EQ(recorder.boxes.size(), 1u);
     EXPECT_EQ(selectedPath(tree), path("a/b"));
     // Leaving the shown text alone renames nothing.
-    EXPECT_FALSE(tree.shellModel()->setData(tree.selected(), tree.selected().data()));
-    EXPECT_EQ(shown.size(), 1);
-    app->setErrorBoxPresenter({});
+    EXPECT_FALSE(model->setData(selected, selected.data()));
+    EXPECT_EQ(recorder.boxes.size(), 1u);
+}
+
+TEST_F(ShellTreeViewTest, TheNameEditorRenamesThroughTheShell)
+{
+    files.mkdir("a/old");
+    show();
+    tree.loaded();
+    tree.setPath(path("a/old/"));
+    tree.startRename(tree.Selected());
+    QTreeView *view = viewOf(tree);
+    auto *editor = qobject_cast<QLineEdit *>(view->indexWidget(view->currentIndex()));
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QStringLiteral("new"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents(); // the editor commits through a queued call
+    EXPECT_TRUE(std::filesystem::is_directory(path("a/new")));
+    EXPECT_FALSE(std::filesystem::exists(path("a/old")));
+    EXPECT_EQ(selectedPath(tree), path("a/new"));
+    EXPECT_EQ(pathOf(list.folder()), path("a/new"));
 }
 
 TEST_F(ShellTreeViewTest, ShownFoldersWithoutSubFoldersLoseTheirExpandButton)
@@ -336,21 +439,20 @@ TEST_F(ShellTreeViewTest, ShownFoldersWithoutSubFoldersLoseTheirExpandButton)
     files.mkdir("p/branchy/x");
     files.mkdir("p/leaf");
     files.write("p/leaf/only-a-file");
-    tree.resize(300, 400);
-    tree.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tree));
+    show();
     tree.loaded();
     tree.setPath(path("p/branchy/"));
-    tree.setTopItem(tree.selected().parent()); // both rows on screen
-    const QModelIndex leaf = nodeFor(tree, path("p/leaf"));
-    const QModelIndex branchy = nodeFor(tree, path("p/branchy"));
-    ASSERT_TRUE(leaf.isValid());
+    tree.setTopItem(tree.Selected()->parent()); // both rows on screen
+    const ShellTreeNode *leaf = nodeFor(tree, path("p/leaf"));
+    const ShellTreeNode *branchy = nodeFor(tree, path("p/branchy"));
+    ASSERT_NE(leaf, nullptr);
+    QAbstractItemModel *model = viewOf(tree)->model();
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !tree.shellModel()->hasChildren(leaf); }, 5000));
-    EXPECT_TRUE(tree.shellModel()->hasChildren(branchy));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model->hasChildren(indexOf(tree, leaf)); }, 5000));
+    EXPECT_TRUE(model->hasChildren(indexOf(tree, branchy)));
     // Asked about, not read: nothing below them is listed yet.
-    EXPECT_FALSE(tree.shellModel()->childrenRead(leaf));
-    EXPECT_FALSE(tree.shellModel()->childrenRead(branchy));
+    EXPECT_FALSE(leaf->childrenRead());
+    EXPECT_FALSE(branchy->childrenRead());
 }
 
 TEST_F(ShellTreeViewTest, RenameKeepsTheBranchAndMovesToItsPlace)
@@ -359,17 +461,43 @@ TEST_F(ShellTreeViewTest, RenameKeepsTheBranchAndMovesToItsPlace)
     files.mkdir("a/m");
     tree.loaded();
     tree.setPath(path("a/b/c/"));
-    const QPersistentModelIndex renamed = nodeFor(tree, path("a/b"));
-    ASSERT_TRUE(tree.isExpanded(renamed));
+    QAbstractItemModel *model = viewOf(tree)->model();
+    const QPersistentModelIndex renamed = indexOf(tree, nodeFor(tree, path("a/b")));
+    ASSERT_TRUE(viewOf(tree)->isExpanded(renamed));
 
-    EXPECT_TRUE(tree.shellModel()->setData(renamed, QStringLiteral("z")));
+    frameworktest::ModelChecker checker(model);
+    EXPECT_TRUE(model->setData(renamed, QStringLiteral("z")));
     ASSERT_TRUE(renamed.isValid());
     EXPECT_EQ(renamed.data().toString(), QStringLiteral("z"));
     EXPECT_EQ(renamed.row(), 1); // after "m" now
-    EXPECT_TRUE(tree.isExpanded(renamed));
-    EXPECT_EQ(selectedPath(tree), path("a/z/c"));     // the selected node below it stays
-    EXPECT_EQ(pathOf(list.folder()), path("a/z/c"));  // and the list follows the new name
+    EXPECT_TRUE(viewOf(tree)->isExpanded(renamed));
+    EXPECT_EQ(selectedPath(tree), path("a/z/c"));    // the selected node below it stays
+    EXPECT_EQ(pathOf(list.folder()), path("a/z/c")); // and the list follows the new name
     EXPECT_TRUE(std::filesystem::is_directory(path("a/z/c")));
+}
+
+TEST_F(ShellTreeViewTest, TheModelKeepsItsPromisesWhileFoldersAreReadAgain)
+{
+    files.mkdir("w/a");
+    files.mkdir("w/c/inner");
+    files.mkdir("w/e");
+    tree.loaded();
+    tree.setPath(path("w/c/inner/"));
+    frameworktest::ModelChecker checker(viewOf(tree)->model());
+    // Rows go, rows come between the ones that stay, a branch below is read again.
+    ::rmdir(path("w/a").c_str());
+    files.mkdir("w/b");
+    files.mkdir("w/d");
+    files.mkdir("w/c/inner2");
+    tree.rereadAround(nodeFor(tree, path("w/c")));
+    std::vector<std::string> names;
+    const ShellTreeNode *w = nodeFor(tree, path("w"));
+    ASSERT_NE(w, nullptr);
+    for (const ShellTreeNode *child : w->children())
+        names.push_back(tree.displayName(child));
+    EXPECT_EQ(names, (std::vector<std::string>{"b", "c", "d", "e"}));
+    EXPECT_EQ(viewOf(tree)->model()->rowCount(indexOf(tree, w)), 4);
+    EXPECT_EQ(selectedPath(tree), path("w/c/inner"));
 }
 
 TEST_F(ShellTreeViewTest, HostileFoldersNeitherHangNorCrash)
@@ -381,33 +509,34 @@ TEST_F(ShellTreeViewTest, HostileFoldersNeitherHangNorCrash)
     files.mkdir("bad\xff" "name/inner");
     tree.loaded();
     tree.setPath(path("loop/"));
+    QTreeView *view = viewOf(tree);
+    QAbstractItemModel *model = view->model();
 
     {
         shelltreetest::PermissionsEnforced enforced;
         tree.setPath(path(""));
         // An unreadable folder shows no children and loses its expand button.
-        const QModelIndex locked = nodeFor(tree, path("locked"));
+        const QModelIndex locked = indexOf(tree, nodeFor(tree, path("locked")));
         ASSERT_TRUE(locked.isValid());
-        EXPECT_TRUE(tree.shellModel()->hasChildren(locked)); // not read yet: may have some
-        tree.expand(locked);
-        EXPECT_EQ(tree.shellModel()->rowCount(locked), 0);
-        EXPECT_FALSE(tree.shellModel()->hasChildren(locked));
-        EXPECT_FALSE(tree.isExpanded(locked));
+        EXPECT_TRUE(model->hasChildren(locked)); // not read yet: may have some
+        view->expand(locked);
+        EXPECT_EQ(model->rowCount(locked), 0);
+        EXPECT_FALSE(model->hasChildren(locked));
+        EXPECT_FALSE(view->isExpanded(locked));
         // A path through it cannot be parsed at all.
         EXPECT_THROW(tree.setPath(path("locked/in/")), framework::EInvalidPath);
     }
 
     // A link loop is walked only as far as asked.
     tree.setPath(path("loop/self/self/self/"));
-    EXPECT_EQ(tree.shellModel()->itemIdList(tree.selected()).depth(),
-              shell::Namespace::parsePath(path("loop"))->depth() + 3);
+    EXPECT_EQ(tree.selectedFolder().depth(), shell::Namespace::parsePath(path("loop"))->depth() + 3);
 
     // A name that is not UTF-8 shows readably and keeps its bytes.
     tree.setPath(path("bad\xff" "name/inner/"));
-    const QModelIndex bad = tree.selected().parent();
-    ASSERT_TRUE(bad.isValid());
-    EXPECT_EQ(bad.data().toString(), QStringLiteral("bad\uFFFDname"));
-    EXPECT_EQ(tree.shellModel()->itemIdList(bad).last().name, "bad\xff" "name");
+    const ShellTreeNode *bad = tree.Selected()->parent();
+    ASSERT_NE(bad, nullptr);
+    EXPECT_EQ(indexOf(tree, bad).data().toString(), QStringLiteral("bad\uFFFDname"));
+    EXPECT_EQ(tree.itemIdList(bad).last().name, "bad\xff" "name");
 }
 
 } // namespace

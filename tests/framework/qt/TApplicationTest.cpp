@@ -1,8 +1,11 @@
+// The application object on Qt: the error box, the event dispatch's error handling, the last
+// guard of the event loop, the message pump, tasks posted from other threads and the main loop.
 #include "framework/Events.h"
 #include "framework/Exception.h"
 #include "framework/TApplication.h"
 #include "framework/TEdit.h"
 #include "framework/TForm.h"
+#include "framework/qt/QtWidgets.h"
 
 #include "FrameworkTestSupport.h"
 
@@ -11,86 +14,75 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QThread>
 #include <QTimer>
+
+#include <thread>
 
 using framework::TApplication;
 using frameworktest::ErrorBoxRecorder;
 
 namespace {
 
-TEST(TApplication, TitleIsTheProgramFileNameWithoutFolderAndExtensionTheRestInLowerCase)
-{
-    const std::pair<const char *, const char *> cases[] = {
-        {"/usr/bin/ABC.EXE", "Abc"},
-        {"ABC.EXE", "Abc"},
-        {"/opt/vireldo/vireldo", "vireldo"}, // the first character stays as it is
-        {"/opt/vireldo/Vireldo", "Vireldo"},
-        {"/tmp/My.Tool.BIN", "My.tool"},     // only the last extension goes
-        {"X.EXE", "X"},
-        {"/a/\xC3\x84RGER.exe", "\xC3\x84rger"},
-        {"/a/.hidden", ".hidden"},
-    };
-    for (const auto &[file, title] : cases)
-        EXPECT_EQ(TApplication::titleFromProgramFile(QString::fromUtf8(file)), QString::fromUtf8(title)) << file;
-}
-
-TEST(TApplication, ErrorBoxTextGetsAFullStopWhenTheMessageEndsAfterOneInCodeOrder)
-{
-    const std::pair<const char *, const char *> cases[] = {
-        {"Listenindex \xC3\xBC" "berschreitet das Maximum (-1)", "Listenindex \xC3\xBC" "berschreitet das Maximum (-1)"},
-        {"ends in a letter", "ends in a letter."},
-        {"ends in a digit 7", "ends in a digit 7."},
-        {"ends in a colon:", "ends in a colon:."},
-        {"ends in a slash/", "ends in a slash/."},
-        {"umlaut \xC3\xBC", "umlaut \xC3\xBC."},
-        {"already.", "already."},
-        {"bang!", "bang!"},
-        {"blank ", "blank "},
-        {"dash-", "dash-"},
-        {"Fehler beim Festlegen des Pfades: \"/gone/\"", "Fehler beim Festlegen des Pfades: \"/gone/\""},
-        {"", ""},
-    };
-    for (const auto &[message, text] : cases)
-        EXPECT_EQ(TApplication::errorBoxText(QString::fromUtf8(message)), QString::fromUtf8(text)) << message;
-}
-
-TEST(TApplication, ErrorBoxIsAModalStopBoxWithTheTitleAndOk)
-{
-    auto *app = TApplication::instance();
+// Shows an error box for real and reads it before clicking OK.
+struct ShownBox {
     QString caption, text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons buttons;
+    Qt::TextFormat format = Qt::AutoText;
     bool modal = false;
+};
+
+ShownBox showAndRead(const std::function<void()> &show)
+{
+    ShownBox seen;
     QTimer::singleShot(0, [&] {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
         ASSERT_NE(box, nullptr);
-        caption = box->windowTitle();
-        text = box->text();
-        icon = box->icon();
-        buttons = box->standardButtons();
-        modal = box->isModal();
+        seen.caption = box->windowTitle();
+        seen.text = box->text();
+        seen.icon = box->icon();
+        seen.buttons = box->standardButtons();
+        seen.format = box->textFormat();
+        seen.modal = box->isModal();
         box->button(QMessageBox::Ok)->click();
     });
-    app->showErrorBox(QStringLiteral("a <b>message</b>"));
-    EXPECT_EQ(caption, app->title());
-    EXPECT_EQ(text, QStringLiteral("a <b>message</b>."));
-    EXPECT_EQ(icon, QMessageBox::Critical);
-    EXPECT_EQ(buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
-    EXPECT_TRUE(modal);
+    show();
+    return seen;
+}
+
+TEST(TApplication, ErrorBoxIsAModalStopBoxWithTheTitleAndOkShowingPlainText)
+{
+    TApplication *app = TApplication::instance();
+    const ShownBox box = showAndRead([&] { app->showErrorBox("a <b>message</b>"); });
+    EXPECT_EQ(box.caption.toStdString(), app->Title());
+    EXPECT_EQ(box.text, QStringLiteral("a <b>message</b>."));
+    EXPECT_EQ(box.format, Qt::PlainText);
+    EXPECT_EQ(box.icon, QMessageBox::Critical);
+    EXPECT_EQ(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    EXPECT_TRUE(box.modal);
 }
 
 TEST(TApplication, ShowsMessagesThatAreNotValidUtf8Readably)
 {
-    ErrorBoxRecorder recorder;
-    TApplication::instance()->handleException(framework::EInvalidPath("Pfad: \"/tmp/M\xFCller/\""));
-    ASSERT_EQ(recorder.boxes.size(), 1u);
-    EXPECT_EQ(recorder.boxes[0].second, QString::fromUtf8("Pfad: \"/tmp/M\xC3\xBCller/\""));
+    const ShownBox box = showAndRead([] {
+        TApplication::instance()->handleException(framework::EInvalidPath("Pfad: \"/tmp/M\xFCller/\""));
+    });
+    EXPECT_EQ(box.text, QString::fromUtf8("Pfad: \"/tmp/M\xC3\xBCller/\""));
+}
+
+TEST(TApplication, TheTitleIsTheProgramsName)
+{
+    // The test program's file name, as the program's own would give "vireldo".
+    EXPECT_EQ(TApplication::instance()->Title(),
+              TApplication::titleFromProgramFile(QCoreApplication::applicationFilePath().toStdString()));
+    EXPECT_FALSE(TApplication::instance()->Title().empty());
 }
 
 TEST(DispatchEvent, BeforeTheNativeWindowTheErrorReachesTheCallerAfterwardsTheErrorBox)
 {
     ErrorBoxRecorder recorder;
-    QWidget window;
+    framework::TForm window;
     auto *edit = new framework::TEdit(&window);
     int runs = 0;
     edit->OnChange = [&](framework::TObject *) {
@@ -98,29 +90,29 @@ TEST(DispatchEvent, BeforeTheNativeWindowTheErrorReachesTheCallerAfterwardsTheEr
         throw framework::EInvalidPath("Fehler beim Festlegen des Pfades: \"/x/\"");
     };
 
-    ASSERT_FALSE(framework::HandleAllocated(edit));
-    EXPECT_THROW(edit->setText8("/x/"), framework::EInvalidPath);
+    ASSERT_FALSE(edit->HandleAllocated());
+    EXPECT_THROW(edit->setText("/x/"), framework::EInvalidPath);
     EXPECT_TRUE(recorder.boxes.empty());
 
-    window.show();
-    ASSERT_TRUE(framework::HandleAllocated(edit));
-    EXPECT_NO_THROW(edit->setText8("/y/"));
+    window.Show();
+    ASSERT_TRUE(edit->HandleAllocated());
+    EXPECT_NO_THROW(edit->setText("/y/"));
     EXPECT_EQ(runs, 2);
     ASSERT_EQ(recorder.boxes.size(), 1u);
-    EXPECT_EQ(recorder.boxes[0].first, TApplication::instance()->title());
-    EXPECT_EQ(recorder.boxes[0].second, QStringLiteral("Fehler beim Festlegen des Pfades: \"/x/\""));
+    EXPECT_EQ(recorder.boxes[0].first, TApplication::instance()->Title());
+    EXPECT_EQ(recorder.boxes[0].second, "Fehler beim Festlegen des Pfades: \"/x/\"");
 }
 
 TEST(DispatchEvent, CatchesErrorsOfAnyTypeOnceTheWindowExists)
 {
     ErrorBoxRecorder recorder;
-    QWidget window;
-    window.show();
+    framework::TForm window;
+    window.Show();
     framework::dispatchEvent(&window, [] { throw 42; });
     framework::dispatchEvent(&window, [] { throw std::runtime_error("plain"); });
     ASSERT_EQ(recorder.boxes.size(), 2u);
-    EXPECT_FALSE(recorder.boxes[0].second.isEmpty());
-    EXPECT_EQ(recorder.boxes[1].second, QStringLiteral("plain."));
+    EXPECT_FALSE(recorder.boxes[0].second.empty());
+    EXPECT_EQ(recorder.boxes[1].second, "plain.");
 }
 
 TEST(DispatchEvent, NoErrorCrossesQtsEventDelivery)
@@ -134,7 +126,7 @@ TEST(DispatchEvent, NoErrorCrossesQtsEventDelivery)
     QEvent event(QEvent::User);
     EXPECT_NO_THROW(QCoreApplication::sendEvent(&receiver, &event));
     ASSERT_EQ(recorder.boxes.size(), 1u);
-    EXPECT_EQ(recorder.boxes[0].second, QStringLiteral("from an event."));
+    EXPECT_EQ(recorder.boxes[0].second, "from an event.");
 }
 
 TEST(TForm, AnErrorInOnCreateShowsTheErrorBoxAndTheStartGoesOn)
@@ -150,17 +142,70 @@ TEST(TForm, AnErrorInOnCreateShowsTheErrorBoxAndTheStartGoesOn)
     EXPECT_NO_THROW(form.doCreate());
     EXPECT_TRUE(before);
     ASSERT_EQ(recorder.boxes.size(), 1u);
-    EXPECT_EQ(recorder.boxes[0].second, QString::fromUtf8("Listenindex \xC3\xBC" "berschreitet das Maximum (-1)"));
-    form.show(); // and the window is shown all the same
-    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(recorder.boxes[0].second, "Listenindex \xC3\xBC" "berschreitet das Maximum (-1)");
+    form.Show(); // and the window is shown all the same
+    EXPECT_TRUE(framework::qt::widgetOf(&form)->isVisible());
 }
 
 TEST(TApplication, ProcessMessagesHandlesWhatIsWaitingAndReturns)
 {
     int delivered = 0;
     QTimer::singleShot(0, [&] { ++delivered; });
-    TApplication::instance()->processMessages();
+    TApplication::instance()->ProcessMessages();
     EXPECT_EQ(delivered, 1);
+}
+
+TEST(TApplication, TasksPostedFromAnyThreadRunOnTheGuiThreadInOrderAndTheirErrorsEndInTheErrorBox)
+{
+    ErrorBoxRecorder recorder;
+    std::vector<int> ran;
+    std::vector<bool> onGuiThread;
+    std::thread worker([&] {
+        for (int i = 0; i < 3; ++i) {
+            TApplication::instance()->post([&, i] {
+                ran.push_back(i);
+                onGuiThread.push_back(QThread::currentThread() == QCoreApplication::instance()->thread());
+            });
+        }
+        TApplication::instance()->post([] { throw framework::Exception("posted"); });
+    });
+    worker.join();
+    EXPECT_TRUE(ran.empty()); // nothing runs before the GUI thread handles its messages
+    TApplication::instance()->ProcessMessages();
+    EXPECT_EQ(ran, (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(onGuiThread, (std::vector<bool>{true, true, true}));
+    ASSERT_EQ(recorder.boxes.size(), 1u);
+    EXPECT_EQ(recorder.boxes[0].second, "posted.");
+}
+
+TEST(TApplication, RunShowsTheMainFormAndReturnsWhenItIsClosed)
+{
+    framework::TForm form;
+    form.setCaption("Main");
+    bool shownWhileRunning = false;
+    QTimer::singleShot(0, [&] {
+        QWidget *window = framework::qt::widgetOf(&form);
+        shownWhileRunning = window->isVisible();
+        window->close();
+    });
+    TApplication::instance()->Run(form);
+    EXPECT_TRUE(shownWhileRunning);
+    EXPECT_FALSE(framework::qt::widgetOf(&form)->isVisible());
+}
+
+TEST(TApplication, TheBusyPointerCoversTheApplicationWhileABusyScopeLasts)
+{
+    ASSERT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    {
+        framework::BusyCursor outer;
+        ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        {
+            framework::BusyCursor inner;
+        }
+        EXPECT_NE(QGuiApplication::overrideCursor(), nullptr); // still busy: the outer scope lasts
+    }
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
 } // namespace

@@ -1,17 +1,23 @@
+// The edit box on Qt: its change event, its 8-bit text, its click and how the focus selects.
 #include "framework/TEdit.h"
-#include "framework/Text8.h"
+#include "framework/TForm.h"
+#include "framework/qt/QtWidgets.h"
+#include "framework/qt/Text8.h"
 
 #include "FrameworkTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QTest>
 
 #include <string>
 #include <vector>
 
 using framework::TEdit;
+using framework::qt::lineEditOf;
 
 namespace {
 
@@ -34,35 +40,59 @@ TEST(TEdit, RaisesOnChangeForEveryByteWiseChangeAndNeverForTheSameText)
         {"\xE9", false},
     };
     for (bool shown : {false, true}) {
-        QWidget window;
+        framework::TForm window;
         auto *edit = new TEdit(&window);
         if (shown)
-            window.show();
+            window.Show();
         int events = 0;
         std::string seen;
         edit->OnChange = [&](framework::TObject *sender) {
             ++events;
-            seen = static_cast<TEdit *>(sender)->text8(); // the new text is in place already
+            seen = static_cast<TEdit *>(sender)->Text(); // the new text is in place already
         };
         for (const Write &w : writes) {
             const int before = events;
-            edit->setText8(w.text);
+            edit->setText(w.text);
             EXPECT_EQ(events - before, w.changes ? 1 : 0) << '"' << w.text << "\" shown " << shown;
-            EXPECT_EQ(edit->text8(), w.text);
+            EXPECT_EQ(edit->Text(), w.text);
             if (w.changes) {
                 EXPECT_EQ(seen, w.text);
             }
+            EXPECT_EQ(lineEditOf(edit)->text(), framework::qt::fromText8(w.text));
         }
     }
 }
 
 TEST(TEdit, KeepsTheBytesAndShowsTextThatIsNotUtf8Readably)
 {
-    TEdit edit;
+    framework::TForm window;
+    TEdit edit(&window);
     const std::string bytes = "/tmp/M\xFCller \x80 \xC3\xA9/\xFF";
-    edit.setText8(bytes);
-    EXPECT_EQ(edit.text8(), bytes);
-    EXPECT_EQ(edit.text(), QString::fromUtf8("/tmp/M\xC3\xBCller \xE2\x82\xAC \xC3\xA9/\xC3\xBF"));
+    edit.setText(bytes);
+    EXPECT_EQ(edit.Text(), bytes);
+    EXPECT_EQ(lineEditOf(&edit)->text(), QString::fromUtf8("/tmp/M\xC3\xBCller \xE2\x82\xAC \xC3\xA9/\xC3\xBF"));
+}
+
+TEST(TEdit, WhatTheUserTypesIsTheTextAsUtf8AndRaisesOnChange)
+{
+    framework::TForm window;
+    auto *edit = new TEdit(&window);
+    edit->setBounds(0, 0, 200, 21);
+    window.Show();
+    std::vector<std::string> seen;
+    edit->OnChange = [&](framework::TObject *) { seen.push_back(edit->Text()); };
+    QLineEdit *line = lineEditOf(edit);
+    line->setFocus();
+    QTest::keyClick(line, 'a');
+    QKeyEvent accented(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUtf8("\xC3\xA9")); // beyond QTest's keys
+    QCoreApplication::sendEvent(line, &accented);
+    EXPECT_EQ(edit->Text(), "a\xC3\xA9");
+    EXPECT_EQ(seen, (std::vector<std::string>{"a", "a\xC3\xA9"}));
+
+    edit->setReadOnly(true);
+    EXPECT_TRUE(line->isReadOnly());
+    QTest::keyClicks(line, "x");
+    EXPECT_EQ(edit->Text(), "a\xC3\xA9"); // a read-only box takes no typing
 }
 
 TEST(Text8, DecodesValidUtf8AndShowsEveryOtherByteAsItsWindows1252Character)
@@ -77,59 +107,63 @@ TEST(Text8, DecodesValidUtf8AndShowsEveryOtherByteAsItsWindows1252Character)
         {"\xE2\x82", "\xC3\xA2\xE2\x80\x9A"},           // cut short at the end
     };
     for (const auto &[bytes, shown] : cases)
-        EXPECT_EQ(framework::fromText8(bytes), QString::fromUtf8(shown)) << bytes;
+        EXPECT_EQ(framework::qt::fromText8(bytes), QString::fromUtf8(shown)) << bytes;
 }
 
 TEST(TEdit, ClickIsALeftPressAndReleaseInsideAndADoubleClickIsOneClick)
 {
-    QWidget window;
+    framework::TForm window;
     auto *edit = new TEdit(&window);
-    edit->setGeometry(10, 10, 200, 21);
-    window.show();
+    edit->setBounds(10, 10, 200, 21);
+    window.Show();
     int clicks = 0;
     edit->OnClick = [&](framework::TObject *) { ++clicks; };
     using namespace frameworktest;
+    QLineEdit *line = lineEditOf(edit);
     const QPoint inside(20, 10);
 
-    press(edit, inside);
-    release(edit, inside);
+    press(line, inside);
+    release(line, inside);
     EXPECT_EQ(clicks, 1);
 
-    press(edit, inside);
-    release(edit, QPoint(300, 10)); // released outside
+    press(line, inside);
+    release(line, QPoint(300, 10)); // released outside
     EXPECT_EQ(clicks, 1);
 
-    press(edit, inside, Qt::RightButton);
-    release(edit, inside, Qt::RightButton);
+    press(line, inside, Qt::RightButton);
+    release(line, inside, Qt::RightButton);
     EXPECT_EQ(clicks, 1);
 
-    doubleClick(edit, inside);
+    doubleClick(line, inside);
     EXPECT_EQ(clicks, 2);
 }
 
 TEST(TEdit, SelectsTheWholeTextWhenFocusedOtherThanByTheMouseAndHidesTheSelectionWithoutFocus)
 {
-    QWidget window;
+    framework::TForm window;
     auto *edit = new TEdit(&window);
     auto *other = new TEdit(&window);
-    other->move(0, 40);
+    edit->setBounds(0, 0, 200, 21);
+    other->setBounds(0, 40, 200, 21);
     edit->setReadOnly(true);
-    edit->setText8("/home/user/");
-    window.show();
-    QApplication::setActiveWindow(&window);
+    edit->setText("/home/user/");
+    window.Show();
+    QApplication::setActiveWindow(framework::qt::widgetOf(&window));
+    QLineEdit *line = lineEditOf(edit);
 
     for (Qt::FocusReason reason : {Qt::TabFocusReason, Qt::BacktabFocusReason, Qt::OtherFocusReason,
                                    Qt::ActiveWindowFocusReason, Qt::ShortcutFocusReason}) {
-        other->setFocus();
-        ASSERT_FALSE(edit->hasSelectedText());
-        edit->setFocus(reason);
-        EXPECT_EQ(edit->selectedText(), QStringLiteral("/home/user/")) << reason;
+        other->SetFocus();
+        ASSERT_FALSE(line->hasSelectedText());
+        line->setFocus(reason);
+        EXPECT_EQ(line->selectedText(), QStringLiteral("/home/user/")) << reason;
+        EXPECT_TRUE(edit->Focused());
     }
 
-    other->setFocus();
-    QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(3, 10));
-    EXPECT_TRUE(edit->hasFocus());
-    EXPECT_FALSE(edit->hasSelectedText());
+    other->SetFocus();
+    QTest::mouseClick(line, Qt::LeftButton, {}, QPoint(3, 10));
+    EXPECT_TRUE(line->hasFocus());
+    EXPECT_FALSE(line->hasSelectedText());
 }
 
 } // namespace

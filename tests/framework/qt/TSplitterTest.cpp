@@ -1,6 +1,9 @@
-#include "framework/TAlign.h"
+// The splitter on Qt, driven with the mouse and Escape on its widget (SplitterCases.h).
+#include "framework/TForm.h"
 #include "framework/TPanel.h"
 #include "framework/TSplitter.h"
+#include "framework/qt/QtWidgets.h"
+#include "shared/SplitterCases.h"
 
 #include "FrameworkTestSupport.h"
 
@@ -10,119 +13,127 @@
 #include <QTest>
 
 using framework::TAlign;
+using framework::qt::dragLineOf;
+using framework::qt::widgetOf;
+using frameworktest::toQRect;
+using namespace sharedcases;
 
 namespace {
 
-// A browsing area of 400 x 100: a tree holder of 100 on the left, a splitter of 3, and a list in
-// the rest. The panel's edge leaves 398 x 98 inside.
+// The browsing area of SplitterCases.h on a shown form.
 class SplitterTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        area.resize(400, 100);
-        holder = new framework::TPanel(&area);
-        holder->resize(100, 98);
-        framework::setAlign(holder, TAlign::alLeft);
-        splitter = new framework::TSplitter(&area);
-        splitter->resize(3, 98);
+        form.setClientSize(kSplitterArea.Width, kSplitterArea.Height);
+        area = new framework::TPanel(&form);
+        area->setBounds(kSplitterArea);
+        holder = new framework::TPanel(area);
+        holder->setBounds(0, 0, kHolderWidth, 0);
+        holder->setAlign(TAlign::alLeft);
+        splitter = new framework::TSplitter(area);
+        splitter->setBounds(0, 0, kSplitterWidth, 0);
         splitter->setResizedControl(holder);
-        splitter->setMinSize(30);
-        framework::setAlign(splitter, TAlign::alLeft);
-        list = new QWidget(&area);
-        framework::setAlign(list, TAlign::alClient);
-        area.show();
+        splitter->setMinSize(kSplitterMinSize);
+        splitter->setAlign(TAlign::alLeft);
+        list = new framework::TPanel(area);
+        list->setAlign(TAlign::alClient);
+        form.Show();
     }
+
+    QWidget *handle() const { return widgetOf(splitter); }
+    QPoint from() const { return {kDragFrom.X, kDragFrom.Y}; }
 
     // Drags the splitter by dx from a point on it and releases there.
     void drag(int dx)
     {
-        const QPoint from(1, 50);
-        frameworktest::press(splitter, from);
-        frameworktest::moveHeld(splitter, from + QPoint(dx, 0));
-        frameworktest::release(splitter, from + QPoint(dx, 0));
+        frameworktest::press(handle(), from());
+        frameworktest::moveHeld(handle(), from() + QPoint(dx, 0));
+        frameworktest::release(handle(), from() + QPoint(dx, 0));
     }
 
-    framework::TPanel area;
+    framework::TForm form;
+    framework::TPanel *area = nullptr;
     framework::TPanel *holder = nullptr;
     framework::TSplitter *splitter = nullptr;
-    QWidget *list = nullptr;
+    framework::TPanel *list = nullptr;
 };
 
 TEST_F(SplitterTest, PanesChangeOnlyOnReleaseWhileAHatchedLineShowsWhereTheSplitterLands)
 {
     using namespace frameworktest;
-    EXPECT_EQ(splitter->cursor().shape(), Qt::SplitHCursor);
-    press(splitter, QPoint(1, 50));
-    moveHeld(splitter, QPoint(51, 50));
+    EXPECT_EQ(handle()->cursor().shape(), Qt::SplitHCursor);
+    press(handle(), from());
+    moveHeld(handle(), from() + QPoint(kLineDragDx, 0));
     ASSERT_TRUE(splitter->isDragging());
-    ASSERT_NE(splitter->dragLine(), nullptr);
-    EXPECT_EQ(splitter->dragLine()->geometry(), QRect(151, 1, 3, 98));
-    EXPECT_EQ(holder->width(), 100);
+    ASSERT_NE(dragLineOf(splitter), nullptr);
+    EXPECT_EQ(dragLineOf(splitter)->geometry(), toQRect(kLineWhileDragging));
+    EXPECT_EQ(dragLineOf(splitter)->parentWidget(), widgetOf(area));
+    EXPECT_EQ(holder->Width(), kHolderWidth);
+    EXPECT_EQ(widgetOf(holder)->width(), kHolderWidth);
 
     // The line is a dense pattern: dark and light pixels take turns along it.
-    const QImage shot = area.grab().toImage();
-    EXPECT_NE(shot.pixel(151, 50), shot.pixel(152, 50));
-    EXPECT_NE(shot.pixel(151, 50), shot.pixel(151, 51));
-    EXPECT_TRUE(qGray(shot.pixel(151, 50)) < 64 || qGray(shot.pixel(152, 50)) < 64);
+    const QImage shot = widgetOf(area)->grab().toImage();
+    const int x = kLineWhileDragging.Left;
+    EXPECT_NE(shot.pixel(x, 50), shot.pixel(x + 1, 50));
+    EXPECT_NE(shot.pixel(x, 50), shot.pixel(x, 51));
+    EXPECT_TRUE(qGray(shot.pixel(x, 50)) < 64 || qGray(shot.pixel(x + 1, 50)) < 64);
 
-    release(splitter, QPoint(51, 50));
+    release(handle(), from() + QPoint(kLineDragDx, 0));
     EXPECT_FALSE(splitter->isDragging());
-    EXPECT_EQ(splitter->dragLine(), nullptr);
-    EXPECT_EQ(holder->geometry(), QRect(1, 1, 150, 98));
-    EXPECT_EQ(splitter->geometry(), QRect(151, 1, 3, 98));
-    EXPECT_EQ(list->geometry(), QRect(154, 1, 245, 98)); // the parent re-arranged
+    EXPECT_EQ(dragLineOf(splitter), nullptr);
+    EXPECT_EQ(widgetOf(holder)->geometry(), toQRect(kHolderAfterRelease));
+    EXPECT_EQ(handle()->geometry(), toQRect(kSplitterAfterRelease));
+    EXPECT_EQ(widgetOf(list)->geometry(), toQRect(kListAfterRelease)); // the parent re-arranged
 }
 
 TEST_F(SplitterTest, ShutsThePaneAtMinSizeOrLessAndLeavesMinSizeForTheList)
 {
-    struct Case
-    {
-        int dx;
-        int width;
-    };
-    // The widest the holder gets: 398 - 3 - 30 = 365.
-    const Case cases[] = {{-69, 31}, {-70, 0}, {-90, 0}, {-300, 0}, {0, 100}, {265, 365}, {264, 364}, {900, 365}};
-    for (const Case &c : cases) {
-        holder->resize(100, holder->height());
+    for (const SplitterDragCase &c : kSplitterDragCases) {
+        holder->setWidth(kHolderWidth);
         drag(c.dx);
-        EXPECT_EQ(holder->width(), c.width) << c.dx;
-        EXPECT_GE(list->width(), 30) << c.dx;
-        EXPECT_EQ(splitter->x(), 1 + c.width) << c.dx;
+        EXPECT_EQ(holder->Width(), c.width) << c.dx;
+        EXPECT_EQ(widgetOf(holder)->width(), c.width) << c.dx;
+        EXPECT_GE(widgetOf(list)->width(), kListMinimumWidth) << c.dx;
+        EXPECT_EQ(handle()->x(), 1 + c.width) << c.dx;
     }
 }
 
 TEST_F(SplitterTest, EscapeDuringTheDragLeavesBothPanesAsTheyWere)
 {
     using namespace frameworktest;
-    const QRect listBefore = list->geometry();
-    press(splitter, QPoint(1, 50));
-    moveHeld(splitter, QPoint(80, 50));
-    QTest::keyClick(splitter, Qt::Key_Escape);
+    const QRect listBefore = widgetOf(list)->geometry();
+    press(handle(), from());
+    moveHeld(handle(), from() + QPoint(kEscapedDragDx, 0));
+    // The splitter holds the keyboard: Escape reaches it wherever the focus is.
+    EXPECT_EQ(QWidget::keyboardGrabber(), handle());
+    QTest::keyClick(handle(), Qt::Key_Escape);
     EXPECT_FALSE(splitter->isDragging());
-    EXPECT_EQ(splitter->dragLine(), nullptr);
-    release(splitter, QPoint(80, 50));
-    EXPECT_EQ(holder->width(), 100);
-    EXPECT_EQ(list->geometry(), listBefore);
+    EXPECT_EQ(dragLineOf(splitter), nullptr);
+    EXPECT_EQ(QWidget::keyboardGrabber(), nullptr);
+    release(handle(), from() + QPoint(kEscapedDragDx, 0));
+    EXPECT_EQ(holder->Width(), kHolderWidth);
+    EXPECT_EQ(widgetOf(list)->geometry(), listBefore);
 }
 
 TEST_F(SplitterTest, AShutPaneCanBeDraggedOpenAgainFromTheLeftEdge)
 {
-    drag(-90);
-    ASSERT_EQ(holder->width(), 0);
-    EXPECT_EQ(splitter->x(), 1); // at the parent's left edge, inside its border
-    drag(120);
-    EXPECT_EQ(holder->width(), 120);
-    EXPECT_EQ(splitter->x(), 121);
+    drag(kShutDragDx);
+    ASSERT_EQ(holder->Width(), 0);
+    EXPECT_EQ(handle()->x(), 1); // at the parent's left edge, inside its border
+    drag(kReopenDragDx);
+    EXPECT_EQ(holder->Width(), kReopenDragDx);
+    EXPECT_EQ(handle()->x(), 1 + kReopenDragDx);
 }
 
 TEST_F(SplitterTest, OtherButtonsDoNotDrag)
 {
     using namespace frameworktest;
-    press(splitter, QPoint(1, 50), Qt::RightButton);
+    press(handle(), from(), Qt::RightButton);
     EXPECT_FALSE(splitter->isDragging());
-    release(splitter, QPoint(60, 50), Qt::RightButton);
-    EXPECT_EQ(holder->width(), 100);
+    release(handle(), QPoint(60, 50), Qt::RightButton);
+    EXPECT_EQ(holder->Width(), kHolderWidth);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "app/Unit1.h"
 #include "framework/TImage.h"
 #include "framework/TLabel.h"
+#include "framework/qt/QtWidgets.h"
 
 #include "BuildSettings.h"
 #include "FileProbes.h"
@@ -68,11 +69,12 @@ TEST(Label3Click, LogoAndWebAddressOpenTheWebSiteWithoutWaiting)
     PathInFront path(tree.path("bin"));
 
     TForm1 form;
-    form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    form.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(framework::qt::widgetOf(&form)));
 
-    for (QWidget *control : {static_cast<QWidget *>(form.Image2), static_cast<QWidget *>(form.Label5)}) {
-        SCOPED_TRACE(control->objectName().toStdString());
+    for (framework::TControl *shown : {static_cast<framework::TControl *>(form.Image2), static_cast<framework::TControl *>(form.Label5)}) {
+        SCOPED_TRACE(shown->Name());
+        QWidget *control = framework::qt::widgetOf(shown);
         click(control);
         // The click has returned while the opener still runs.
         EXPECT_FALSE(fileExists(tree.path("ended")));

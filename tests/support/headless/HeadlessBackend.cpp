@@ -11,6 +11,8 @@
 #include "framework/TShellTreeView.h"
 #include "framework/TSplitter.h"
 
+#include <algorithm>
+
 namespace headless {
 namespace {
 
@@ -81,6 +83,15 @@ void FormPeer::setVisible(bool on)
         allocate(form_);
         form_.nativeActivated();
     }
+}
+
+void FormPeer::setClientSize(TSize size)
+{
+    clientSize = size;
+    if (!reportsContent)
+        return;
+    const bool scrolls = size.Height < minimumContentHeight;
+    form_.nativeContentResized({size.Width - (scrolls ? scrollBarWidth : 0), std::max(size.Height, minimumContentHeight)});
 }
 
 ShellTreePeer::ShellTreePeer(TShellTreeView &tree)

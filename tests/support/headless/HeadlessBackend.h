@@ -87,13 +87,17 @@ public:
     }
     void setVisible(bool on) override;
     void setCaption(const std::string &text) override { caption = text; }
-    void setClientSize(TSize size) override { clientSize = size; }
+    void setClientSize(TSize size) override;
     void setMinimumContentHeight(int height) override { minimumContentHeight = height; }
     void setTabCycle(const std::vector<TWinControl *> &controls) override { cycle = controls; }
 
     std::string caption;
     TSize clientSize;
     int minimumContentHeight = 0;
+    // Like a shown native window: a new client size comes back at once as the content's size,
+    // less a vertical scroll bar where the client area is lower than the content's minimum.
+    bool reportsContent = false;
+    int scrollBarWidth = 16;
     std::vector<TWinControl *> cycle;
 
 private:

@@ -1,0 +1,212 @@
+#include "framework/qt/QtComboBoxPeer.h"
+
+#include "framework/TComboBox.h"
+#include "framework/qt/QtEditPeer.h"
+#include "framework/qt/QtTypes.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QSignalBlocker>
+#include <QWheelEvent>
+
+#include <algorithm>
+
+namespace framework::qt {
+namespace {
+
+// The characters of text before byte offset bytes, as a position in its UTF-16 form.
+int positionOf(const std::string &text, int bytes)
+{
+    const auto end = static_cast<std::size_t>(std::clamp(bytes, 0, static_cast<int>(text.size())));
+    return static_cast<int>(fromUtf8(std::string_view(text).substr(0, end)).size());
+}
+
+class ComboWidget : public QComboBox
+{
+public:
+    ComboWidget(TComboBox &box, QWidget *parent)
+        : QComboBox(parent)
+        , box_(box)
+    {
+        setEditable(true);
+        setInsertPolicy(QComboBox::NoInsert);
+        setCompleter(nullptr);
+        QLineEdit *edit = lineEdit();
+        QObject::disconnect(edit, nullptr, this, nullptr);
+        connect(edit, &QLineEdit::textChanged, this, &QComboBox::editTextChanged);
+        connect(edit, &QLineEdit::textChanged, this, &QComboBox::currentTextChanged);
+        connect(edit, &QLineEdit::textEdited, this, [this] { box_.nativeFieldEdited(fieldOf(*lineEdit())); });
+        connect(edit, &QLineEdit::cursorPositionChanged, this, [this] { updateMicroFocus(); }); // input methods
+        connect(edit, &QLineEdit::selectionChanged, this, [this] { updateMicroFocus(); });
+        edit->installEventFilter(this);
+        view()->installEventFilter(this);
+        // The field offers cut, copy and paste on a right-click, as the system's edit field does.
+        edit->setContextMenuPolicy(Qt::DefaultContextMenu);
+        // A pick in the dropped-down list; Qt has made the entry current and shown its name.
+        connect(this, &QComboBox::activated, this, [this](int index) { box_.nativeItemPicked(index); });
+    }
+
+protected:
+    void focusInEvent(QFocusEvent *event) override
+    {
+        QComboBox::focusInEvent(event);
+        box_.nativeFocusIn(focusReasonOf(event->reason()));
+    }
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (!handleKey(event))
+            QComboBox::keyPressEvent(event);
+    }
+    void wheelEvent(QWheelEvent *event) override
+    {
+        const int delta = event->angleDelta().y();
+        if (view()->isVisible() || delta == 0) {
+            QComboBox::wheelEvent(event);
+            return;
+        }
+        event->accept();
+        box_.nativeWheel(delta > 0 ? -1 : 1);
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            auto *key = static_cast<QKeyEvent *>(event);
+            if (watched == lineEdit())
+                return handleKey(key);
+            // While the list is dropped down the keys still work on the field: the arrow keys
+            // change the current entry at once and typing completes; the list follows.
+            if (watched == view() && handleKey(key)) {
+                view()->setCurrentIndex(model()->index(currentIndex(), modelColumn(), rootModelIndex()));
+                return true;
+            }
+        }
+        return QComboBox::eventFilter(watched, event);
+    }
+
+private:
+    bool handleKey(QKeyEvent *event)
+    {
+        // The system key makes a shortcut of the desktop's, never a character.
+        if (event->modifiers() & Qt::MetaModifier)
+            return false;
+        return box_.nativeKey(keyOf(*event), shiftOf(*event), toUtf8(event->text()), fieldOf(*lineEdit()));
+    }
+
+    TComboBox &box_;
+};
+
+} // namespace
+
+TComboField fieldOf(const QLineEdit &edit)
+{
+    const QString text = edit.text();
+    const auto bytesBefore = [&](int position) { return static_cast<int>(text.left(position).toUtf8().size()); };
+    TComboField field;
+    field.text = toUtf8(text);
+    if (edit.hasSelectedText()) {
+        const int start = edit.selectionStart();
+        const int end = start + static_cast<int>(edit.selectedText().size());
+        field.selectionStart = bytesBefore(start);
+        field.selectionLength = bytesBefore(end) - field.selectionStart;
+        field.caretAtStart = edit.cursorPosition() == start;
+    } else {
+        field.selectionStart = bytesBefore(edit.cursorPosition());
+    }
+    return field;
+}
+
+void showField(QLineEdit &edit, const TComboField &field)
+{
+    const QSignalBlocker blocker(&edit);
+    const QString text = fromUtf8(field.text);
+    if (edit.text() != text)
+        edit.setText(text);
+    const int start = positionOf(field.text, field.selectionStart);
+    if (field.selectionLength <= 0) {
+        edit.setCursorPosition(start);
+        return;
+    }
+    const int end = positionOf(field.text, field.selectionStart + field.selectionLength);
+    if (field.caretAtStart)
+        edit.setSelection(end, start - end);
+    else
+        edit.setSelection(start, end - start);
+}
+
+QtComboBoxPeer::QtComboBoxPeer(TComboBox &comboBox)
+    : QtControlPeer(comboBox, new ComboWidget(comboBox, parentContainerOf(comboBox)))
+{
+    this->comboBox()->setMaxVisibleItems(comboBox.DropDownCount());
+}
+
+QComboBox *QtComboBoxPeer::comboBox() const
+{
+    return static_cast<QComboBox *>(widget_.data());
+}
+
+QLineEdit *QtComboBoxPeer::lineEdit() const
+{
+    return widget_ ? comboBox()->lineEdit() : nullptr;
+}
+
+void QtComboBoxPeer::insertItem(int index, const std::string &text)
+{
+    QComboBox *box = comboBox();
+    if (!box)
+        return;
+    // Qt makes the first entry of an empty list current and shows its name; the selector keeps
+    // its current entry (moved along, as Qt does too) and the field as they were.
+    const TComboField kept = field();
+    const bool noneCurrent = box->currentIndex() < 0;
+    const QSignalBlocker blocker(box);
+    box->insertItem(index, fromUtf8(text));
+    if (noneCurrent)
+        box->setCurrentIndex(-1);
+    showField(*box->lineEdit(), kept);
+}
+
+void QtComboBoxPeer::clearItems()
+{
+    QComboBox *box = comboBox();
+    if (!box)
+        return;
+    const TComboField kept = field();
+    const QSignalBlocker blocker(box);
+    box->clear();
+    showField(*box->lineEdit(), kept);
+}
+
+void QtComboBoxPeer::setCurrentItem(int index)
+{
+    QComboBox *box = comboBox();
+    if (!box || box->currentIndex() == index)
+        return;
+    // Qt shows the entry's name in the field; the field is the selector's to set.
+    const TComboField kept = field();
+    const QSignalBlocker blocker(box);
+    box->setCurrentIndex(index);
+    showField(*box->lineEdit(), kept);
+}
+
+void QtComboBoxPeer::setField(const TComboField &field)
+{
+    if (QLineEdit *edit = lineEdit())
+        showField(*edit, field);
+}
+
+TComboField QtComboBoxPeer::field() const
+{
+    const QLineEdit *edit = lineEdit();
+    return edit ? fieldOf(*edit) : TComboField{};
+}
+
+void QtComboBoxPeer::setDropDownCount(int count)
+{
+    if (QComboBox *box = comboBox())
+        box->setMaxVisibleItems(count);
+}
+
+} // namespace framework::qt

@@ -1,0 +1,55 @@
+#include "framework/qt/QtImagePeer.h"
+
+#include "framework/TImage.h"
+
+#include <QImage>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace framework::qt {
+namespace {
+
+class ImageWidget : public QWidget
+{
+public:
+    ImageWidget(TImage &image, QWidget *parent)
+        : QWidget(parent)
+        , image_(image)
+    {
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        const TBitmap32 &picture = image_.shownPicture();
+        if (picture.isEmpty())
+            return;
+        // The image keeps the pixels; the QImage only looks at them for this paint.
+        const QImage shown(reinterpret_cast<const uchar *>(picture.data()), picture.Width(), picture.Height(),
+                           static_cast<qsizetype>(picture.Width()) * 4, QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(this);
+        painter.drawImage(QPoint(0, 0), shown);
+    }
+    void mousePressEvent(QMouseEvent *event) override { reportMouse(image_, MouseAction::Press, *event); }
+    void mouseDoubleClickEvent(QMouseEvent *event) override { reportMouse(image_, MouseAction::DoubleClick, *event); }
+    void mouseReleaseEvent(QMouseEvent *event) override { reportMouse(image_, MouseAction::Release, *event); }
+    void mouseMoveEvent(QMouseEvent *event) override { reportMouse(image_, MouseAction::Move, *event); }
+
+private:
+    TImage &image_;
+};
+
+} // namespace
+
+QtImagePeer::QtImagePeer(TImage &image)
+    : QtControlPeer(image, new ImageWidget(image, parentContainerOf(image)))
+{
+}
+
+void QtImagePeer::pictureChanged()
+{
+    if (widget_)
+        widget_->update();
+}
+
+} // namespace framework::qt

@@ -1,0 +1,19 @@
+// An image box on Qt: paints the picture as the image hands it out, at the top-left corner, with
+// no background of its own (what the picture leaves see-through shows the parent).
+#pragma once
+
+#include "framework/qt/QtControlPeer.h"
+
+namespace framework::qt {
+
+class QtImagePeer : public QtControlPeer<ImagePeer>
+{
+public:
+    explicit QtImagePeer(TImage &image);
+    void pictureChanged() override;
+
+protected:
+    bool fillsBackground() const override { return false; }
+};
+
+} // namespace framework::qt

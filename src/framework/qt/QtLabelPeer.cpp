@@ -1,0 +1,75 @@
+#include "framework/qt/QtLabelPeer.h"
+
+#include "framework/TLabel.h"
+#include "framework/qt/QtTypes.h"
+#include "framework/qt/Text8.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+
+namespace framework::qt {
+namespace {
+
+class LabelWidget : public QLabel
+{
+public:
+    LabelWidget(TControl &control, QWidget *parent)
+        : QLabel(parent)
+        , control_(control)
+    {
+        setTextFormat(Qt::PlainText);
+        setAutoFillBackground(false);
+        setMargin(0);
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        reportMouse(control_, MouseAction::Press, *event);
+        event->accept();
+    }
+    void mouseDoubleClickEvent(QMouseEvent *event) override
+    {
+        reportMouse(control_, MouseAction::DoubleClick, *event);
+        event->accept();
+    }
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        event->accept();
+        reportMouse(control_, MouseAction::Release, *event);
+    }
+    void mouseMoveEvent(QMouseEvent *event) override
+    {
+        reportMouse(control_, MouseAction::Move, *event);
+        QLabel::mouseMoveEvent(event);
+    }
+
+private:
+    TControl &control_;
+};
+
+} // namespace
+
+QtLabelPeer::QtLabelPeer(TLabel &label)
+    : QtControlPeer(label, new LabelWidget(label, parentContainerOf(label)))
+{
+}
+
+void QtLabelPeer::setCaption(const std::string &caption)
+{
+    if (widget_)
+        static_cast<QLabel *>(widget_.data())->setText(fromText8(caption));
+}
+
+TSize QtLabelPeer::textExtent(const std::string &text) const
+{
+    auto *label = static_cast<QLabel *>(widget_.data());
+    if (!label)
+        return {};
+    const QString shown = fromText8(text);
+    if (label->text() == shown)
+        return toTSize(label->sizeHint()); // what the label itself asks for, margins and all
+    return toTSize(label->fontMetrics().size(Qt::TextSingleLine, shown));
+}
+
+} // namespace framework::qt

@@ -1,0 +1,20 @@
+// A label on Qt: plain text (never markup) with no background of its own, so that its parent's
+// colour shows behind it.
+#pragma once
+
+#include "framework/qt/QtControlPeer.h"
+
+namespace framework::qt {
+
+class QtLabelPeer : public QtControlPeer<LabelPeer>
+{
+public:
+    explicit QtLabelPeer(TLabel &label);
+    void setCaption(const std::string &caption) override;
+    TSize textExtent(const std::string &text) const override;
+
+protected:
+    bool fillsBackground() const override { return false; }
+};
+
+} // namespace framework::qt

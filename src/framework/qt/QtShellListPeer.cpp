@@ -1,0 +1,303 @@
+#include "framework/qt/QtShellListPeer.h"
+
+#include "framework/Events.h"
+#include "framework/TShellListView.h"
+#include "framework/qt/QtTypes.h"
+#include "framework/qt/ShellContextMenu.h"
+#include "framework/qt/ShellListModel.h"
+
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTreeView>
+
+#include <algorithm>
+
+namespace framework::qt {
+namespace {
+
+// The rows a selection covers, ascending, each once.
+std::vector<int> rowsOf(const QItemSelection &selection, std::vector<int> rows = {})
+{
+    for (const QItemSelectionRange &range : selection) {
+        for (int row = range.top(); row <= range.bottom(); ++row)
+            rows.push_back(row);
+    }
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    return rows;
+}
+
+class ListWidget : public QTreeView
+{
+public:
+    ListWidget(TShellListView &list, ShellListModel &model, QWidget *parent)
+        : QTreeView(parent)
+        , list_(list)
+        , model_(model)
+    {
+        setModel(&model);
+        setRootIsDecorated(false);
+        setItemsExpandable(false);
+        setExpandsOnDoubleClick(false);
+        setUniformRowHeights(true); // row heights never depend on the rows: no pass over 100k rows
+        setAllColumnsShowFocus(true);
+        setSelectionMode(QAbstractItemView::ExtendedSelection);
+        setSelectionBehavior(QAbstractItemView::SelectRows);
+        setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+        setSortingEnabled(false); // the rows come sorted
+
+        // The selected rows stay highlighted when the focus is elsewhere.
+        QPalette colours = palette();
+        colours.setColor(QPalette::Inactive, QPalette::Highlight, colours.color(QPalette::Active, QPalette::Highlight));
+        colours.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                         colours.color(QPalette::Active, QPalette::HighlightedText));
+        setPalette(colours);
+
+        connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
+                [this](const QItemSelection &selected, const QItemSelection &deselected) {
+                    const std::vector<int> rows = rowsOf(deselected, rowsOf(selected));
+                    if (!rows.empty())
+                        list_.nativeRowsChanged(rows, TItemChange::ctState);
+                });
+        connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
+                [this](const QModelIndex &current, const QModelIndex &previous) {
+                    std::vector<int> rows;
+                    if (previous.isValid())
+                        rows.push_back(previous.row());
+                    if (current.isValid())
+                        rows.push_back(current.row());
+                    if (!rows.empty())
+                        list_.nativeRowsChanged(rows, TItemChange::ctState);
+                });
+        connect(this, &QAbstractItemView::doubleClicked, this,
+                [this](const QModelIndex &index) { list_.nativeRowDoubleClicked(index.isValid() ? index.row() : -1); });
+        // Each folder brings its own columns; widths the user set stay while the columns do.
+        connect(&model, &QAbstractItemModel::modelReset, this, [this] {
+            if (model_.columnCount() != fittedColumns_)
+                fitColumns();
+        });
+        fitColumns();
+    }
+
+    void layoutNow()
+    {
+        executeDelayedItemsLayout();
+        updateGeometries();
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (state() != QAbstractItemView::EditingState && list_.nativeKey(keyOf(*event), shiftOf(*event))) {
+            event->accept();
+            return;
+        }
+        QTreeView::keyPressEvent(event);
+    }
+
+    void contextMenuEvent(QContextMenuEvent *event) override
+    {
+        event->accept();
+        const int row = list_.actionRow();
+        if (row < 0)
+            return; // nothing selected: no menu
+        const QPoint at = event->reason() == QContextMenuEvent::Mouse
+            ? event->globalPos()
+            : viewport()->mapToGlobal(visualRect(model_.index(row, 0)).center());
+        const ShellListRows &rows = list_.rows();
+        const shell::ItemIdList item = rows.itemId(row);
+        // The menu runs an event loop of its own: the folder may be read again meanwhile.
+        ShellMenuHost host;
+        host.startRename = [this, key = rows.key(row)] {
+            const int now = list_.rows().rowOfKey(key);
+            if (now >= 0)
+                list_.startRename(now);
+        };
+        host.refresh = [this] { list_.refresh(); };
+        host.openFolder = [this](const shell::ItemIdList &folder) { list_.openFolder(folder); };
+        runGuarded([&] { ShellContextMenu::popup(this, item, at, host); });
+    }
+
+    bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override
+    {
+        if (index.isValid() && !list_.rows().canRename(index.row()))
+            return false;
+        const bool started = QTreeView::edit(index, trigger, event);
+        if (started && state() == QAbstractItemView::EditingState)
+            editing_ = QPersistentModelIndex(index);
+        return started;
+    }
+
+    void commitData(QWidget *editor) override
+    {
+        // The model takes no names: the list renames through the shell, on the item's own bytes.
+        auto *line = qobject_cast<QLineEdit *>(editor);
+        if (!line || !editing_.isValid())
+            return;
+        const QPersistentModelIndex index = editing_;
+        const std::string text = toUtf8(line->text());
+        editing_ = QPersistentModelIndex();
+        // Renamed once the editor has closed, so that an error box never opens over a live editor
+        // (its focus loss would commit a second time).
+        QMetaObject::invokeMethod(
+            this,
+            [this, index, text] {
+                if (index.isValid()) // else the folder changed meanwhile
+                    list_.nativeRename(index.row(), text);
+            },
+            Qt::QueuedConnection);
+    }
+
+private:
+    void fitColumns()
+    {
+        for (int section = 0; section < model_.columnCount(); ++section) {
+            int width = 100;
+            switch (model_.columnAt(section)) {
+            case ShellListModel::Column::Name: width = 220; break;
+            case ShellListModel::Column::Size: width = 80; break;
+            case ShellListModel::Column::Type: width = 140; break;
+            case ShellListModel::Column::Modified: width = 130; break;
+            }
+            setColumnWidth(section, width);
+        }
+        fittedColumns_ = model_.columnCount();
+    }
+
+    TShellListView &list_;
+    ShellListModel &model_;
+    QPersistentModelIndex editing_;
+    int fittedColumns_ = -1;
+};
+
+} // namespace
+
+QtShellListPeer::QtShellListPeer(TShellListView &list)
+    : QtControlPeer(list, nullptr)
+    , list_(list)
+    , model_(std::make_unique<ShellListModel>(list.rows()))
+{
+    widget_ = new ListWidget(list, *model_, parentContainerOf(list));
+    watchCreation(list, widget_);
+}
+
+QtShellListPeer::~QtShellListPeer()
+{
+    // The view goes before the model it shows.
+    delete widget_.data();
+}
+
+QTreeView *QtShellListPeer::view() const
+{
+    return static_cast<QTreeView *>(widget_.data());
+}
+
+std::vector<int> QtShellListPeer::selectedRows() const
+{
+    const QTreeView *list = view();
+    return list ? rowsOf(list->selectionModel()->selection()) : std::vector<int>();
+}
+
+int QtShellListPeer::currentRow() const
+{
+    const QTreeView *list = view();
+    return list && list->currentIndex().isValid() ? list->currentIndex().row() : -1;
+}
+
+void QtShellListPeer::setSelection(const std::vector<int> &rows, int current)
+{
+    QTreeView *list = view();
+    if (!list)
+        return;
+    // Runs of adjacent rows go in as one range each: a restored selection of thousands of rows
+    // is a handful of ranges.
+    QItemSelection selection;
+    const int lastColumn = model_->columnCount() - 1;
+    for (std::size_t i = 0; i < rows.size();) {
+        std::size_t end = i + 1;
+        while (end < rows.size() && rows[end] == rows[end - 1] + 1)
+            ++end;
+        selection.select(model_->index(rows[i], 0), model_->index(rows[end - 1], lastColumn));
+        i = end;
+    }
+    QItemSelectionModel *selectionModel = list->selectionModel();
+    if (current >= 0)
+        selectionModel->setCurrentIndex(model_->index(current, 0), QItemSelectionModel::NoUpdate);
+    else if (selectionModel->currentIndex().isValid())
+        selectionModel->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    selectionModel->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+TPoint QtShellListPeer::scrollPosition() const
+{
+    const QTreeView *list = view();
+    return list ? TPoint{list->horizontalScrollBar()->value(), list->verticalScrollBar()->value()} : TPoint{};
+}
+
+void QtShellListPeer::setScrollPosition(TPoint position)
+{
+    QTreeView *list = view();
+    if (!list)
+        return;
+    // After new rows the scroll range is only known once the view has laid them out.
+    static_cast<ListWidget *>(list)->layoutNow();
+    list->verticalScrollBar()->setValue(position.Y);
+    list->horizontalScrollBar()->setValue(position.X);
+}
+
+void QtShellListPeer::scrollToTop()
+{
+    if (QTreeView *list = view())
+        list->scrollToTop();
+}
+
+std::vector<int> QtShellListPeer::columnWidths() const
+{
+    std::vector<int> widths;
+    if (const QTreeView *list = view()) {
+        for (int section = 0; section < model_->columnCount(); ++section)
+            widths.push_back(list->columnWidth(section));
+    }
+    return widths;
+}
+
+void QtShellListPeer::setColumnWidths(const std::vector<int> &widths)
+{
+    QTreeView *list = view();
+    // Widths of other columns than these (another folder's) do not apply.
+    if (!list || static_cast<int>(widths.size()) != model_->columnCount())
+        return;
+    for (int section = 0; section < model_->columnCount(); ++section)
+        list->setColumnWidth(section, widths[static_cast<std::size_t>(section)]);
+}
+
+void QtShellListPeer::editName(int row)
+{
+    QTreeView *list = view();
+    if (!list)
+        return;
+    const QModelIndex index = model_->index(row, 0);
+    list->setCurrentIndex(index);
+    list->edit(index);
+}
+
+void QtShellListPeer::showProperties(int row)
+{
+    if (QTreeView *list = view())
+        framework::qt::showProperties(list, list_.rows().itemId(row));
+}
+
+void QtShellListPeer::setReading(bool reading)
+{
+    QTreeView *list = view();
+    if (!list)
+        return;
+    if (reading)
+        list->viewport()->setCursor(Qt::BusyCursor);
+    else
+        list->viewport()->unsetCursor();
+}
+
+} // namespace framework::qt

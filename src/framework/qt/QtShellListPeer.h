@@ -1,0 +1,45 @@
+// The file list on Qt: a report view (a QTreeView without branches) over ShellListModel. The view
+// reports keys, double-clicks, selection changes and new names to TShellListView; the list's own
+// selection, scrolling and column widths come back through the peer.
+#pragma once
+
+#include "framework/qt/QtControlPeer.h"
+
+#include <memory>
+
+class QTreeView;
+
+namespace framework::qt {
+
+class ShellListModel;
+
+class QtShellListPeer : public QtControlPeer<ShellListPeer>
+{
+public:
+    explicit QtShellListPeer(TShellListView &list);
+    ~QtShellListPeer() override;
+
+    QTreeView *view() const;
+    ShellListModel &model() const { return *model_; }
+
+    std::vector<int> selectedRows() const override;
+    int currentRow() const override;
+    void setSelection(const std::vector<int> &rows, int current) override;
+    TPoint scrollPosition() const override;
+    void setScrollPosition(TPoint position) override;
+    void scrollToTop() override;
+    std::vector<int> columnWidths() const override;
+    void setColumnWidths(const std::vector<int> &widths) override;
+    void editName(int row) override;
+    void showProperties(int row) override;
+    void setReading(bool reading) override;
+
+protected:
+    QPalette::ColorRole backgroundRole() const override { return QPalette::Base; }
+
+private:
+    TShellListView &list_;
+    std::unique_ptr<ShellListModel> model_; // made before the view, which shows it
+};
+
+} // namespace framework::qt

@@ -1,0 +1,251 @@
+#include "framework/qt/QtShellTreePeer.h"
+
+#include "framework/Events.h"
+#include "framework/TShellTreeView.h"
+#include "framework/qt/ShellContextMenu.h"
+#include "framework/qt/ShellTreeModel.h"
+
+#include <QContextMenuEvent>
+#include <QFocusEvent>
+#include <QMouseEvent>
+#include <QPersistentModelIndex>
+#include <QTreeView>
+
+namespace framework::qt {
+namespace {
+
+class TreeWidget : public QTreeView
+{
+public:
+    TreeWidget(TShellTreeView &tree, ShellTreeModel &model, QWidget *parent)
+        : QTreeView(parent)
+        , tree_(tree)
+        , model_(model)
+    {
+        setModel(&model);
+        setHeaderHidden(true);
+        setRootIsDecorated(false); // no lines or expand button at the root level
+        setIndentation(tree.Indent());
+        setUniformRowHeights(true); // keeps layout and scrolling cheap with thousands of siblings
+        setSelectionMode(QAbstractItemView::SingleSelection);
+        setSelectionBehavior(QAbstractItemView::SelectRows);
+        setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+        setAnimated(false);
+        setContextMenuPolicy(Qt::DefaultContextMenu);
+        setAutoFillBackground(true);
+
+        connect(this, &QTreeView::expanded, this, [this](const QModelIndex &index) { expanding(index); });
+        connect(&model, &ShellTreeModel::expandButtonsLost, this, [this] { scheduleDelayedItemsLayout(); });
+    }
+
+    // Scrolls so that node is the first line. A hidden view keeps its old scroll range, so the
+    // scroll would land short: it is done again when the view shows.
+    void setTop(const QModelIndex &node)
+    {
+        pendingTop_ = isVisible() ? QPersistentModelIndex() : QPersistentModelIndex(node);
+        scrollTo(node, QAbstractItemView::PositionAtTop);
+    }
+
+    void selectNode(const QModelIndex &node)
+    {
+        // Without the focus the selected node is not highlighted (see focusOutEvent).
+        const QItemSelectionModel::SelectionFlags flags = hasFocus()
+            ? QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows
+            : QItemSelectionModel::Clear;
+        selectionModel()->setCurrentIndex(node, flags);
+    }
+
+protected:
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override
+    {
+        QTreeView::currentChanged(current, previous);
+        if (!quietCurrent_)
+            tree_.nativeSelectionChanged(model_.nodeOf(current));
+    }
+
+    void focusInEvent(QFocusEvent *event) override
+    {
+        // Focus alone never picks a node: with none selected, none gets selected.
+        const bool hadCurrent = currentIndex().isValid();
+        quietCurrent_ = true;
+        QTreeView::focusInEvent(event);
+        if (!hadCurrent && currentIndex().isValid())
+            selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::Clear);
+        quietCurrent_ = false;
+        if (currentIndex().isValid())
+            selectionModel()->select(currentIndex(), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+
+    void focusOutEvent(QFocusEvent *event) override
+    {
+        QTreeView::focusOutEvent(event);
+        // The selected node shows as selected only while the tree has the focus; it stays the
+        // selected node (the current index) all the same. A popup menu or the name editor borrow
+        // the focus without hiding it.
+        if (event->reason() != Qt::PopupFocusReason && state() != QAbstractItemView::EditingState)
+            selectionModel()->clearSelection();
+    }
+
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        // A right-click acts on the node under the pointer for its menu; the selection stays.
+        if (event->button() == Qt::RightButton) {
+            event->accept();
+            return;
+        }
+        QTreeView::mousePressEvent(event);
+    }
+
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (event->button() == Qt::RightButton) {
+            event->accept();
+            return;
+        }
+        QTreeView::mouseReleaseEvent(event);
+    }
+
+    void contextMenuEvent(QContextMenuEvent *event) override
+    {
+        QModelIndex node;
+        if (event->reason() == QContextMenuEvent::Mouse)
+            node = indexAt(event->pos());
+        if (!node.isValid())
+            node = currentIndex();
+        if (!node.isValid())
+            return;
+        event->accept();
+        const QPoint globalPos = event->reason() == QContextMenuEvent::Mouse
+            ? event->globalPos()
+            : viewport()->mapToGlobal(visualRect(node).center());
+        // The menu runs an event loop of its own: the node may go meanwhile.
+        const QPersistentModelIndex target(node);
+        ShellMenuHost host;
+        host.startRename = [this, target] {
+            if (target.isValid())
+                tree_.startRename(model_.nodeOf(target));
+        };
+        host.refresh = [this, target] { tree_.rereadAround(model_.nodeOf(target)); };
+        host.openFolder = [this](const shell::ItemIdList &folder) { tree_.openFolder(folder); };
+        const shell::ItemIdList item = tree_.itemIdList(model_.nodeOf(node));
+        runGuarded([&] { ShellContextMenu::popup(this, item, globalPos, host); });
+    }
+
+    void showEvent(QShowEvent *event) override
+    {
+        QTreeView::showEvent(event);
+        if (pendingTop_.isValid()) {
+            const QModelIndex node = pendingTop_;
+            pendingTop_ = QPersistentModelIndex();
+            executeDelayedItemsLayout();
+            updateGeometries();
+            scrollTo(node, QAbstractItemView::PositionAtTop);
+        }
+    }
+
+    void paintEvent(QPaintEvent *event) override
+    {
+        QTreeView::paintEvent(event);
+        // The rows now on screen: worth knowing which of them have sub-folders at all.
+        std::vector<ShellTreeNode *> shown;
+        const int bottom = viewport()->height();
+        for (QModelIndex row = indexAt(QPoint(0, 0)); row.isValid() && visualRect(row).top() < bottom;
+             row = indexBelow(row))
+            shown.push_back(model_.nodeOf(row));
+        if (!shown.empty())
+            tree_.nativeNodesShown(shown);
+    }
+
+private:
+    void expanding(const QModelIndex &index)
+    {
+        // A folder that turns out to have no sub-folders loses its expand button.
+        ShellTreeNode *node = model_.nodeOf(index);
+        if (node && !tree_.nativeExpanding(node)) {
+            collapse(index);
+            scheduleDelayedItemsLayout();
+        }
+    }
+
+    TShellTreeView &tree_;
+    ShellTreeModel &model_;
+    QPersistentModelIndex pendingTop_;
+    bool quietCurrent_ = false; // Qt moves the current index of its own accord: no choice of the user's
+};
+
+} // namespace
+
+QtShellTreePeer::QtShellTreePeer(TShellTreeView &tree)
+    : QtControlPeer(tree, nullptr)
+    , model_(std::make_unique<ShellTreeModel>(tree))
+{
+    widget_ = new TreeWidget(tree, *model_, parentContainerOf(tree));
+    watchCreation(tree, widget_);
+}
+
+QtShellTreePeer::~QtShellTreePeer()
+{
+    // The view goes before the model it shows.
+    delete widget_.data();
+}
+
+QTreeView *QtShellTreePeer::view() const
+{
+    return static_cast<QTreeView *>(widget_.data());
+}
+
+void QtShellTreePeer::setIndent(int pixels)
+{
+    if (QTreeView *tree = view())
+        tree->setIndentation(pixels);
+}
+
+void QtShellTreePeer::expand(ShellTreeNode *node)
+{
+    if (QTreeView *tree = view())
+        tree->expand(model_->indexOf(node));
+}
+
+void QtShellTreePeer::collapse(ShellTreeNode *node)
+{
+    if (QTreeView *tree = view())
+        tree->collapse(model_->indexOf(node));
+}
+
+bool QtShellTreePeer::isExpanded(const ShellTreeNode *node) const
+{
+    const QTreeView *tree = view();
+    return tree && tree->isExpanded(model_->indexOf(node));
+}
+
+void QtShellTreePeer::select(ShellTreeNode *node)
+{
+    if (QTreeView *tree = view())
+        static_cast<TreeWidget *>(tree)->selectNode(model_->indexOf(node));
+}
+
+ShellTreeNode *QtShellTreePeer::selected() const
+{
+    const QTreeView *tree = view();
+    return tree ? model_->nodeOf(tree->currentIndex()) : nullptr;
+}
+
+void QtShellTreePeer::setTopItem(ShellTreeNode *node)
+{
+    if (QTreeView *tree = view())
+        static_cast<TreeWidget *>(tree)->setTop(model_->indexOf(node));
+}
+
+ShellTreeNode *QtShellTreePeer::topItem() const
+{
+    const QTreeView *tree = view();
+    return tree ? model_->nodeOf(tree->indexAt(QPoint(0, 0))) : nullptr;
+}
+
+void QtShellTreePeer::editName(ShellTreeNode *node)
+{
+    if (QTreeView *tree = view())
+        tree->edit(model_->indexOf(node));
+}
+
+} // namespace framework::qt

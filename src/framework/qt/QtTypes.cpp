@@ -1,0 +1,81 @@
+#include "framework/qt/QtTypes.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+
+#include <algorithm>
+
+namespace framework::qt {
+
+QPalette::ColorRole systemColorRole(TColor color)
+{
+    switch (color) {
+    case clWindow: return QPalette::Base;
+    case clWindowText: return QPalette::WindowText;
+    case clHighlight: return QPalette::Highlight;
+    case clHighlightText: return QPalette::HighlightedText;
+    case clBtnShadow: return QPalette::Dark;
+    case clBtnText: return QPalette::ButtonText;
+    case clBtnHighlight: return QPalette::Light;
+    case clBtnFace:
+    default: return QPalette::Window;
+    }
+}
+
+QColor toQColor(TColor color)
+{
+    if (isSystemColor(color))
+        return QApplication::palette().color(QPalette::Active, systemColorRole(color));
+    return QColor(redOf(color), greenOf(color), blueOf(color));
+}
+
+QFont toQFont(const TFont &font)
+{
+    QFont result(QString::fromStdString(font.Name));
+    result.setPixelSize(std::max(1, font.Height));
+    result.setStyleHint(QFont::SansSerif);
+    return result;
+}
+
+Qt::CursorShape toCursorShape(TCursor cursor)
+{
+    switch (cursor) {
+    case TCursor::crHandPoint: return Qt::PointingHandCursor;
+    case TCursor::crHSplit: return Qt::SplitHCursor;
+    case TCursor::crHourGlass: return Qt::WaitCursor;
+    case TCursor::crDefault: break;
+    }
+    return Qt::ArrowCursor;
+}
+
+TKey keyOf(const QKeyEvent &event)
+{
+    switch (event.key()) {
+    case Qt::Key_Up: return TKey::Up;
+    case Qt::Key_Down: return TKey::Down;
+    case Qt::Key_PageUp: return TKey::PageUp;
+    case Qt::Key_PageDown: return TKey::PageDown;
+    case Qt::Key_Home: return TKey::Home;
+    case Qt::Key_End: return TKey::End;
+    case Qt::Key_Left: return TKey::Left;
+    case Qt::Key_Right: return TKey::Right;
+    case Qt::Key_Backspace: return TKey::Backspace;
+    case Qt::Key_Delete: return TKey::Delete;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return TKey::Enter;
+    case Qt::Key_Escape: return TKey::Escape;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return TKey::Tab;
+    case Qt::Key_F2: return TKey::F2;
+    case Qt::Key_F5: return TKey::F5;
+    default: return TKey::Other;
+    }
+}
+
+TShiftState shiftOf(const QKeyEvent &event)
+{
+    const Qt::KeyboardModifiers m = event.modifiers();
+    return {m.testFlag(Qt::ShiftModifier), m.testFlag(Qt::ControlModifier), m.testFlag(Qt::AltModifier)};
+}
+
+} // namespace framework::qt
