@@ -12,6 +12,7 @@ class WinTempFolder
 {
 public:
     WinTempFolder();
+    explicit WinTempFolder(const std::string &parent); // a fresh folder below parent instead
     ~WinTempFolder(); // removes everything in it
     WinTempFolder(const WinTempFolder &) = delete;
     WinTempFolder &operator=(const WinTempFolder &) = delete;

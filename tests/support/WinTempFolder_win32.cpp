@@ -60,12 +60,29 @@ bool runningUnderWine()
     return ntdll && GetProcAddress(ntdll, "wine_get_version");
 }
 
-WinTempFolder::WinTempFolder()
+namespace {
+
+std::string systemTempFolder()
 {
     wchar_t temp[MAX_PATH + 1];
     check(GetTempPathW(MAX_PATH + 1, temp) != 0, "GetTempPathW");
+    return narrow(temp);
+}
+
+} // namespace
+
+WinTempFolder::WinTempFolder()
+    : WinTempFolder(systemTempFolder())
+{
+}
+
+WinTempFolder::WinTempFolder(const std::string &parent)
+{
+    std::wstring below = widen(parent);
+    if (!below.empty() && below.back() != L'\\')
+        below += L'\\';
     for (unsigned attempt = GetTickCount() ^ GetCurrentProcessId();; ++attempt) {
-        const std::wstring candidate = std::wstring(temp) + L"vireldo-test-" + std::to_wstring(attempt % 1000000);
+        const std::wstring candidate = below + L"vireldo-test-" + std::to_wstring(attempt % 1000000);
         if (CreateDirectoryW(candidate.c_str(), nullptr)) {
             root_ = narrow(candidate);
             return;

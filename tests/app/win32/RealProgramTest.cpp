@@ -1,14 +1,17 @@
 // The real vireldo.exe, from another process: the window a user finds, the catalogue in the
-// selector, what choices show, the list-index error in the system's message box, the web link,
-// the show states it starts in, its end with exit code 0, and the resources it carries.
+// selector, what choices show, the panes' rows and caret and browsing in them, the list-index
+// error in the system's message box, the web link, the show states it starts in, its end with
+// exit code 0, and the resources it carries.
 #include "BuildSettings.h"
 #include "RunningProgram.h"
 #include "WinTempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <commctrl.h>
 #include <shlobj.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <sstream>
@@ -59,6 +62,7 @@ struct ProgramControls {
     HWND valueLabel = nullptr;
     HWND webAddress = nullptr;
     HWND list = nullptr;
+    HWND tree = nullptr;
     HWND browsingArea = nullptr;
 
     explicit ProgramControls(const RunningProgram &running)
@@ -77,9 +81,10 @@ struct ProgramControls {
                 webAddress = label;
         }
         list = running.child(L"SysListView32");
+        tree = running.child(L"SysTreeView32");
         browsingArea = list ? GetParent(list) : nullptr;
     }
-    bool complete() const { return selector && field && pathBox && valueLabel && webAddress && list; }
+    bool complete() const { return selector && field && pathBox && valueLabel && webAddress && list && tree; }
 
     // Types into the selector as a user does, over its whole text unless told to go on. The
     // characters arrive together: those behind one that changes the entry are handled inside the
@@ -132,6 +137,36 @@ protected:
     HWND webAddress = nullptr;
     HWND browsingArea = nullptr;
 };
+
+// The shell's name of a special folder, as its parent lists it.
+std::wstring shellNameOf(int csidl)
+{
+    LPITEMIDLIST folder = nullptr;
+    if (SHGetSpecialFolderLocation(nullptr, csidl, &folder) != S_OK)
+        return {};
+    SHFILEINFOW info{};
+    SHGetFileInfoW(reinterpret_cast<LPCWSTR>(folder), 0, &info, sizeof info, SHGFI_PIDL | SHGFI_DISPLAYNAME);
+    CoTaskMemFree(folder);
+    return info.szDisplayName;
+}
+
+std::wstring leafOf(const std::string &path)
+{
+    return wide(path.substr(path.find_last_of('\\') + 1).c_str());
+}
+
+// Whether a list's rows are, in this order, the given names; a file's row may show its name
+// without the extension, as the shell is set to.
+bool rowsAre(const std::vector<std::wstring> &rows, const std::vector<std::wstring> &names)
+{
+    if (rows.size() != names.size())
+        return false;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i] != names[i] && rows[i] != names[i].substr(0, names[i].find(L'.')))
+            return false;
+    }
+    return true;
+}
 
 } // namespace
 
@@ -189,6 +224,70 @@ TEST_F(RealProgram, ChoicesByTheKeyboardAndTheMouseShowTheFolderOrHideTheBrowsin
     e2e::send(pathBox, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
     EXPECT_EQ(start, end);
     EXPECT_EQ(e2e::textOf(pathBox), folderPathOf(CSIDL_WINDOWS));
+    EXPECT_EQ(program->closeAndWait(), 0);
+}
+
+TEST_F(RealProgram, TheListAndTheTreeShowTheFolderAndOpeningAFolderInTheListMovesBoth)
+{
+    wchar_t documents[MAX_PATH] = {};
+    ASSERT_EQ(SHGetFolderPathW(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, documents), S_OK);
+    const testsupport::WinTempFolder content(testsupport::narrow(documents));
+    content.mkdir("Alpha");
+    content.write("Alpha\\inner.txt", "i");
+    content.write("beta.txt", "b");
+    const std::wstring contentName = leafOf(content.root());
+    const HWND list = controls->list;
+    const HWND tree = controls->tree;
+
+    typeIntoSelector(L"CSIDL_PE");
+    ASSERT_TRUE(valueLabelReads(L"$05 / 5"));
+    std::vector<std::wstring> rows;
+    ASSERT_TRUE(RunningProgram::waitFor([&] {
+        rows = e2e::listRows(*program, list);
+        return std::find(rows.begin(), rows.end(), contentName) != rows.end();
+    })) << "the list shows the documents folder with the test's folder in it";
+    std::vector<std::wstring> documentsChain = e2e::treeCaretChain(*program, tree);
+    ASSERT_FALSE(documentsChain.empty());
+    EXPECT_EQ(documentsChain.back(), shellNameOf(CSIDL_PERSONAL)) << "the tree's caret is on the chosen folder";
+    EXPECT_EQ(documentsChain.front(), shellNameOf(CSIDL_DESKTOP)) << "below the desktop";
+
+    // A double-click on the folder's row opens it in the list; the tree follows.
+    const auto row = static_cast<int>(std::find(rows.begin(), rows.end(), contentName) - rows.begin());
+    e2e::send(list, LVM_ENSUREVISIBLE, static_cast<WPARAM>(row), FALSE);
+    const RECT label = e2e::listLabelRect(*program, list, row);
+    ASSERT_LT(label.left, label.right);
+    SetForegroundWindow(program->window());
+    e2e::doubleClickAt(list, {label.left + 4, (label.top + label.bottom) / 2});
+    EXPECT_TRUE(RunningProgram::waitFor([&] { return rowsAre(rows = e2e::listRows(*program, list), {L"Alpha", L"beta.txt"}); }))
+        << "folders first; shown: " << rows.size() << " rows";
+    std::vector<std::wstring> expected = documentsChain;
+    expected.push_back(contentName);
+    std::vector<std::wstring> chain;
+    EXPECT_TRUE(RunningProgram::waitFor([&] { return (chain = e2e::treeCaretChain(*program, tree)) == expected; }))
+        << "the tree's caret: " << testsupport::narrow(chain.empty() ? L"(none)" : chain.back());
+
+    // Enter on a selected folder row opens it too; Backspace goes back up, the tree with it.
+    const RECT alpha = e2e::listLabelRect(*program, list, 0);
+    e2e::clickAt(list, {alpha.left + 4, (alpha.top + alpha.bottom) / 2});
+    ASSERT_TRUE(RunningProgram::waitFor([&] { return e2e::send(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED) == 0; }));
+    e2e::postKey(list, VK_RETURN);
+    EXPECT_TRUE(RunningProgram::waitFor([&] { return rowsAre(e2e::listRows(*program, list), {L"inner.txt"}); }));
+    expected.push_back(L"Alpha");
+    EXPECT_TRUE(RunningProgram::waitFor([&] { return e2e::treeCaretChain(*program, tree) == expected; }));
+    e2e::postKey(list, VK_BACK);
+    EXPECT_TRUE(RunningProgram::waitFor([&] { return rowsAre(e2e::listRows(*program, list), {L"Alpha", L"beta.txt"}); }));
+    expected.pop_back();
+    EXPECT_TRUE(RunningProgram::waitFor([&] { return e2e::treeCaretChain(*program, tree) == expected; }));
+
+    // Browsing leaves the path box as it was; a click into it brings both panes back.
+    EXPECT_EQ(e2e::textOf(pathBox), folderPathOf(CSIDL_PERSONAL));
+    SetForegroundWindow(program->window());
+    e2e::clickAt(pathBox, {40, 8});
+    EXPECT_TRUE(RunningProgram::waitFor([&] { return e2e::treeCaretChain(*program, tree) == documentsChain; }));
+    EXPECT_TRUE(RunningProgram::waitFor([&] {
+        rows = e2e::listRows(*program, list);
+        return std::find(rows.begin(), rows.end(), contentName) != rows.end();
+    }));
     EXPECT_EQ(program->closeAndWait(), 0);
 }
 

@@ -1,5 +1,7 @@
 #include "RunningProgram.h"
 
+#include <commctrl.h>
+
 #include <algorithm>
 #include <string>
 
@@ -42,7 +44,104 @@ BOOL CALLBACK findTopLevel(HWND window, LPARAM data)
     return FALSE;
 }
 
+// A block of the program's memory for a message's structure and the texts it points to.
+class RemoteBlock
+{
+public:
+    RemoteBlock(HANDLE process, std::size_t size)
+        : process_(process)
+        , at_(VirtualAllocEx(process, nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE))
+    {
+    }
+    ~RemoteBlock()
+    {
+        if (at_)
+            VirtualFreeEx(process_, at_, 0, MEM_RELEASE);
+    }
+    RemoteBlock(const RemoteBlock &) = delete;
+    RemoteBlock &operator=(const RemoteBlock &) = delete;
+
+    bool ok() const { return at_ != nullptr; }
+    char *at(std::size_t offset) const { return static_cast<char *>(at_) + offset; }
+    template <typename T>
+    bool put(std::size_t offset, const T &value) const
+    {
+        return WriteProcessMemory(process_, at(offset), &value, sizeof value, nullptr);
+    }
+    template <typename T>
+    bool get(std::size_t offset, T &value) const
+    {
+        return ReadProcessMemory(process_, at(offset), &value, sizeof value, nullptr);
+    }
+    std::wstring text(std::size_t offset, std::size_t capacity) const
+    {
+        std::wstring out(capacity, L'\0');
+        if (!ReadProcessMemory(process_, at(offset), out.data(), capacity * sizeof(wchar_t), nullptr))
+            return {};
+        out.resize(std::min(out.find(L'\0'), capacity));
+        return out;
+    }
+
+private:
+    HANDLE process_;
+    void *at_;
+};
+
+constexpr std::size_t kTextCapacity = 512; // characters
+constexpr std::size_t kTextOffset = 256;   // behind the structure
+
 } // namespace
+
+std::vector<std::wstring> listRows(const RunningProgram &program, HWND list)
+{
+    std::vector<std::wstring> rows;
+    const RemoteBlock block(program.process(), kTextOffset + kTextCapacity * sizeof(wchar_t));
+    const LRESULT count = send(list, LVM_GETITEMCOUNT);
+    if (!block.ok() || count < 0)
+        return rows;
+    for (int row = 0; row < count; ++row) {
+        LVITEMW item{};
+        item.iSubItem = 0;
+        item.pszText = reinterpret_cast<LPWSTR>(block.at(kTextOffset));
+        item.cchTextMax = static_cast<int>(kTextCapacity);
+        block.put(0, item);
+        send(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(block.at(0)));
+        rows.push_back(block.text(kTextOffset, kTextCapacity));
+    }
+    return rows;
+}
+
+std::vector<std::wstring> treeCaretChain(const RunningProgram &program, HWND tree)
+{
+    std::vector<std::wstring> chain;
+    const RemoteBlock block(program.process(), kTextOffset + kTextCapacity * sizeof(wchar_t));
+    if (!block.ok())
+        return chain;
+    for (auto item = reinterpret_cast<HTREEITEM>(send(tree, TVM_GETNEXTITEM, TVGN_CARET)); item && item != reinterpret_cast<HTREEITEM>(-1);
+         item = reinterpret_cast<HTREEITEM>(send(tree, TVM_GETNEXTITEM, TVGN_PARENT, reinterpret_cast<LPARAM>(item)))) {
+        TVITEMW request{};
+        request.mask = TVIF_TEXT | TVIF_HANDLE;
+        request.hItem = item;
+        request.pszText = reinterpret_cast<LPWSTR>(block.at(kTextOffset));
+        request.cchTextMax = static_cast<int>(kTextCapacity);
+        block.put(0, request);
+        send(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(block.at(0)));
+        chain.insert(chain.begin(), block.text(kTextOffset, kTextCapacity));
+    }
+    return chain;
+}
+
+RECT listLabelRect(const RunningProgram &program, HWND list, int row)
+{
+    RECT rect{LVIR_LABEL, 0, 0, 0};
+    const RemoteBlock block(program.process(), sizeof rect);
+    if (block.ok() && block.put(0, rect)
+        && send(list, LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(block.at(0))) > 0)
+        block.get(0, rect);
+    else
+        rect = RECT{};
+    return rect;
+}
 
 std::vector<std::string> fakeCommandLines(const std::wstring &log, std::size_t count, int timeoutMs)
 {
@@ -224,6 +323,12 @@ void clickAt(HWND window, POINT at)
     inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
     inputs[2].mi.dwFlags = MOUSEEVENTF_LEFTUP | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
     SendInput(3, inputs, sizeof(INPUT));
+}
+
+void doubleClickAt(HWND window, POINT at)
+{
+    clickAt(window, at);
+    clickAt(window, at);
 }
 
 void postCharacters(HWND window, const std::wstring &text)

@@ -23,6 +23,7 @@ public:
     RunningProgram &operator=(const RunningProgram &) = delete;
 
     bool started() const { return process_ != nullptr; }
+    HANDLE process() const { return process_; }
     DWORD processId() const { return processId_; }
     // The main window: class Vireldo.Form, caption "Vireldo"; null when it did not come.
     HWND window() const { return window_; }
@@ -69,9 +70,18 @@ std::wstring textOf(HWND window);
 std::wstring comboItem(HWND combo, int index);
 LRESULT send(HWND window, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
 
+// The common controls' items hold their texts in the program's memory: these read them with
+// buffers placed there. The list's first column for every row; the texts of the tree's caret item
+// and its ancestors, the root first (empty when no item is the caret); a row's label rectangle in
+// the list's client coordinates.
+std::vector<std::wstring> listRows(const RunningProgram &program, HWND list);
+std::vector<std::wstring> treeCaretChain(const RunningProgram &program, HWND tree);
+RECT listLabelRect(const RunningProgram &program, HWND list, int row);
+
 // Real input: a click with the mouse at a point of a window's client area (SendInput), and
 // keys and characters posted into the program's queue, where its loop translates them.
 void clickAt(HWND window, POINT at);
+void doubleClickAt(HWND window, POINT at);
 void postCharacters(HWND window, const std::wstring &text);
 void postKey(HWND window, UINT virtualKey);
 
