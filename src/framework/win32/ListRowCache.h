@@ -23,6 +23,7 @@ public:
 
     // Precondition: has(row).
     int icon(int row) const { return icons_[slotOfRow_[row]]; }
+    void setIcon(int row, int icon) { icons_[slotOfRow_[row]] = icon; }
     std::wstring_view text(int row, int column) const; // column 1.. (0 is the name, not kept)
 
     int slotsUsed() const { return static_cast<int>(icons_.size()); }

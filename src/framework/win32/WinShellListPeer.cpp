@@ -71,6 +71,7 @@ private:
 WinShellListPeer::WinShellListPeer(TShellListView &list)
     : Peer(list)
     , list_(list)
+    , iconLoader_([this](std::uint64_t ticket, int row, int icon) { iconArrived(ticket, row, icon); })
 {
     list_.rows().setListener(this);
 }
@@ -92,13 +93,10 @@ void WinShellListPeer::windowCreated()
     const DWORD extended = LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER;
     SendMessageW(hwnd(), LVM_SETEXTENDEDLISTVIEWSTYLE, extended, extended);
     SendMessageW(hwnd(), LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(systemSmallImages()));
-    if (!columnsRead_) {
-        columns_.setFolder(list_.folder());
-        columnsFolder_ = list_.folder();
-        columnsRead_ = true;
-    }
+    if (!columnsRead_)
+        readColumnsOf(list_.folder());
     buildColumns();
-    cache_.reset(list_.rows().rowCount(), columnCount() - 1);
+    forgetWorkedOutRows();
     showRowCount();
     if (!earlySelection_.empty() || earlyCurrent_ >= 0) {
         // Reported when the framework made it.
@@ -144,11 +142,29 @@ void WinShellListPeer::buildColumns()
     }
 }
 
+void WinShellListPeer::readColumnsOf(const shell::ItemIdList &folder)
+{
+    columns_.setFolder(folder);
+    columnsFolder_ = folder;
+    columnsRead_ = true;
+    wchar_t path[MAX_PATH];
+    fileSystemFolder_ = !folder.isDesktop()
+                        && SHGetPathFromIDListW(reinterpret_cast<PCIDLIST_ABSOLUTE>(folder.raw()), path);
+}
+
+void WinShellListPeer::forgetWorkedOutRows()
+{
+    cache_.reset(list_.rows().rowCount(), columnCount() - 1);
+    ++rowsTicket_;
+    iconLoader_.dropPending();
+}
+
 void WinShellListPeer::showRowCount()
 {
     const Quiet quiet(*this);
-    SendMessageW(hwnd(), LVM_SETITEMCOUNT, static_cast<WPARAM>(list_.rows().rowCount()), 0);
+    // Cleared while the control still has the old rows: it visits every row it has.
     setItemState(hwnd(), -1, 0, kSelectionStates);
+    SendMessageW(hwnd(), LVM_SETITEMCOUNT, static_cast<WPARAM>(list_.rows().rowCount()), 0);
     SendMessageW(hwnd(), LVM_SETSELECTIONMARK, 0, -1);
     InvalidateRect(hwnd(), nullptr, TRUE);
 }
@@ -163,12 +179,9 @@ void WinShellListPeer::rowsReset()
 {
     const shell::ItemIdList &folder = list_.folder();
     const bool newFolder = !columnsRead_ || !(folder == columnsFolder_);
-    if (newFolder) {
-        columns_.setFolder(folder);
-        columnsFolder_ = folder;
-        columnsRead_ = true;
-    }
-    cache_.reset(list_.rows().rowCount(), columnCount() - 1);
+    if (newFolder)
+        readColumnsOf(folder);
+    forgetWorkedOutRows();
     earlySelection_.clear();
     earlyCurrent_ = -1;
     if (!hwnd())
@@ -333,11 +346,33 @@ void WinShellListPeer::workOut(int row)
     std::memcpy(child_.data() + sizeof size, name.data(), name.size());
     const auto child = reinterpret_cast<PCUITEMID_CHILD>(child_.data());
 
-    const int icon = shellIconOfChild(columns_.folder(), child);
+    int icon = -1;
+    if (fileSystemFolder_) {
+        // The type's icon now; the item's own, where it may have one, when the loader has it.
+        const std::string key = rows.key(row);
+        const bool named = key.size() > 1 && key[1] != '\x01'; // a parsing name follows the kind
+        const TypeIcons::Answer type = rows.isFolder(row) ? typeIcons_.folder()
+                                       : typeIcons_.file(named ? wideFromUtf8(std::string_view(key).substr(1)) : std::wstring());
+        icon = type.icon;
+        if (type.perItem)
+            iconLoader_.request(rowsTicket_, row, rows.itemId(row));
+    } else {
+        // The namespace's own items: few, and the folder answers from its own data.
+        icon = shellIconOfChild(columns_.folder(), child);
+    }
     texts_.resize(static_cast<std::size_t>(std::max(columnCount() - 1, 0)));
     for (std::size_t i = 0; i < texts_.size(); ++i)
         columns_.text(child, i + 1, texts_[i]);
     cache_.store(row, icon, texts_);
+}
+
+void WinShellListPeer::iconArrived(std::uint64_t ticket, int row, int icon)
+{
+    if (ticket != rowsTicket_ || !cache_.has(row) || cache_.icon(row) == icon || icon < 0)
+        return;
+    cache_.setIcon(row, icon);
+    if (hwnd())
+        SendMessageW(hwnd(), LVM_REDRAWITEMS, static_cast<WPARAM>(row), static_cast<LPARAM>(row));
 }
 
 void WinShellListPeer::answerDisplayInfo(NMLVDISPINFOW &info)

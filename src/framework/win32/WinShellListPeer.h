@@ -3,7 +3,8 @@
 // paints (LVN_GETDISPINFO), and the peer answers from the rows (the name) and from a cache of
 // what it worked out for that row once (icon and detail texts through the row's folder), so a
 // folder of 100,000 items costs the control nothing per row and the shell nothing for rows never
-// shown.
+// shown. A file system item shows its type's icon at once; where its icon may be its own, the
+// shell works it out on a thread of its own (ShellIconLoader) and the row is painted again.
 //
 // Columns come anew with each folder (ShellColumns); a re-read of the same folder keeps them and
 // the widths the user gave them. Selection and focus are the control's own; the peer reports
@@ -19,6 +20,10 @@
 #include "framework/win32/ListRowCache.h"
 #include "framework/win32/NativePeer.h"
 #include "framework/win32/ShellColumns.h"
+#include "framework/win32/ShellIconLoader.h"
+#include "framework/win32/ShellIcons.h"
+
+#include <cstdint>
 
 #include <string>
 #include <vector>
@@ -49,6 +54,8 @@ public:
 
     // How many rows the peer has worked out icon and texts for since the rows last changed.
     int rowsWorkedOut() const { return cache_.slotsUsed(); }
+    // Whether every icon asked of the shell's items is in (they come from a thread of their own).
+    bool iconsSettled() const { return iconLoader_.idle(); }
 
 protected:
     WindowClass windowClass() const override;
@@ -59,9 +66,12 @@ protected:
 private:
     class Quiet;
 
+    void readColumnsOf(const shell::ItemIdList &folder);
+    void forgetWorkedOutRows();
     void buildColumns();
     void showRowCount();
     void workOut(int row);
+    void iconArrived(std::uint64_t ticket, int row, int icon);
     void answerDisplayInfo(NMLVDISPINFOW &info);
     int findRow(const NMLVFINDITEMW &find) const;
     void reportStateChange(int first, int last, UINT oldState, UINT newState);
@@ -75,7 +85,11 @@ private:
     ShellColumns columns_;
     shell::ItemIdList columnsFolder_;
     bool columnsRead_ = false;
+    bool fileSystemFolder_ = false; // its items' icons go by type first
     ListRowCache cache_;
+    TypeIcons typeIcons_;
+    std::uint64_t rowsTicket_ = 0; // changes with the rows: answers for older rows are dropped
+    ShellIconLoader iconLoader_;   // last: its answers use the members above
     std::string child_;                // one child identifier list at a time (its SHITEMID and the end)
     std::vector<std::wstring> texts_;  // one row's detail texts while it is worked out
     int quiet_ = 0;                    // changes of our own: not reported one by one

@@ -5,6 +5,7 @@
 #include "framework/Exception.h"
 #include "framework/win32/ShellMenu.h"
 #include "framework/win32/ShellProperties.h"
+#include "framework/win32/ShellIcons.h"
 #include "framework/win32/WinShellListPeer.h"
 
 #include "ListKeyCases.h"
@@ -137,6 +138,29 @@ TEST_F(ListPane, AFileSystemFolderShowsTheShellsColumnsTextsAndIcons)
     EXPECT_GE(iconOf(0), 0);
     EXPECT_GE(iconOf(data), 0);
     EXPECT_NE(iconOf(0), iconOf(data)) << "a folder's icon is not a file's";
+}
+
+TEST_F(ListPane, EveryRowEndsWithTheShellsIconForItsItemAlsoWhereTheItemPicksItsOwn)
+{
+    // A program and a folder may carry icons of their own: those come from the item, later.
+    build({"sub/", "notes.txt", "no-extension"});
+    wchar_t self[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    ASSERT_TRUE(CopyFileW(self, testsupport::widen(files.path("tool.exe")).c_str(), FALSE));
+    panes->loadAndShow();
+    showFolder("");
+    ASSERT_EQ(rowCountInControl(), 4);
+    UpdateWindow(listWindow());
+    for (int waited = 0; !peer().iconsSettled() && waited < 10000; waited += 10) {
+        Sleep(10);
+        pump();
+    }
+    ASSERT_TRUE(peer().iconsSettled());
+    pump();
+    for (int row = 0; row < 4; ++row) {
+        SCOPED_TRACE(list().rows().displayName(row));
+        EXPECT_EQ(iconOf(row), framework::win32::shellIconOf(list().rows().itemId(row), false).index);
+    }
 }
 
 TEST_F(ListPane, OnlyRowsOnScreenAreWorkedOut)
