@@ -1,0 +1,45 @@
+#!/bin/sh
+# Generates a test folder in /tmp (Wine sees it as Z:\tmp\...) and runs the two modes of
+# listpane_win_bench interleaved under Wine, each in a fresh process on a private virtual display
+# and Wine prefix, then prints the medians.
+#   bench/listpane_win/run.sh [Windows build dir] ; COUNT=100000 ROUNDS=5 SEED=42 by default
+set -eu
+here=$(cd "$(dirname "$0")" && pwd)
+BUILD=$(cd "${1:-build-win}" && pwd)
+BENCH="$BUILD/bench/listpane_win/listpane_win_bench.exe"
+WINE_RUN="$here/../../cmake/toolchains/wine-run"
+COUNT=${COUNT:-100000}
+ROUNDS=${ROUNDS:-5}
+SEED=${SEED:-42}
+DIR=${DIR:-/tmp/vireldo-listpane-win-$COUNT-$SEED}
+WINDIR="Z:$(printf '%s' "$DIR" | tr / '\\')"
+
+[ -f "$BENCH" ] || { echo "build listpane_win_bench first: cmake --build $BUILD --target listpane_win_bench" >&2; exit 2; }
+run() { xvfb-run -a -s "-screen 0 1280x1024x24" "$WINE_RUN" "$BUILD/wine" "$BENCH" "$@"; }
+[ -d "$DIR" ] || "$here/generate.sh" "$DIR" "$COUNT" "$SEED"
+RESULTS=$(mktemp)
+trap 'rm -f "$RESULTS"' EXIT
+# Warm the cache once, so that no mode pays for the first read of the folder.
+run floor "$WINDIR" > /dev/null
+round=1
+while [ "$round" -le "$ROUNDS" ]; do
+    for mode in floor ours; do
+        line=$(run "$mode" "$WINDIR" 2>/dev/null | tr -d '\r' | grep '^mode=' || true)
+        echo "round $round: $line"
+        echo "$line" >> "$RESULTS"
+    done
+    round=$((round + 1))
+done
+
+median() { # mode field
+    grep "^mode=$1 " "$RESULTS" | tr ' ' '\n' | grep "^$2=" | cut -d= -f2 | sort -n |
+        awk '{ v[NR] = $1 } END { if (NR == 0) print "n/a"; else if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+echo
+printf "medians over %s rounds, %s:\n" "$ROUNDS" "$WINDIR"
+printf '%-6s %10s %12s %16s\n' mode ms freeze_ms bytes_per_entry
+for mode in floor ours; do
+    printf '%-6s %10s %12s %16s\n' "$mode" "$(median $mode ms)" "$(median $mode freeze_ms)" "$(median $mode bytes_per_entry)"
+done
+floor=$(median floor ms); ours=$(median ours ms); freeze=$(median ours freeze_ms)
+awk -v f="$floor" -v o="$ours" -v z="$freeze" 'BEGIN { printf "ours / floor = %.2f (goal <= 2), longest freeze %.0f ms (goal < 200)\n", o / f, z }'
