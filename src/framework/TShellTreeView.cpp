@@ -289,8 +289,11 @@ void TShellTreeView::onWatchedFolderChanged(std::uint64_t generation)
         changePending_ = true;
         return;
     }
+    const TShellChangeThread *reporting = watch_.get();
     runGuarded([this] { rereadAfterChange(); });
-    watch_->changeHandled();
+    // The read may have moved the watch elsewhere; a new watch has nothing to acknowledge.
+    if (watch_ && watch_.get() == reporting)
+        watch_->changeHandled();
     if (onWatchedChangeHandled)
         onWatchedChangeHandled();
 }
@@ -302,6 +305,8 @@ void TShellTreeView::rereadAfterChange()
     const std::optional<shell::ItemIdList> topId = top ? std::optional(nodes_.itemIdList(top)) : std::nullopt;
     ShellTreeNode *selected = Selected();
     const std::optional<shell::ItemIdList> selectedId = selected ? std::optional(nodes_.itemIdList(selected)) : std::nullopt;
+    // A watch ends when its folder itself goes (deleted, or moved elsewhere).
+    const bool watchedGone = watch_ && !watch_->isWatching();
 
     {
         NavigationScope scope(*this);
@@ -312,6 +317,11 @@ void TShellTreeView::rereadAfterChange()
         if (!selectedId || !watchedFolder_.startsWith(*selectedId)) {
             if (ShellTreeNode *watched = nodes_.loadedNodeFor(watchedFolder_))
                 nodes_.reread(watched, isExpanded);
+        }
+        // Only the listing of the folder that held the gone folder lets its node go.
+        if (watchedGone && !watchedFolder_.isDesktop()) {
+            if (ShellTreeNode *holder = nodes_.loadedNodeFor(watchedFolder_.parent()))
+                nodes_.reread(holder, isExpanded);
         }
     }
 
@@ -324,6 +334,8 @@ void TShellTreeView::rereadAfterChange()
                     selectNode(node);
                 }
                 showInList(ancestor);
+                if (watchedGone || !(ancestor == watchedFolder_))
+                    watchFolder(ancestor);
                 break;
             }
             if (ancestor.isDesktop())

@@ -1,5 +1,7 @@
 #include "shell/FileNames.h"
 
+#include <algorithm>
+
 namespace shell {
 
 std::string checkNewName(std::string_view name)
@@ -36,16 +38,40 @@ std::string numberedName(std::string_view base, int n)
     return name;
 }
 
-std::string copyName(std::string_view name, bool isFolder, int n)
+namespace {
+
+// The longest prefix of text within maxBytes that does not end inside a UTF-8 character.
+std::string_view fitPrefix(std::string_view text, std::size_t maxBytes)
+{
+    if (text.size() <= maxBytes)
+        return text;
+    std::size_t end = maxBytes;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;
+    return text.substr(0, end);
+}
+
+} // namespace
+
+std::string copyName(std::string_view name, bool isFolder, int n, std::size_t maxBytes)
 {
     if (n <= 0)
         return std::string(name);
-    std::string suffix = n == 1 ? " (copy)" : " (copy " + std::to_string(n) + ")";
+    const std::string suffix = n == 1 ? " (copy)" : " (copy " + std::to_string(n) + ")";
     // A leading dot marks a hidden item, not an extension: ".bashrc" has none.
-    const std::size_t dot = isFolder ? std::string_view::npos : name.rfind('.');
-    if (dot == std::string_view::npos || dot == 0)
-        return std::string(name) + suffix;
-    return std::string(name.substr(0, dot)) + suffix + std::string(name.substr(dot));
+    std::size_t dot = isFolder ? std::string_view::npos : name.rfind('.');
+    if (dot == 0)
+        dot = std::string_view::npos;
+    std::string_view base = name.substr(0, dot);
+    std::string_view extension = dot == std::string_view::npos ? std::string_view() : name.substr(dot);
+    if (maxBytes != std::string_view::npos && base.size() + suffix.size() + extension.size() > maxBytes) {
+        if (suffix.size() + extension.size() >= maxBytes) {
+            base = name; // no room for the extension after the suffix
+            extension = {};
+        }
+        base = fitPrefix(base, maxBytes > suffix.size() + extension.size() ? maxBytes - suffix.size() - extension.size() : 0);
+    }
+    return std::string(base) + suffix + std::string(extension);
 }
 
 std::string_view baseName(std::string_view path)
@@ -68,6 +94,32 @@ std::string_view folderName(std::string_view path)
     if (slash == 0)
         return "/";
     return path.substr(0, slash);
+}
+
+bool isSameOrBelow(std::string_view path, std::string_view folder)
+{
+    if (path.empty() || folder.empty())
+        return false;
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.remove_suffix(1);
+    if (folder == "/")
+        return path.front() == '/';
+    if (!path.starts_with(folder))
+        return false;
+    return path.size() == folder.size() || path[folder.size()] == '/';
+}
+
+bool hasDotComponent(std::string_view path)
+{
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        const std::size_t slash = std::min(path.find('/', start), path.size());
+        const std::string_view part = path.substr(start, slash - start);
+        if (part == "." || part == "..")
+            return true;
+        start = slash + 1;
+    }
+    return false;
 }
 
 } // namespace shell

@@ -1,5 +1,6 @@
 #include "shell/FolderWatch.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <poll.h>
@@ -24,7 +25,8 @@ constexpr std::uint32_t kMask = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED
 
 struct FolderWatch::Platform {
     int inotifyFd = -1;
-    int watchDescriptor = -1;
+    // Written by the watching thread when the folder goes; read by isWatching() on any thread.
+    std::atomic<int> watchDescriptor{-1};
     int wakeFd = -1;
 
     ~Platform()
@@ -63,9 +65,9 @@ struct FolderWatch::Platform {
 
     void stopWatching()
     {
-        if (watchDescriptor >= 0)
-            ::inotify_rm_watch(inotifyFd, watchDescriptor); // a moved folder is no longer ours
-        watchDescriptor = -1;
+        const int descriptor = watchDescriptor.exchange(-1);
+        if (descriptor >= 0)
+            ::inotify_rm_watch(inotifyFd, descriptor); // a moved folder is no longer ours
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <string>
 
 namespace shell {
@@ -23,7 +24,8 @@ std::wstring widen(const std::string &utf8)
 } // namespace
 
 struct FolderWatch::Platform {
-    HANDLE change = INVALID_HANDLE_VALUE;
+    // Closed by the watching thread when the folder goes; read by isWatching() on any thread.
+    std::atomic<HANDLE> change{INVALID_HANDLE_VALUE};
     HANDLE wakeEvent = nullptr;
 
     ~Platform()

@@ -6,6 +6,7 @@
 #include "shell/UniqueFd.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
@@ -199,12 +200,12 @@ bool sameFolder(int a, int b)
 }
 
 // Copies the item under the first free variant of its name; the copy's name, or empty.
-std::string copyUnderFreeName(int fromFd, const std::string &name, bool isFolder, int toFd,
+std::string copyUnderFreeName(int fromFd, const std::string &name, bool isFolder, int toFd, std::size_t maxName,
                               const std::string &shownPath, std::vector<std::string> &errors)
 {
     TreeCopier copier(errors);
     for (int n = 0; n < kMaxNameTries; ++n) {
-        const std::string candidate = copyName(name, isFolder, n);
+        const std::string candidate = copyName(name, isFolder, n, maxName);
         switch (copier.copy(fromFd, name, toFd, candidate, shownPath)) {
         case Created::Yes:
             return candidate;
@@ -219,11 +220,11 @@ std::string copyUnderFreeName(int fromFd, const std::string &name, bool isFolder
 }
 
 // Moves the item; across file systems by a complete copy and then the removal of the original.
-std::string moveUnderFreeName(int fromFd, const std::string &name, bool isFolder, int toFd,
+std::string moveUnderFreeName(int fromFd, const std::string &name, bool isFolder, int toFd, std::size_t maxName,
                               const std::string &shownPath, std::vector<std::string> &errors)
 {
     for (int n = 0; n < kMaxNameTries; ++n) {
-        const std::string candidate = copyName(name, isFolder, n);
+        const std::string candidate = copyName(name, isFolder, n, maxName);
         const int error = renameNoReplace(fromFd, name.c_str(), toFd, candidate.c_str());
         if (error == 0)
             return candidate;
@@ -234,7 +235,7 @@ std::string moveUnderFreeName(int fromFd, const std::string &name, bool isFolder
             return {};
         }
         std::vector<std::string> copyErrors;
-        const std::string copied = copyUnderFreeName(fromFd, name, isFolder, toFd, shownPath, copyErrors);
+        const std::string copied = copyUnderFreeName(fromFd, name, isFolder, toFd, maxName, shownPath, copyErrors);
         if (!copyErrors.empty()) {
             // The original stays complete; the partial copy, made by us under a fresh name, goes.
             if (!copied.empty())
@@ -264,21 +265,37 @@ PasteOutcome pastePaths(const std::vector<std::string> &sourcePaths, const std::
         return outcome;
     }
     const std::string realTarget = canonicalPath(targetFolder);
+    const long nameMax = ::fpathconf(targetFd.get(), _PC_NAME_MAX);
+    const std::size_t maxName = nameMax > 0 ? static_cast<std::size_t>(nameMax) : NAME_MAX;
 
-    for (const std::string &source : sourcePaths) {
-        const std::string name(baseName(source));
+    for (const std::string &spelled : sourcePaths) {
+        // "/srv/.." or "/." (a clipboard may hold such) name another folder than their last
+        // component: work on the folder they resolve to, under its own name.
+        std::string source = spelled;
+        if (hasDotComponent(spelled)) {
+            source = canonicalPath(spelled);
+            if (source.empty()) {
+                outcome.errors.push_back(operationError("Cannot paste", spelled, errno));
+                continue;
+            }
+        }
         struct stat st;
-        if (name.empty() || ::lstat(source.c_str(), &st) != 0) {
-            outcome.errors.push_back(operationError("Cannot paste", source, name.empty() ? EINVAL : errno));
+        if (::lstat(source.c_str(), &st) != 0) {
+            outcome.errors.push_back(operationError("Cannot paste", spelled, errno));
             continue;
         }
         const bool isFolder = S_ISDIR(st.st_mode);
         if (isFolder) {
             const std::string realSource = canonicalPath(source);
-            if (realTarget == realSource || realTarget.starts_with(realSource + "/")) {
-                outcome.errors.push_back("Cannot paste \"" + source + "\" into itself");
+            if (realSource.empty() || realTarget.empty() || isSameOrBelow(realTarget, realSource)) {
+                outcome.errors.push_back("Cannot paste \"" + spelled + "\" into itself");
                 continue;
             }
+        }
+        const std::string name(baseName(source));
+        if (name.empty()) {
+            outcome.errors.push_back(operationError("Cannot paste", spelled, EINVAL));
+            continue;
         }
         const UniqueFd sourceFolderFd(
             ::open(std::string(folderName(source)).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
@@ -291,8 +308,8 @@ PasteOutcome pastePaths(const std::vector<std::string> &sourcePaths, const std::
             continue;
         }
         const std::string pasted = mode == PasteMode::Copy
-            ? copyUnderFreeName(sourceFolderFd.get(), name, isFolder, targetFd.get(), source, outcome.errors)
-            : moveUnderFreeName(sourceFolderFd.get(), name, isFolder, targetFd.get(), source, outcome.errors);
+            ? copyUnderFreeName(sourceFolderFd.get(), name, isFolder, targetFd.get(), maxName, source, outcome.errors)
+            : moveUnderFreeName(sourceFolderFd.get(), name, isFolder, targetFd.get(), maxName, source, outcome.errors);
         if (!pasted.empty())
             outcome.pastedPaths.push_back(joinPath(targetFolder, pasted));
     }

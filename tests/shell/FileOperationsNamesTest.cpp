@@ -82,6 +82,49 @@ TEST(FileOperationsNames, FreeNameVariants)
     }
 }
 
+TEST(FileOperationsNames, FreeNameVariantsFitTheNameLimit)
+{
+    const std::string euro = "\xE2\x82\xAC"; // three bytes, one character
+    const struct {
+        std::string name;
+        bool isFolder;
+        int n;
+        std::size_t max;
+        std::string expected;
+    } cases[] = {
+        {"abcdefgh.txt", false, 1, 20, "abcdefgh (copy).txt"},  // fits as it is
+        {"abcdefghij.txt", false, 1, 20, "abcdefghi (copy).txt"}, // the part before the extension yields
+        {"abcdefghij", true, 2, 16, "abcdefg (copy 2)"},
+        {"ab" + euro + euro + ".txt", false, 1, 16, "ab" + euro + " (copy).txt"}, // whole characters only
+        {"a.verylongextension", false, 1, 16, "a.verylon (copy)"}, // no room for the extension: it is cut too
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(copyName(c.name, c.isFolder, c.n, c.max), c.expected);
+    }
+}
+
+TEST(FileOperationsNames, WhetherAPathLiesInAFolderGoesByWholeComponents)
+{
+    const struct {
+        const char *path;
+        const char *folder;
+        bool below;
+    } cases[] = {
+        {"/a/b", "/a/b", true},   {"/a/b/c", "/a/b", true}, {"/a/bc", "/a/b", false}, {"/a", "/a/b", false},
+        {"/a/b/c", "/a/b/", true}, {"/anything", "/", true}, {"/", "/", true},         {"", "/", false},
+        {"/a", "", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.path) + " in " + c.folder);
+        EXPECT_EQ(isSameOrBelow(c.path, c.folder), c.below);
+    }
+    for (const char *dotted : {"/srv/..", "/.", "a/./b", "..", "."})
+        EXPECT_TRUE(hasDotComponent(dotted)) << dotted;
+    for (const char *plain : {"/srv/a..b", "/.hidden", "/a/b/", "/"})
+        EXPECT_FALSE(hasDotComponent(plain)) << plain;
+}
+
 TEST(FileOperationsNames, PathParts)
 {
     EXPECT_EQ(baseName("/a/b"), "b");

@@ -244,6 +244,48 @@ TEST(FileOperationsPaste, RefusesAFolderIntoItselfAndReportsEveryFailure)
     EXPECT_FALSE(exists(tree.path("dst/pipe")));
 }
 
+TEST(FileOperationsPaste, SourcesSpelledWithDotsAreTheFoldersTheyNameAndTheRootGoesNowhere)
+{
+    TempTree tree;
+    put(tree, "a/b/x.txt", "x");
+    tree.mkdir("dst");
+    // A clipboard may hold "/srv/.." or "/.": the copy is of the folder meant, under its name.
+    const OperationResult copied = FileOperations::paste({tree.path("a/b/.."), tree.path("a/b/.")},
+                                                         item(tree.path("dst")), FileOperations::PasteMode::Copy);
+    ASSERT_TRUE(copied.ok) << copied.error;
+    EXPECT_EQ(readFile(tree.path("dst/a/b/x.txt")), "x");
+    EXPECT_EQ(readFile(tree.path("dst/b/x.txt")), "x");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(tree.path("dst")), {}), 2);
+
+    // Every folder lies below the root: pasting it anywhere is pasting it into itself.
+    for (const char *root : {"/", "/.", "/tmp/..", "//"}) {
+        SCOPED_TRACE(root);
+        tree.mkdir("empty");
+        for (auto mode : {FileOperations::PasteMode::Copy, FileOperations::PasteMode::Move}) {
+            const OperationResult result = FileOperations::paste({root}, item(tree.path("empty")), mode);
+            EXPECT_FALSE(result.ok);
+            EXPECT_NE(result.error.find("into itself"), std::string::npos) << result.error;
+        }
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(tree.path("empty")), {}), 0);
+    }
+}
+
+TEST(FileOperationsPaste, ACopyOfANameAtTheLengthLimitGetsAShortenedFreeName)
+{
+    TempTree tree;
+    const std::string longName = std::string(251, 'n') + ".txt"; // 255 bytes, the usual limit
+    tree.mkdir("src");
+    tree.mkdir("dst");
+    tree.write("src/" + longName, "copied");
+    tree.write("dst/" + longName, "kept");
+    const OperationResult result = FileOperations::paste({tree.path("src/" + longName)}, item(tree.path("dst")),
+                                                         FileOperations::PasteMode::Copy);
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(readFile(tree.path("dst/" + longName)), "kept");
+    const std::string variant = std::string(255 - 11, 'n') + " (copy).txt";
+    EXPECT_EQ(readFile(tree.path("dst/" + variant)), "copied");
+}
+
 TEST(FileOperationsPaste, MovesWithoutOverwritingAndLeavesItemsInTheirOwnFolder)
 {
     TempTree tree;

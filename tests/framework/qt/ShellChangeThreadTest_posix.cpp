@@ -291,6 +291,34 @@ TEST_F(TreeWatchTest, TheSelectedFolderGoingAwaySelectsWhatRemains)
     EXPECT_EQ(shelltreetest::pathOf(list.folder()), files.path("w"));
 }
 
+TEST_F(TreeWatchTest, TheWatchedSelectedFolderGoingAwayMovesSelectionListAndWatchToWhatHeldIt)
+{
+    // Deleted, or moved away by another program: either way the folder the tree shows is gone.
+    const struct {
+        const char *folder;
+        const char *subFolder;
+        std::function<void()> takeAway;
+    } cases[] = {
+        {"w", "sub", [&] { std::filesystem::remove_all(files.path("w")); }},
+        {"v", "inner", [&] { std::filesystem::rename(files.path("v"), files.path("moved-v")); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.folder);
+        userSelects(c.folder, c.subFolder);
+        c.takeAway();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return selectedPath(tree) == files.root(); }, 5000))
+            << "selected: " << selectedPath(tree);
+        EXPECT_EQ(nodeFor(tree, files.path(c.folder)), nullptr);
+        EXPECT_EQ(viewOf(tree)->currentIndex(), indexOf(tree, tree.Selected()));
+        EXPECT_EQ(shelltreetest::pathOf(list.folder()), files.root());
+        ASSERT_NE(tree.changeWatch(), nullptr);
+        EXPECT_EQ(tree.changeWatch()->folderPath(), files.root());
+    }
+    // The watch goes on there.
+    files.mkdir("after");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return nodeFor(tree, files.path("after")) != nullptr; }, 5000));
+}
+
 TEST(TreeWatchLifetimeTest, ClosingWhileChangesPourInIsClean)
 {
     testsupport::TempTree files;
