@@ -5,6 +5,7 @@
 #include "framework/TApplication.h"
 #include "framework/TShellChangeThread.h"
 #include "framework/TShellListView.h"
+#include "shell/ItemStatus.h"
 #include "shell/Namespace.h"
 
 #include <vector>
@@ -298,6 +299,20 @@ void TShellTreeView::onWatchedFolderChanged(std::uint64_t generation)
         onWatchedChangeHandled();
 }
 
+bool TShellTreeView::watchedFolderGone() const
+{
+    // A watch ends when its folder itself goes (deleted, or moved elsewhere), but only once
+    // nothing holds the folder open any more, and the list does while it shows it: the path
+    // tells at once.
+    if (watch_ && !watch_->isWatching())
+        return true;
+    const std::optional<std::string> path = shell::Namespace::fileSystemPath(watchedFolder_);
+    if (!path)
+        return false;
+    const shell::ItemStatus status = shell::FolderStatus::path(*path);
+    return !status.ok || status.kind != shell::FileKind::Folder;
+}
+
 void TShellTreeView::rereadAfterChange()
 {
     // Nodes may go in the read; what the tree held on to is found again by identifier.
@@ -305,8 +320,7 @@ void TShellTreeView::rereadAfterChange()
     const std::optional<shell::ItemIdList> topId = top ? std::optional(nodes_.itemIdList(top)) : std::nullopt;
     ShellTreeNode *selected = Selected();
     const std::optional<shell::ItemIdList> selectedId = selected ? std::optional(nodes_.itemIdList(selected)) : std::nullopt;
-    // A watch ends when its folder itself goes (deleted, or moved elsewhere).
-    const bool watchedGone = watch_ && !watch_->isWatching();
+    const bool watchedGone = watchedFolderGone();
 
     {
         NavigationScope scope(*this);

@@ -101,6 +101,7 @@ private:
     void watchFolder(const shell::ItemIdList &folder);
     void onWatchedFolderChanged(std::uint64_t generation);
     void rereadAfterChange();
+    bool watchedFolderGone() const;
 
     ShellTreeNodes nodes_; // before the peer, which listens to it
     TShellListView *list_ = nullptr;
