@@ -13,7 +13,7 @@ public:
     OleSession &operator=(const OleSession &) = delete;
 
 private:
-    bool initialised_ = false;
+    [[maybe_unused]] bool initialised_ = false; // Windows: whether OleInitialize took
 };
 
 } // namespace sys
