@@ -8,14 +8,19 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QTest>
+#include <QTimer>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <thread>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using framework::ShellTreeNode;
@@ -317,6 +322,58 @@ TEST_F(TreeWatchTest, TheWatchedSelectedFolderGoingAwayMovesSelectionListAndWatc
     // The watch goes on there.
     files.mkdir("after");
     EXPECT_TRUE(QTest::qWaitFor([&] { return nodeFor(tree, files.path("after")) != nullptr; }, 5000));
+}
+
+TEST_F(TreeWatchTest, AStormOfChangesLeavesTheWindowAnsweringAndTheTreeEqualToTheFolder)
+{
+    userSelects("w", "sub");
+    QTreeView *view = viewOf(tree);
+    view->expand(indexOf(tree, nodeFor(tree, files.path("w"))));
+
+    // Another program creates, renames and deletes thousands of folders in the watched one.
+    std::atomic<bool> done{false};
+    std::thread storm([&] {
+        for (int i = 0; i < 3000; ++i) {
+            const std::string name = files.path("w/s" + std::to_string(i));
+            ::mkdir(name.c_str(), 0755);
+            if (i % 3 == 1)
+                ::rename(name.c_str(), (name + "-renamed").c_str());
+            else if (i % 3 == 2)
+                ::rmdir(name.c_str());
+        }
+        done = true;
+    });
+    // Meanwhile the window must keep taking its events: a timer's beats stand for input.
+    QElapsedTimer sinceBeat;
+    sinceBeat.start();
+    qint64 longestGap = 0;
+    QTimer beat;
+    QObject::connect(&beat, &QTimer::timeout, [&] {
+        longestGap = std::max(longestGap, sinceBeat.restart());
+    });
+    beat.start(10);
+    const bool stormOver = QTest::qWaitFor([&] { return done.load(); }, 60000);
+    storm.join();
+    beat.stop();
+    ASSERT_TRUE(stormOver);
+    EXPECT_LT(longestGap, 2000) << "the window stood still for " << longestGap << " ms";
+
+    QStringList expected{"sub"};
+    for (int i = 0; i < 3000; ++i) {
+        if (i % 3 == 0)
+            expected << QString("s%1").arg(i);
+        else if (i % 3 == 1)
+            expected << QString("s%1-renamed").arg(i);
+    }
+    std::sort(expected.begin(), expected.end());
+    const ShellTreeNode *w = nodeFor(tree, files.path("w"));
+    QStringList shown;
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        shown = childNames(w);
+        std::sort(shown.begin(), shown.end());
+        return shown == expected;
+    }, 20000)) << shown.size() << " shown, " << expected.size() << " in the folder";
+    EXPECT_EQ(selectedPath(tree), files.path("w"));
 }
 
 TEST(TreeWatchLifetimeTest, ClosingWhileChangesPourInIsClean)
