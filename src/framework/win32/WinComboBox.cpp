@@ -5,6 +5,7 @@
 // CBN_SELCHANGE. What the program sets itself is never reported back.
 #include "framework/TComboBox.h"
 #include "framework/win32/NativePeer.h"
+#include "framework/win32/QuietScope.h"
 
 #include <windowsx.h>
 
@@ -53,7 +54,7 @@ public:
     {
         if (!hwnd())
             return;
-        const Quiet quiet(*this);
+        const QuietScope quiet(quiet_);
         SendMessageW(hwnd(), CB_INSERTSTRING, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(wideFromSystem(text).c_str()));
     }
 
@@ -61,7 +62,7 @@ public:
     {
         if (!hwnd())
             return;
-        const Quiet quiet(*this);
+        const QuietScope quiet(quiet_);
         SendMessageW(hwnd(), CB_RESETCONTENT, 0, 0);
     }
 
@@ -71,7 +72,7 @@ public:
     {
         if (!hwnd())
             return;
-        const Quiet quiet(*this);
+        const QuietScope quiet(quiet_);
         SendMessageW(hwnd(), CB_SETCURSEL, static_cast<WPARAM>(index), 0);
     }
 
@@ -80,7 +81,7 @@ public:
         shown_ = field;
         if (!edit_)
             return;
-        const Quiet quiet(*this);
+        const QuietScope quiet(quiet_);
         const std::wstring text = wideFromSystem(field.text);
         if (windowText(edit_) != text)
             SetWindowTextW(edit_, text.c_str());
@@ -147,7 +148,7 @@ protected:
             edit_ = info.hwndItem;
             adopt(edit_);
         }
-        const Quiet quiet(*this);
+        const QuietScope quiet(quiet_);
         for (const std::string &text : combo_.itemTexts())
             SendMessageW(hwnd(), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wideFromSystem(text).c_str()));
         SendMessageW(hwnd(), CB_SETMINVISIBLE, static_cast<WPARAM>(combo_.DropDownCount()), 0);
@@ -213,19 +214,6 @@ protected:
     }
 
 private:
-    // What the program itself does to the native control raises nothing.
-    struct Quiet {
-        explicit Quiet(WinComboBoxPeer &peer)
-            : peer_(peer)
-        {
-            ++peer_.quiet_;
-        }
-        ~Quiet() { --peer_.quiet_; }
-        Quiet(const Quiet &) = delete;
-        Quiet &operator=(const Quiet &) = delete;
-        WinComboBoxPeer &peer_;
-    };
-
     bool onCharacter(const Message &m, LRESULT &result)
     {
         const auto unit = static_cast<wchar_t>(m.wParam);
@@ -275,7 +263,7 @@ private:
     TComboBox &combo_;
     HWND edit_ = nullptr;
     TComboField shown_;
-    int quiet_ = 0;
+    int quiet_ = 0; // what the program itself does to the control raises nothing (QuietScope)
     wchar_t pendingHigh_ = 0;
     int wheelDelta_ = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "framework/win32/ShellIcons.h"
 #include "framework/win32/ShellMenu.h"
+#include "framework/win32/QuietScope.h"
 #include "framework/win32/ShellProperties.h"
 #include "framework/win32/Win32Application.h"
 
@@ -50,24 +51,6 @@ TShiftState shiftNow()
 
 } // namespace
 
-// Changes the peer makes to the control itself are not the user's: the control's reports of
-// them are not passed on one by one.
-class WinShellListPeer::Quiet
-{
-public:
-    explicit Quiet(WinShellListPeer &peer)
-        : peer_(peer)
-    {
-        ++peer_.quiet_;
-    }
-    ~Quiet() { --peer_.quiet_; }
-    Quiet(const Quiet &) = delete;
-    Quiet &operator=(const Quiet &) = delete;
-
-private:
-    WinShellListPeer &peer_;
-};
-
 WinShellListPeer::WinShellListPeer(TShellListView &list)
     : Peer(list)
     , list_(list)
@@ -100,7 +83,7 @@ void WinShellListPeer::windowCreated()
     showRowCount();
     if (!earlySelection_.empty() || earlyCurrent_ >= 0) {
         // Reported when the framework made it.
-        const Quiet quiet(*this);
+        const QuietScope quiet(quiet_);
         for (const int row : earlySelection_)
             setItemState(hwnd(), row, LVIS_SELECTED, LVIS_SELECTED);
         if (earlyCurrent_ >= 0)
@@ -161,7 +144,7 @@ void WinShellListPeer::forgetWorkedOutRows()
 
 void WinShellListPeer::showRowCount()
 {
-    const Quiet quiet(*this);
+    const QuietScope quiet(quiet_);
     // Cleared while the control still has the old rows: it visits every row it has.
     setItemState(hwnd(), -1, 0, kSelectionStates);
     SendMessageW(hwnd(), LVM_SETITEMCOUNT, static_cast<WPARAM>(list_.rows().rowCount()), 0);
@@ -230,7 +213,7 @@ void WinShellListPeer::setSelection(const std::vector<int> &rows, int current)
         earlySelection_ = wanted;
         earlyCurrent_ = current;
     } else {
-        const Quiet quiet(*this);
+        const QuietScope quiet(quiet_);
         setItemState(hwnd(), -1, 0, kSelectionStates);
         for (const int row : wanted)
             setItemState(hwnd(), row, LVIS_SELECTED, LVIS_SELECTED);

@@ -64,8 +64,6 @@ protected:
     bool reflectedNotify(NMHDR &header, LRESULT &result) override;
 
 private:
-    class Quiet;
-
     void readColumnsOf(const shell::ItemIdList &folder);
     void forgetWorkedOutRows();
     void buildColumns();

@@ -1,5 +1,6 @@
 #include "framework/win32/WinShellTreePeer.h"
 
+#include "framework/win32/QuietScope.h"
 #include "framework/win32/ShellIcons.h"
 #include "framework/win32/ShellMenu.h"
 
@@ -41,22 +42,6 @@ int depthOf(const ShellTreeNode *node)
 
 } // namespace
 
-class WinShellTreePeer::Quiet
-{
-public:
-    explicit Quiet(WinShellTreePeer &peer)
-        : peer_(peer)
-    {
-        ++peer_.quiet_;
-    }
-    ~Quiet() { --peer_.quiet_; }
-    Quiet(const Quiet &) = delete;
-    Quiet &operator=(const Quiet &) = delete;
-
-private:
-    WinShellTreePeer &peer_;
-};
-
 WinShellTreePeer::WinShellTreePeer(TShellTreeView &tree)
     : Peer(tree)
     , tree_(tree)
@@ -80,7 +65,7 @@ void WinShellTreePeer::windowCreated()
 {
     SendMessageW(hwnd(), TVM_SETIMAGELIST, TVSIL_NORMAL, reinterpret_cast<LPARAM>(systemSmallImages()));
     SendMessageW(hwnd(), TVM_SETINDENT, static_cast<WPARAM>(scale(tree_.Indent())), 0);
-    const Quiet quiet(*this);
+    const QuietScope quiet(quiet_);
     ShellTreeNode *top = tree_.nodes().top();
     if (!top->children().empty())
         nodesInserted(top, 0, static_cast<int>(top->children().size()) - 1);
@@ -535,7 +520,7 @@ bool WinShellTreePeer::handleMessage(const Message &m, LRESULT &result)
     case WM_SETFOCUS: {
         // The control selects its first node when the focus comes to a tree without a selection.
         const bool hadSelection = selectedItem() != nullptr;
-        const Quiet quiet(*this);
+        const QuietScope quiet(quiet_);
         result = callDefault(m);
         if (!hadSelection && selectedItem())
             SendMessageW(hwnd(), TVM_SELECTITEM, TVGN_CARET, 0);

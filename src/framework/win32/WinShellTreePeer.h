@@ -60,7 +60,6 @@ protected:
     void dpiChanged() override;
 
 private:
-    class Quiet;
     struct Icons {
         int closed = -2; // -2: not asked yet
         int open = -2;

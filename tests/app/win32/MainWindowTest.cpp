@@ -13,6 +13,7 @@
 #include "framework/TSplitter.h"
 
 #include "BuildSettings.h"
+#include "ExpectedPathBox.h"
 #include "shared/LayoutCases.h"
 #include "RunningProgram.h"
 #include "Win32TestSupport.h"
@@ -31,17 +32,10 @@ using namespace win32test;
 
 namespace {
 
-// What the path box shows for a folder: the shell's path of the folder's identifier list with a
-// backslash behind it, always (Wine answers some folders' paths with one already).
+// The path box's text in the framework's 8-bit form.
 std::string folderPathOf(int csidl)
 {
-    LPITEMIDLIST folder = nullptr;
-    if (SHGetSpecialFolderLocation(nullptr, csidl, &folder) != S_OK)
-        return {};
-    wchar_t path[MAX_PATH + 1] = {};
-    const BOOL found = SHGetPathFromIDListW(folder, path);
-    CoTaskMemFree(folder);
-    return found ? narrow(path) + "\\" : std::string();
+    return narrow(apptest::expectedPathBoxText(csidl));
 }
 
 class MainWindowOnWin32 : public ::testing::Test

@@ -3,6 +3,7 @@
 // error in the system's message box, the web link, the show states it starts in, its end with
 // exit code 0, and the resources it carries.
 #include "BuildSettings.h"
+#include "ExpectedPathBox.h"
 #include "RunningProgram.h"
 #include "WinTempFolder.h"
 
@@ -35,19 +36,6 @@ const std::vector<std::wstring> kDisplayOrder = {
     L"CSIDL_PROGRAMS", L"CSIDL_RECENT", L"CSIDL_SENDTO", L"CSIDL_STARTMENU", L"CSIDL_STARTUP", L"CSIDL_SYSTEM",
     L"CSIDL_SYSTEMX86", L"CSIDL_TEMPLATES", L"CSIDL_WINDOWS",
 };
-
-// What the path box shows for a folder: the shell's path of the folder's identifier list with a
-// backslash behind it, always (Wine answers some folders' paths with one already).
-std::wstring folderPathOf(int csidl)
-{
-    LPITEMIDLIST folder = nullptr;
-    if (SHGetSpecialFolderLocation(nullptr, csidl, &folder) != S_OK)
-        return {};
-    wchar_t path[MAX_PATH + 1] = {};
-    const BOOL found = SHGetPathFromIDListW(folder, path);
-    CoTaskMemFree(folder);
-    return found ? std::wstring(path) + L"\\" : std::wstring();
-}
 
 std::wstring wide(const char *utf8)
 {
@@ -178,7 +166,7 @@ TEST_F(RealProgram, ShowsTheSortedCatalogueTheFirstEntryAndItsFolder)
         shown.push_back(e2e::comboItem(selector, i));
     EXPECT_EQ(shown, kDisplayOrder);
     EXPECT_EQ(e2e::textOf(field), L"CSIDL_ADMINTOOLS");
-    EXPECT_EQ(e2e::textOf(pathBox), folderPathOf(CSIDL_ADMINTOOLS));
+    EXPECT_EQ(e2e::textOf(pathBox), apptest::expectedPathBoxText(CSIDL_ADMINTOOLS));
     EXPECT_EQ(program->focus(), field) << "the selector has the focus";
     EXPECT_EQ(program->closeAndWait(), 0);
 }
@@ -188,7 +176,7 @@ TEST_F(RealProgram, ChoicesByTheKeyboardAndTheMouseShowTheFolderOrHideTheBrowsin
     typeIntoSelector(L"CSIDL_PE");
     ASSERT_TRUE(valueLabelReads(L"$05 / 5"));
     EXPECT_EQ(e2e::textOf(field), L"CSIDL_PERSONAL");
-    EXPECT_EQ(e2e::textOf(pathBox), folderPathOf(CSIDL_PERSONAL));
+    EXPECT_EQ(e2e::textOf(pathBox), apptest::expectedPathBoxText(CSIDL_PERSONAL));
 
     // CSIDL_BITBUCKET from the dropped-down list, with the mouse.
     SetForegroundWindow(program->window());
@@ -212,7 +200,7 @@ TEST_F(RealProgram, ChoicesByTheKeyboardAndTheMouseShowTheFolderOrHideTheBrowsin
     typeIntoSelector(L"SIDL_W", true);
     ASSERT_TRUE(valueLabelReads(L"$24 / 36"));
     EXPECT_EQ(e2e::textOf(field), L"CSIDL_WINDOWS");
-    EXPECT_EQ(e2e::textOf(pathBox), folderPathOf(CSIDL_WINDOWS));
+    EXPECT_EQ(e2e::textOf(pathBox), apptest::expectedPathBoxText(CSIDL_WINDOWS));
     EXPECT_TRUE(IsWindowVisible(browsingArea));
 
     // A click into the path box: the focus goes there, nothing is selected, the text stays.
@@ -223,7 +211,7 @@ TEST_F(RealProgram, ChoicesByTheKeyboardAndTheMouseShowTheFolderOrHideTheBrowsin
     DWORD end = 0;
     e2e::send(pathBox, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
     EXPECT_EQ(start, end);
-    EXPECT_EQ(e2e::textOf(pathBox), folderPathOf(CSIDL_WINDOWS));
+    EXPECT_EQ(e2e::textOf(pathBox), apptest::expectedPathBoxText(CSIDL_WINDOWS));
     EXPECT_EQ(program->closeAndWait(), 0);
 }
 
@@ -280,7 +268,7 @@ TEST_F(RealProgram, TheListAndTheTreeShowTheFolderAndOpeningAFolderInTheListMove
     EXPECT_TRUE(RunningProgram::waitFor([&] { return e2e::treeCaretChain(*program, tree) == expected; }));
 
     // Browsing leaves the path box as it was; a click into it brings both panes back.
-    EXPECT_EQ(e2e::textOf(pathBox), folderPathOf(CSIDL_PERSONAL));
+    EXPECT_EQ(e2e::textOf(pathBox), apptest::expectedPathBoxText(CSIDL_PERSONAL));
     SetForegroundWindow(program->window());
     e2e::clickAt(pathBox, {40, 8});
     EXPECT_TRUE(RunningProgram::waitFor([&] { return e2e::treeCaretChain(*program, tree) == documentsChain; }));
