@@ -95,10 +95,19 @@ public:
         if (widget_)
             widget_->setAccessibleName(QString::fromStdString(name));
     }
-    void setTabStop(bool on) override
+    void setAccessibleDescription(const std::string &description) override
     {
         if (widget_)
-            widget_->setFocusPolicy(on ? Qt::StrongFocus : Qt::NoFocus);
+            widget_->setAccessibleDescription(QString::fromStdString(description));
+    }
+    // Only a label or an image is ever made a link (QtLink.h).
+    void setLink(bool) override {}
+    void setTabStop(bool on) override
+    {
+        // A link takes the focus from Tab alone: a click on it goes where it leads, and the
+        // focus stays where the user was working.
+        if (widget_)
+            widget_->setFocusPolicy(!on ? Qt::NoFocus : control_.IsLink() ? Qt::TabFocus : Qt::StrongFocus);
     }
     bool focused() const override { return widget_ && widget_->hasFocus(); }
     void setFocus() override
