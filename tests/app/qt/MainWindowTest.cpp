@@ -25,9 +25,12 @@
 #include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
+#include <QPalette>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTest>
+#include <QTreeView>
 
 #include <filesystem>
 #include <memory>
@@ -268,6 +271,34 @@ TEST_F(MainWindow, TheSelectorHasTheFocusWhenTheWindowFirstComesUp)
     ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
     EXPECT_TRUE(form->ComboBox1->Focused());
     EXPECT_EQ(QApplication::focusWidget(), widgetOf(form->ComboBox1));
+}
+
+TEST_F(MainWindow, FollowsTheDesktopsStyleAndPaletteAndKeepsTheFootersDesignedColours)
+{
+    // The offscreen platform's theme asks for Fusion; a program that set a style of its own
+    // would show it here instead.
+    EXPECT_EQ(QApplication::style()->name(), QStringLiteral("fusion"));
+
+    form->Panel2->setVisible(true);
+    const QPalette before = QApplication::palette();
+    // A dark theme comes in while the program runs.
+    QPalette dark(QColor(230, 230, 230), QColor(53, 53, 53), QColor(90, 90, 90), QColor(20, 20, 20),
+                  QColor(40, 40, 40), QColor(230, 230, 230), Qt::white, QColor(25, 25, 25), QColor(45, 45, 45));
+    QApplication::setPalette(dark);
+    QCoreApplication::processEvents();
+    const auto colourOf = [](const framework::TControl *control, QPalette::ColorRole role) {
+        return widgetOf(control)->palette().color(role);
+    };
+    EXPECT_EQ(colourOf(form->Panel1, QPalette::Window), dark.color(QPalette::Window));
+    EXPECT_EQ(framework::qt::treeViewOf(form->ShellTreeView1)->viewport()->palette().color(QPalette::Base),
+              dark.color(QPalette::Base));
+    EXPECT_EQ(colourOf(form->Label1, QPalette::WindowText), dark.color(QPalette::WindowText));
+    // The footer stays light blue with dark text on it.
+    EXPECT_EQ(colourOf(form->Panel5, QPalette::Window), QColor(177, 201, 255));
+    for (const framework::TControl *text : {static_cast<framework::TControl *>(form->Label4),
+                                            static_cast<framework::TControl *>(form->Label5)})
+        EXPECT_EQ(colourOf(text, QPalette::WindowText), QColor(Qt::black)) << text->Name();
+    QApplication::setPalette(before);
 }
 
 // What a screen reader reads of a control: its role, its name and its description.
