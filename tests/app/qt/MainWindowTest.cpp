@@ -22,6 +22,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
@@ -93,6 +94,26 @@ TEST_F(MainWindow, OpensOnTheFirstEntryWithItsNumber)
     EXPECT_FALSE(form->Panel2->Visible());
     EXPECT_TRUE(widgetOf(form->Panel2)->isHidden());
     EXPECT_TRUE(errors().empty());
+}
+
+TEST_F(MainWindow, EveryEntryReadsWholeInTheSelectorsFieldAndInItsList)
+{
+    QComboBox *selector = framework::qt::comboBoxOf(form->ComboBox1);
+    QLineEdit *field = selector->lineEdit();
+    ASSERT_EQ(selector->width(), 225); // the designed width stays
+    // The field's text area: what the line edit keeps clear on either side, and the caret.
+    const int room = field->width() - 2 * 2 - 1;
+    selector->showPopup();
+    QAbstractItemView *list = selector->view();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
+    const int listRoom = list->viewport()->width();
+    for (int i = 0; i < selector->count(); ++i) {
+        const QString entry = selector->itemText(i);
+        EXPECT_LE(field->fontMetrics().horizontalAdvance(entry), room) << entry.toStdString();
+        // A row narrower than the entry wants is drawn elided.
+        EXPECT_LE(list->sizeHintForIndex(selector->model()->index(i, 0)).width(), listRoom) << entry.toStdString();
+    }
+    selector->hidePopup();
 }
 
 TEST_F(MainWindow, SelectorListsTheCatalogueSortedWithEachNumberBesideItsName)
