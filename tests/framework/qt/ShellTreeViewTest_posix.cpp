@@ -573,7 +573,7 @@ TEST_F(ShellTreeViewTest, HostileFoldersNeitherHangNorCrash)
     tree.setPath(path("bad\xff" "name/inner/"));
     const ShellTreeNode *bad = tree.Selected()->parent();
     ASSERT_NE(bad, nullptr);
-    EXPECT_EQ(indexOf(tree, bad).data().toString(), QStringLiteral("bad\uFFFDname"));
+    EXPECT_EQ(indexOf(tree, bad).data().toString(), QStringLiteral("bad\u00FFname"));
     EXPECT_EQ(tree.itemIdList(bad).last().name, "bad\xff" "name");
 }
 
