@@ -239,8 +239,13 @@ public:
     void setCursor(TCursor) override {} // read on every WM_SETCURSOR
     void setAccessibleName(const std::string &) override { updateAccessibleName(); }
     void setAccessibleDescription(const std::string &) override { updateAccessibleName(); }
-    // Enter and Space reach a link through the form's keyboard handling (WinForm).
-    void setLink(bool) override {}
+    // Enter and Space reach a link through the form's keyboard handling (WinForm); the label and
+    // the image draw its focus mark.
+    void setLink(bool) override
+    {
+        if (hwnd())
+            InvalidateRect(hwnd(), nullptr, TRUE);
+    }
     void setTabStop(bool) override { updateTabStop(); }
     bool focused() const override { return hasFocus(); }
     void setFocus() override { takeFocus(); }
