@@ -95,6 +95,11 @@ protected:
         QComboBox::resizeEvent(event);
         fitField();
     }
+    void showEvent(QShowEvent *event) override
+    {
+        QComboBox::showEvent(event);
+        fitField();
+    }
     void focusInEvent(QFocusEvent *event) override
     {
         QComboBox::focusInEvent(event);
@@ -134,6 +139,9 @@ protected:
 private:
     void fitField()
     {
+        // The field has its real width once the selector shows (a resize event comes then).
+        if (!isVisible())
+            return;
         QLineEdit *edit = lineEdit();
         QFont narrowed = font();
         // A line edit keeps 2 pixels clear on either side of its text, and the caret takes one
