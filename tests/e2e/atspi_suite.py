@@ -6,6 +6,7 @@ Run inside a private X display and session bus (run_atspi_suite.sh does both):
 The program gets a fresh temporary HOME and XDG folders, and a stand-in web opener on PATH.
 """
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -68,6 +69,7 @@ def main(program):
     with open(opener, "w") as f:
         f.write('#!/bin/sh\nprintf "%%s\\n" "$@" > "%s"\n' % opened)
     os.chmod(opener, 0o755)
+    open(os.path.join(home, "hello.txt"), "w").close()
     env = dict(os.environ)
     env.update(HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"),
                XDG_DATA_HOME=os.path.join(home, ".local/share"), XDG_CACHE_HOME=os.path.join(home, ".cache"),
@@ -103,6 +105,18 @@ def main(program):
             chosen = wait_for(lambda: find(app, Atspi.Role.LABEL, "$28 / 40"), 10)
             check(chosen is not None, "typing CSIDL_PROF chooses CSIDL_PROFILE and the value label reads \"$28 / 40\"")
 
+        path_box = find(app, Atspi.Role.TEXT, "Folder path")
+        check(path_box is not None, "the path box is there")
+        if path_box is not None:
+            shown = path_box.get_text(0, path_box.get_character_count())
+            check(shown == home + "/", "the path box reads the chosen folder: %r" % shown)
+
+        rows = find(app, Atspi.Role.TREE, "Folder contents")
+        check(rows is not None, "the file list is there")
+        if rows is not None:
+            names = wait_for(lambda: [n.get_name() for n in walk(rows) if n.get_name() == "hello.txt"], 10)
+            check(bool(names), "the file list shows the folder's file hello.txt")
+
         tree = find(app, Atspi.Role.TREE, "Folder tree")
         check(tree is not None, "the folder tree is there")
         if tree is not None:
@@ -126,12 +140,22 @@ def main(program):
             if actions:
                 link.do_action(0)
             check(wait_for(lambda: os.path.exists(opened), 10) is not None, "pressing the link opens the web site")
+            # And from the keyboard: Enter on the focused link.
+            if os.path.exists(opened):
+                os.remove(opened)
+            link.grab_focus()
+            focused = wait_for(lambda: link.get_state_set().contains(Atspi.StateType.FOCUSED), 5)
+            check(focused is not None, "the link takes the focus")
+            Atspi.generate_keyboard_event(0xff0d, None, Atspi.KeySynthType.SYM)  # Return
+            check(wait_for(lambda: os.path.exists(opened), 10) is not None, "Enter on the link opens the web site")
     finally:
         process.terminate()
         try:
             process.wait(10)
         except subprocess.TimeoutExpired:
             process.kill()
+            process.wait()
+        shutil.rmtree(home, ignore_errors=True)
 
 
 if __name__ == "__main__":
