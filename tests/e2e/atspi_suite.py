@@ -100,7 +100,10 @@ def main(program):
             if windows:
                 subprocess.run(["xdotool", "windowfocus", "--sync", windows[0]], timeout=20)
             selector.grab_focus()
-            time.sleep(0.3)
+            # Keys typed before the focus has arrived would go elsewhere.
+            has_focus = wait_for(lambda: any(n.get_state_set().contains(Atspi.StateType.FOCUSED)
+                                             for n in walk(selector)), 10)
+            check(has_focus is not None, "the selector takes the focus")
             Atspi.generate_keyboard_event(0, "CSIDL_PROF", Atspi.KeySynthType.STRING)
             chosen = wait_for(lambda: find(app, Atspi.Role.LABEL, "$28 / 40"), 10)
             check(chosen is not None, "typing CSIDL_PROF chooses CSIDL_PROFILE and the value label reads \"$28 / 40\"")
