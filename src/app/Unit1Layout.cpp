@@ -43,7 +43,8 @@ void TForm1::loadLayout()
     Label1->setName("Label1");
     Label1->setBounds(0, 28, 32, 13);
     Label1->setCaption("Label1");
-    Label1->setAccessibleName("Folder number");
+    // The number itself is what a screen reader must read: the label keeps its text as its name.
+    Label1->setAccessibleDescription("Folder number");
 
     ComboBox1 = new TComboBox(Panel1);
     ComboBox1->setName("ComboBox1");
@@ -111,7 +112,12 @@ void TForm1::loadLayout()
     Image2->setProportional(true);
     Image2->setTransparent(true);
     Image2->setPicture(app::logoPicture());
-    Image2->setAccessibleName("Maker's logo: opens the maker's web site");
+    Image2->setAccessibleName("Maker's logo");
+    Image2->setAccessibleDescription("Opens the maker's web site");
+    // The logo and the address are links, after the other tab stops, so that the keyboard
+    // reaches the web site as the mouse does.
+    Image2->setLink(true);
+    Image2->setTabOrder(0);
 
     Label4 = new TLabel(Panel5);
     Label4->setName("Label4");
@@ -125,7 +131,9 @@ void TForm1::loadLayout()
     Label5->setBounds(120, 8, 202, 22);
     Label5->setCursor(TCursor::crHandPoint);
     Label5->setCaption(buildsettings::WebAddress);
-    Label5->setAccessibleName("Maker's web address: opens the maker's web site");
+    Label5->setAccessibleDescription("Opens the maker's web site");
+    Label5->setLink(true);
+    Label5->setTabOrder(1);
 
     // The panes, linked to each other.
     ShellTreeView1->setShellListView(ShellListView1);

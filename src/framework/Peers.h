@@ -74,6 +74,9 @@ public:
     virtual void setFont(const TFont &font) = 0;
     virtual void setCursor(TCursor cursor) = 0;
     virtual void setAccessibleName(const std::string &name) = 0;
+    virtual void setAccessibleDescription(const std::string &description) = 0;
+    // The control is a link (TControl::IsLink): focus mark, Enter and Space, its accessible role.
+    virtual void setLink(bool on) = 0;
     virtual void setTabStop(bool on) = 0;
     virtual bool focused() const = 0;
     virtual void setFocus() = 0;
@@ -88,7 +91,7 @@ public:
     // Below this client height the content scrolls vertically (never horizontally).
     virtual void setMinimumContentHeight(int height) = 0;
     // The keyboard cycle: these controls, in this order (TForm::tabCycle()).
-    virtual void setTabCycle(const std::vector<TWinControl *> &cycle) = 0;
+    virtual void setTabCycle(const std::vector<TControl *> &cycle) = 0;
 };
 
 class PanelPeer : public ControlPeer

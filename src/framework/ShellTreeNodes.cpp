@@ -217,8 +217,16 @@ void ShellTreeNodes::reread(Node *branch, const ExpandedTest &isExpanded)
 
 void ShellTreeNodes::rereadNode(Node *node, const ExpandedTest &isExpanded)
 {
-    if (!node->childrenRead_)
+    if (!node->childrenRead_) {
+        // Nothing below it to merge, but the folder changed: an earlier answer that it has no
+        // sub-folders may be out of date, and without its expand button the tree could never
+        // reach one that came.
+        if (!node->isDesktop_) {
+            node->probed_ = false;
+            nodesShown({node});
+        }
         return;
+    }
     shell::FolderListing listing;
     shell::Namespace::list(itemIdList(node), shell::ListWhat::FoldersOnly, listing);
     const std::vector<std::uint32_t> order = shell::sortedOrder(listing);
@@ -471,17 +479,16 @@ void ShellTreeNodes::applyProbes(std::uint64_t batch, const std::vector<bool> &h
         return;
     const std::vector<shell::ItemIdList> folders = std::move(found->second);
     probeBatches_.erase(found);
-    std::vector<Node *> lostButtons;
+    std::vector<Node *> changedButtons;
     for (std::size_t i = 0; i < folders.size() && i < hasSubFolders.size(); ++i) {
         Node *node = loadedNodeFor(folders[i]);
         if (!node || node->childrenRead_ || node->mayHaveChildren_ == hasSubFolders[i])
             continue;
         node->mayHaveChildren_ = hasSubFolders[i];
-        if (!hasSubFolders[i])
-            lostButtons.push_back(node);
+        changedButtons.push_back(node);
     }
-    if (!lostButtons.empty() && listener_)
-        listener_->expandButtonsChanged(lostButtons);
+    if (!changedButtons.empty() && listener_)
+        listener_->expandButtonsChanged(changedButtons);
 }
 
 } // namespace framework

@@ -7,7 +7,8 @@
 //
 // Until its children are read a folder is taken to have some; once the view shows its row, a
 // worker asks the namespace whether it has sub-folders at all (nodesShown), and one that has none
-// loses its expand button, as does a folder whose read finds none. Every change is told to the
+// loses its expand button, as does a folder whose read finds none; a read of the folder again asks
+// again, and a button comes back when a sub-folder has come. Every change is told to the
 // listener (the backend's view) before and after it happens.
 #pragma once
 
@@ -89,7 +90,8 @@ public:
     virtual void childrenReordered(ShellTreeNode *parent) = 0;
     // The node shows another name or icon.
     virtual void nodeChanged(ShellTreeNode *node) = 0;
-    // These nodes turned out to have no sub-folders: their expand buttons go.
+    // Whether these nodes have sub-folders turned out otherwise than their expand buttons
+    // promised: the buttons go, or come back.
     virtual void expandButtonsChanged(const std::vector<ShellTreeNode *> &nodes) = 0;
 };
 
@@ -126,7 +128,8 @@ public:
     // Reads a branch again (RereadPlan): rows of items that are gone go, new items come in,
     // rows that stay keep their nodes. Below the branch, expanded nodes and the nodes on the way
     // to the open node are read again too; the children of the others are dropped, to be read
-    // afresh when they are next expanded. A branch whose children were never read stays so.
+    // afresh when they are next expanded. A branch whose children were never read stays so,
+    // but is asked again whether it has sub-folders at all.
     using ExpandedTest = std::function<bool(const ShellTreeNode *)>;
     void reread(ShellTreeNode *branch, const ExpandedTest &isExpanded);
 

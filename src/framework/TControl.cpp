@@ -42,8 +42,11 @@ void TControl::attachPeer(std::unique_ptr<ControlPeer> peer)
     peer_->setCursor(cursor_);
     if (!accessibleName_.empty())
         peer_->setAccessibleName(accessibleName_);
-    if (const auto *control = dynamic_cast<const TWinControl *>(this))
-        peer_->setTabStop(control->TabStop());
+    if (!accessibleDescription_.empty())
+        peer_->setAccessibleDescription(accessibleDescription_);
+    if (link_)
+        peer_->setLink(true);
+    peer_->setTabStop(tabStop_);
     peer_->setVisible(visible_);
 }
 
@@ -164,6 +167,32 @@ void TControl::setAccessibleName(const std::string &name)
         peer_->setAccessibleName(accessibleName_);
 }
 
+void TControl::setAccessibleDescription(const std::string &description)
+{
+    if (description == accessibleDescription_)
+        return;
+    accessibleDescription_ = description;
+    if (peer_)
+        peer_->setAccessibleDescription(accessibleDescription_);
+}
+
+void TControl::setLink(bool on)
+{
+    if (on == link_)
+        return;
+    link_ = on;
+    if (peer_)
+        peer_->setLink(on);
+    if (on)
+        setTabStop(true);
+}
+
+void TControl::nativeActivate()
+{
+    if (link_)
+        fire(OnClick, this);
+}
+
 void TControl::nativeMouseDown(TMouseButton button, TPoint position)
 {
     if (button == TMouseButton::mbLeft)
@@ -260,7 +289,7 @@ void TWinControl::fontChanged()
     }
 }
 
-void TWinControl::setTabOrder(int order)
+void TControl::setTabOrder(int order)
 {
     if (order == tabOrder_)
         return;
@@ -269,7 +298,7 @@ void TWinControl::setTabOrder(int order)
         owner->tabOrderChanged();
 }
 
-void TWinControl::setTabStop(bool on)
+void TControl::setTabStop(bool on)
 {
     if (on == tabStop_)
         return;
@@ -280,12 +309,12 @@ void TWinControl::setTabStop(bool on)
         owner->tabOrderChanged();
 }
 
-bool TWinControl::Focused() const
+bool TControl::Focused() const
 {
     return peer() && peer()->focused();
 }
 
-void TWinControl::SetFocus()
+void TControl::SetFocus()
 {
     if (peer())
         peer()->setFocus();

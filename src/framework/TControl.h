@@ -74,9 +74,31 @@ public:
     TCursor Cursor() const { return cursor_; }
     void setCursor(TCursor cursor);
 
-    // What assistive technology reads for the control besides its own text.
+    // What assistive technology reads. A control whose text does not say what it is carries a
+    // name; a label whose text is a value keeps its text as its name, so that the value is
+    // read, and says what the value means in its description.
     const std::string &AccessibleName() const { return accessibleName_; }
     void setAccessibleName(const std::string &name);
+    const std::string &AccessibleDescription() const { return accessibleDescription_; }
+    void setAccessibleDescription(const std::string &description);
+
+    // A link: a control that the user clicks to go somewhere (the footer's logo and web
+    // address). It is a tab stop, shows a focus mark while it has the focus, and Enter or Space
+    // on it acts as a click, so the keyboard reaches what the mouse does; assistive technology
+    // sees a link with an activate action. Writing it on makes the control a tab stop.
+    bool IsLink() const { return link_; }
+    void setLink(bool on);
+
+    // Tab order counts within the parent; only tab stops that show take part in the keyboard
+    // cycle (TForm::tabCycle). Controls that take input are tab stops of their own; a label or
+    // an image only as a link.
+    int TabOrder() const { return tabOrder_; }
+    void setTabOrder(int order);
+    bool TabStop() const { return tabStop_; }
+    void setTabStop(bool on);
+
+    bool Focused() const;
+    void SetFocus();
 
     // Whether the control's native window exists, and its handle (0 while none exists).
     bool HandleAllocated() const;
@@ -96,6 +118,9 @@ public:
     void nativeMouseUp(TMouseButton button, TPoint position);
     void nativeDoubleClick(TMouseButton button, TPoint position);
     void nativeMouseMove(TPoint position) { mouseMove(position); }
+    // For the backend: a link was activated without the mouse (Enter or Space while it has the
+    // focus, or assistive technology's action): the same as a click.
+    void nativeActivate();
 
 protected:
     // Called by each concrete control's constructor with its peer, which then takes over every
@@ -129,6 +154,10 @@ private:
     bool parentFont_ = true;
     TCursor cursor_ = TCursor::crDefault;
     std::string accessibleName_;
+    std::string accessibleDescription_;
+    bool link_ = false;
+    int tabOrder_ = 0;
+    bool tabStop_ = false;
     bool leftPressed_ = false; // a click under way
     std::unique_ptr<ControlPeer> peer_;
 };
@@ -150,15 +179,6 @@ public:
     // Lays out the aligned children (AlignLayout.h).
     void arrangeChildren();
 
-    // Tab order counts within the parent; only tab stops take part in the keyboard cycle.
-    int TabOrder() const { return tabOrder_; }
-    void setTabOrder(int order);
-    bool TabStop() const { return tabStop_; }
-    void setTabStop(bool on);
-
-    bool Focused() const;
-    void SetFocus();
-
 protected:
     void resized() override;
     void fontChanged() override;
@@ -170,8 +190,6 @@ private:
     int nextAlignOrder();
 
     std::vector<TControl *> children_;
-    int tabOrder_ = 0;
-    bool tabStop_ = false;
     bool arranging_ = false;
     int alignCounter_ = 0;
 };

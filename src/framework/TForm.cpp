@@ -8,19 +8,20 @@
 namespace framework {
 namespace {
 
-void collectTabStops(const TWinControl &parent, std::vector<TWinControl *> &cycle)
+void collectTabStops(const TWinControl &parent, std::vector<TControl *> &cycle)
 {
-    std::vector<TWinControl *> children;
+    std::vector<TControl *> children;
     for (TControl *child : parent.Controls()) {
-        if (auto *control = dynamic_cast<TWinControl *>(child); control && control->Visible())
-            children.push_back(control);
+        if (child->Visible())
+            children.push_back(child);
     }
     std::stable_sort(children.begin(), children.end(),
-                     [](const TWinControl *a, const TWinControl *b) { return a->TabOrder() < b->TabOrder(); });
-    for (TWinControl *child : children) {
+                     [](const TControl *a, const TControl *b) { return a->TabOrder() < b->TabOrder(); });
+    for (TControl *child : children) {
         if (child->TabStop())
             cycle.push_back(child);
-        collectTabStops(*child, cycle);
+        if (const auto *holder = dynamic_cast<const TWinControl *>(child))
+            collectTabStops(*holder, cycle);
     }
 }
 
@@ -83,16 +84,16 @@ void TForm::doCreate()
     runGuarded([this] { OnCreate(this); });
 }
 
-std::vector<TWinControl *> TForm::tabCycle() const
+std::vector<TControl *> TForm::tabCycle() const
 {
-    std::vector<TWinControl *> cycle;
+    std::vector<TControl *> cycle;
     collectTabStops(*this, cycle);
     return cycle;
 }
 
-TWinControl *TForm::nextTabStop(const TWinControl *current, bool forward) const
+TControl *TForm::nextTabStop(const TControl *current, bool forward) const
 {
-    const std::vector<TWinControl *> cycle = tabCycle();
+    const std::vector<TControl *> cycle = tabCycle();
     if (cycle.empty())
         return nullptr;
     const auto at = std::find(cycle.begin(), cycle.end(), current);
@@ -113,7 +114,7 @@ void TForm::nativeActivated()
     if (activatedBefore_)
         return;
     activatedBefore_ = true;
-    const std::vector<TWinControl *> cycle = tabCycle();
+    const std::vector<TControl *> cycle = tabCycle();
     if (!cycle.empty())
         cycle.front()->SetFocus();
 }

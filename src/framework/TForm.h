@@ -37,10 +37,10 @@ public:
 
     // The keyboard cycle: the tab stops that are showing, depth first, each parent's children by
     // tab order (ties by the order they were made).
-    std::vector<TWinControl *> tabCycle() const;
+    std::vector<TControl *> tabCycle() const;
     // The control after (or before) current in the cycle, wrapping around; null when the cycle is
     // empty. A control outside the cycle goes to its first (or last) stop.
-    TWinControl *nextTabStop(const TWinControl *current, bool forward) const;
+    TControl *nextTabStop(const TControl *current, bool forward) const;
     // Called when a control's tab order, tab stop or visibility changes.
     void tabOrderChanged();
 

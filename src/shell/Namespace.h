@@ -118,7 +118,7 @@ public:
     // The text a pane shows for the last step: "Desktop" for the desktop, the login name for
     // Home, "Computer", "Network", "Trash", the volume's label or mount point ("/" shows as
     // "File System"), a file's own name. Names that are not valid UTF-8 come back readable
-    // (invalid bytes as U+FFFD) — never use a display name to reach the item again.
+    // (toReadableUtf8) — never use a display name to reach the item again.
     // Windows: the desktop's own display name for the desktop, else the item's display name in
     // its folder (SHGDN_INFOLDER, as a listing labels it); empty when the shell gives none.
     static std::string displayName(const ItemIdList &id);

@@ -338,7 +338,7 @@ std::string Namespace::displayName(const FolderListing &listing, std::size_t ent
 {
     const ItemKind kind = listing.entries[entry].kind;
     if (kind == ItemKind::FileSystem)
-        return toValidUtf8(listing.name(entry));
+        return toReadableUtf8(listing.name(entry));
     return displayName(folder.child(kind, listing.name(entry)));
 }
 
@@ -366,13 +366,13 @@ std::string Namespace::displayName(const ItemIdList &id)
         if (step.name == "/")
             return "File System";
         if (const std::optional<std::string> label = volumeLabel(step.name))
-            return toValidUtf8(*label);
+            return toReadableUtf8(*label);
         break; // the mount point itself
     case ItemKind::FileSystem:
     case ItemKind::Shell:
         break;
     }
-    return toValidUtf8(step.name);
+    return toReadableUtf8(step.name);
 }
 
 bool Namespace::sameObject(const ItemIdList &a, const ItemIdList &b)

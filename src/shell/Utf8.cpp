@@ -38,16 +38,36 @@ std::size_t sequenceLength(std::string_view s)
     return length;
 }
 
+// Windows-1252 in the range 0x80..0x9F; the five unassigned bytes keep their Latin-1 value.
+constexpr char16_t kCp1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+void appendCp1252(std::string &out, unsigned char byte)
+{
+    const char16_t c = byte >= 0x80 && byte < 0xA0 ? kCp1252High[byte - 0x80] : char16_t(byte);
+    if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
 } // namespace
 
-std::string toValidUtf8(std::string_view bytes)
+std::string toReadableUtf8(std::string_view bytes)
 {
     std::string out;
     out.reserve(bytes.size());
     while (!bytes.empty()) {
         const std::size_t n = sequenceLength(bytes);
         if (n == 0) {
-            out += "\xEF\xBF\xBD";
+            appendCp1252(out, static_cast<unsigned char>(bytes.front()));
             bytes.remove_prefix(1);
         } else {
             out.append(bytes.substr(0, n));

@@ -6,8 +6,12 @@
 
 namespace shell {
 
-// The text with every byte that does not belong to a well-formed UTF-8 sequence replaced by
-// U+FFFD. Overlong forms, surrogates and code points above U+10FFFF count as ill-formed.
-std::string toValidUtf8(std::string_view bytes);
+// The text as valid UTF-8 for showing: every byte that does not belong to a well-formed UTF-8
+// sequence stands for its Windows-1252 character (a name written in a legacy code page stays
+// readable: "caf\xE9" shows as "café"); the five bytes that code page leaves unassigned keep
+// their Latin-1 value. Overlong forms, surrogates and code points above U+10FFFF count as
+// ill-formed. Every place that shows a name or a path uses this one rule, so a name reads the
+// same in the path box, the panes and the error box.
+std::string toReadableUtf8(std::string_view bytes);
 
 } // namespace shell

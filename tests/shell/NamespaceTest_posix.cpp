@@ -188,7 +188,7 @@ TEST_F(NamespaceFixture, ListsEveryEntryWithFlagsFromTheDirectory)
     // The children named by a listing reach their items again.
     const ItemIdList odd = folder->child(ItemKind::FileSystem, kOddName);
     EXPECT_EQ(Namespace::fileSystemPath(odd), tree.path(kOddName));
-    EXPECT_EQ(Namespace::displayName(odd), "caf\xEF\xBF\xBD-\xEF\xBF\xBD");
+    EXPECT_EQ(Namespace::displayName(odd), "caf\xC3\xA9-\xC3\xBF"); // "café-ÿ": readable, as Windows-1252
 }
 
 TEST_F(NamespaceFixture, UnreadableOrMissingFolderListsNothing)

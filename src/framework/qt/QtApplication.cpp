@@ -11,8 +11,6 @@
 #include <QIcon>
 #include <QMessageBox>
 #include <QPixmap>
-#include <QStyle>
-#include <QStyleFactory>
 
 namespace framework::qt {
 
@@ -36,8 +34,8 @@ QtApplicationPeer::QtApplicationPeer(int &argc, char **argv)
     : application_(std::make_unique<QtApplication>(argc, argv))
 {
     QCoreApplication::setApplicationVersion(QString::fromLatin1(buildsettings::Version));
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
-    QApplication::setPalette(QApplication::style()->standardPalette());
+    // The desktop's own style and palette (dark ones included), or the one the user names with
+    // -style: the program sets none of its own.
     // The program's icon, when the program carries one; straight from the file, so that the
     // start pays for no MIME look-up.
     const QString icon = QStringLiteral(":/MAINICON");

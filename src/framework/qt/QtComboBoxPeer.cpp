@@ -7,8 +7,10 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QWheelEvent>
 
@@ -49,7 +51,55 @@ public:
         connect(this, &QComboBox::activated, this, [this](int index) { box_.nativeItemPicked(index); });
     }
 
+    // Every entry reads whole in the field and in the dropped-down list, whatever font stands in
+    // for the designed one (the desktop's substitute for "MS Sans Serif" is wider). The list is
+    // made as wide as its widest entry; the field keeps its designed width and draws its text in
+    // a narrower cut of the same font, just narrow enough for the widest entry.
+    void entryAdded(const QString &text)
+    {
+        if (const int width = fontMetrics().horizontalAdvance(text); width > widest_) {
+            widest_ = width;
+            widestText_ = text;
+            fitField();
+        }
+    }
+    void entriesCleared()
+    {
+        widest_ = 0;
+        widestText_.clear();
+        fitField();
+    }
+
+    void showPopup() override
+    {
+        const bool scrolls = count() > maxVisibleItems();
+        view()->setMinimumWidth(view()->sizeHintForColumn(modelColumn()) + 2 * view()->frameWidth()
+                                + (scrolls ? view()->verticalScrollBar()->sizeHint().width() : 0));
+        QComboBox::showPopup();
+    }
+
 protected:
+    void changeEvent(QEvent *event) override
+    {
+        QComboBox::changeEvent(event);
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+            widest_ = 0;
+            widestText_.clear();
+            for (int i = 0; i < count(); ++i)
+                entryAdded(itemText(i));
+            fitField();
+        }
+    }
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QComboBox::resizeEvent(event);
+        fitField();
+    }
+    void showEvent(QShowEvent *event) override
+    {
+        QComboBox::showEvent(event);
+        fitField();
+    }
     void focusInEvent(QFocusEvent *event) override
     {
         QComboBox::focusInEvent(event);
@@ -87,6 +137,28 @@ protected:
     }
 
 private:
+    void fitField()
+    {
+        // The field has its real width once the selector shows (a resize event comes then).
+        if (!isVisible())
+            return;
+        QLineEdit *edit = lineEdit();
+        QFont narrowed = font();
+        // A line edit keeps 2 pixels clear on either side of its text, and the caret takes one
+        // behind it.
+        const int room = edit->width() - 2 * 2 - 1;
+        if (widest_ > room && room > 0) {
+            // Glyphs round to whole pixels, so the first guess may land a pixel or two wide.
+            for (int stretch = room * 100 / widest_; stretch >= 50; stretch -= 2) {
+                narrowed.setStretch(stretch);
+                if (QFontMetrics(narrowed).horizontalAdvance(widestText_) <= room)
+                    break;
+            }
+        }
+        if (edit->font() != narrowed)
+            edit->setFont(narrowed);
+    }
+
     bool handleKey(QKeyEvent *event)
     {
         // The system key makes a shortcut of the desktop's, never a character.
@@ -96,6 +168,8 @@ private:
     }
 
     TComboBox &box_;
+    int widest_ = 0; // the widest entry's width in the selector's own font
+    QString widestText_;
 };
 
 } // namespace
@@ -163,6 +237,7 @@ void QtComboBoxPeer::insertItem(int index, const std::string &text)
     const bool noneCurrent = box->currentIndex() < 0;
     const QSignalBlocker blocker(box);
     box->insertItem(index, fromUtf8(text));
+    static_cast<ComboWidget *>(box)->entryAdded(box->itemText(index));
     if (noneCurrent)
         box->setCurrentIndex(-1);
     showField(*box->lineEdit(), kept);
@@ -176,6 +251,7 @@ void QtComboBoxPeer::clearItems()
     const TComboField kept = field();
     const QSignalBlocker blocker(box);
     box->clear();
+    static_cast<ComboWidget *>(box)->entriesCleared();
     showField(*box->lineEdit(), kept);
 }
 

@@ -110,4 +110,11 @@ QColor colorOf(TColor color)
     return toQColor(color);
 }
 
+QColor readableTextColorOn(const QColor &background)
+{
+    // Relative luminance by the sRGB weights, on the 0..255 scale.
+    const double luminance = 0.2126 * background.red() + 0.7152 * background.green() + 0.0722 * background.blue();
+    return luminance >= 128 ? QColor(Qt::black) : QColor(Qt::white);
+}
+
 } // namespace framework::qt

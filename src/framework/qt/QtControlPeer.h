@@ -8,6 +8,7 @@
 
 #include "framework/Peers.h"
 #include "framework/TControl.h"
+#include "framework/qt/QtTypes.h"
 
 #include <QPalette>
 #include <QPointer>
@@ -47,6 +48,8 @@ void watchCreation(TControl &control, QWidget *widget);
 void applyFont(QWidget *widget, const TFont &font);
 void applyCursor(QWidget *widget, TCursor cursor);
 QColor colorOf(TColor color);
+// Black on a light background, white on a dark one.
+QColor readableTextColorOn(const QColor &background);
 
 template <typename Interface>
 class QtControlPeer : public Interface, public QtPeer
@@ -84,8 +87,20 @@ public:
     {
         if (!widget_ || !fillsBackground())
             return;
+        // The desktop's colour for the background is left to the palette, which follows the
+        // desktop's theme when it changes.
+        if (isSystemColor(color) && systemColorRole(color) == backgroundRole()
+            && !widget_->palette().isBrushSet(QPalette::Active, backgroundRole()))
+            return;
         QPalette palette = widget_->palette();
         palette.setColor(backgroundRole(), colorOf(color));
+        // A background of a fixed colour keeps the text on it readable whatever the theme's text
+        // colour is (a dark theme's light text would vanish on the footer's light blue).
+        if (!isSystemColor(color)) {
+            const QColor text = readableTextColorOn(colorOf(color));
+            palette.setColor(QPalette::WindowText, text);
+            palette.setColor(QPalette::Text, text);
+        }
         widget_->setPalette(palette);
     }
     void setFont(const TFont &font) override { applyFont(widget_, font); }
@@ -95,10 +110,19 @@ public:
         if (widget_)
             widget_->setAccessibleName(QString::fromStdString(name));
     }
-    void setTabStop(bool on) override
+    void setAccessibleDescription(const std::string &description) override
     {
         if (widget_)
-            widget_->setFocusPolicy(on ? Qt::StrongFocus : Qt::NoFocus);
+            widget_->setAccessibleDescription(QString::fromStdString(description));
+    }
+    // Only a label or an image is ever made a link (QtLink.h).
+    void setLink(bool) override {}
+    void setTabStop(bool on) override
+    {
+        // A link takes the focus from Tab alone: a click on it goes where it leads, and the
+        // focus stays where the user was working.
+        if (widget_)
+            widget_->setFocusPolicy(!on ? Qt::NoFocus : control_.IsLink() ? Qt::TabFocus : Qt::StrongFocus);
     }
     bool focused() const override { return widget_ && widget_->hasFocus(); }
     void setFocus() override

@@ -126,10 +126,10 @@ void QtFormPeer::setMinimumContentHeight(int height)
         client_->setMinimumHeight(height);
 }
 
-void QtFormPeer::setTabCycle(const std::vector<TWinControl *> &cycle)
+void QtFormPeer::setTabCycle(const std::vector<TControl *> &cycle)
 {
     QWidget *previous = nullptr;
-    for (const TWinControl *control : cycle) {
+    for (const TControl *control : cycle) {
         const QtPeer *peer = qtPeerOf(control);
         QWidget *widget = peer ? peer->widget() : nullptr;
         if (!widget || widget->window() != widget_)

@@ -23,7 +23,7 @@ public:
     void setCaption(const std::string &caption) override;
     void setClientSize(TSize size) override;
     void setMinimumContentHeight(int height) override;
-    void setTabCycle(const std::vector<TWinControl *> &cycle) override;
+    void setTabCycle(const std::vector<TControl *> &cycle) override;
 
 private:
     class Events;

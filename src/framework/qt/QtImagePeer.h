@@ -11,6 +11,7 @@ class QtImagePeer : public QtControlPeer<ImagePeer>
 public:
     explicit QtImagePeer(TImage &image);
     void pictureChanged() override;
+    void setLink(bool on) override;
 
 protected:
     bool fillsBackground() const override { return false; }

@@ -1,20 +1,23 @@
 #include "framework/qt/QtLabelPeer.h"
 
 #include "framework/TLabel.h"
+#include "framework/qt/QtLink.h"
 #include "framework/qt/QtTypes.h"
 #include "framework/qt/Text8.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 
 namespace framework::qt {
 namespace {
 
-class LabelWidget : public QLabel
+class LabelWidget : public QLabel, public LinkWidget
 {
 public:
     LabelWidget(TControl &control, QWidget *parent)
         : QLabel(parent)
+        , LinkWidget(control)
         , control_(control)
     {
         setTextFormat(Qt::PlainText);
@@ -22,7 +25,29 @@ public:
         setMargin(0);
     }
 
+    QString linkText() const override { return text(); }
+
 protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (!linkKeyPressed(event))
+            QLabel::keyPressEvent(event);
+    }
+    void paintEvent(QPaintEvent *event) override
+    {
+        QLabel::paintEvent(event);
+        paintLinkFocus(this);
+    }
+    void focusInEvent(QFocusEvent *event) override
+    {
+        QLabel::focusInEvent(event);
+        update();
+    }
+    void focusOutEvent(QFocusEvent *event) override
+    {
+        QLabel::focusOutEvent(event);
+        update();
+    }
     void mousePressEvent(QMouseEvent *event) override
     {
         reportMouse(control_, MouseAction::Press, *event);
@@ -59,6 +84,11 @@ void QtLabelPeer::setCaption(const std::string &caption)
 {
     if (widget_)
         static_cast<QLabel *>(widget_.data())->setText(fromText8(caption));
+}
+
+void QtLabelPeer::setLink(bool)
+{
+    linkChanged(widget_);
 }
 
 TSize QtLabelPeer::textExtent(const std::string &text) const

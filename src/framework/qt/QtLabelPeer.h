@@ -12,6 +12,7 @@ public:
     explicit QtLabelPeer(TLabel &label);
     void setCaption(const std::string &caption) override;
     TSize textExtent(const std::string &text) const override;
+    void setLink(bool on) override;
 
 protected:
     bool fillsBackground() const override { return false; }

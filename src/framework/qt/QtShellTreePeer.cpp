@@ -8,11 +8,21 @@
 #include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QMouseEvent>
+#include <QPalette>
 #include <QPersistentModelIndex>
+#include <QStyleOptionViewItem>
 #include <QTreeView>
 
 namespace framework::qt {
 namespace {
+
+void paintSelectionAsPlainRow(QPalette &palette)
+{
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        palette.setBrush(group, QPalette::Highlight, palette.brush(group, QPalette::Base));
+        palette.setBrush(group, QPalette::HighlightedText, palette.brush(group, QPalette::Text));
+    }
+}
 
 class TreeWidget : public QTreeView
 {
@@ -35,7 +45,7 @@ public:
         setAutoFillBackground(true);
 
         connect(this, &QTreeView::expanded, this, [this](const QModelIndex &index) { expanding(index); });
-        connect(&model, &ShellTreeModel::expandButtonsLost, this, [this] { scheduleDelayedItemsLayout(); });
+        connect(&model, &ShellTreeModel::expandButtonsCameOrWent, this, [this] { scheduleDelayedItemsLayout(); });
     }
 
     // Scrolls so that node is the first line. A hidden view keeps its old scroll range, so the
@@ -48,11 +58,7 @@ public:
 
     void selectNode(const QModelIndex &node)
     {
-        // Without the focus the selected node is not highlighted (see focusOutEvent).
-        const QItemSelectionModel::SelectionFlags flags = hasFocus()
-            ? QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows
-            : QItemSelectionModel::Clear;
-        selectionModel()->setCurrentIndex(node, flags);
+        selectionModel()->setCurrentIndex(node, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
 
 protected:
@@ -74,16 +80,26 @@ protected:
         quietCurrent_ = false;
         if (currentIndex().isValid())
             selectionModel()->select(currentIndex(), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        selectionHidden_ = false;
+        viewport()->update();
     }
 
     void focusOutEvent(QFocusEvent *event) override
     {
         QTreeView::focusOutEvent(event);
-        // The selected node shows as selected only while the tree has the focus; it stays the
-        // selected node (the current index) all the same. A popup menu or the name editor borrow
-        // the focus without hiding it.
-        if (event->reason() != Qt::PopupFocusReason && state() != QAbstractItemView::EditingState)
-            selectionModel()->clearSelection();
+        // A popup menu or the name editor borrow the focus without hiding the selection.
+        selectionHidden_ = event->reason() != Qt::PopupFocusReason && state() != QAbstractItemView::EditingState;
+        viewport()->update();
+    }
+
+    // The selected node shows as selected only while the tree has the focus. It stays selected
+    // all the same, for screen readers and anything else that asks which node is selected: only
+    // its highlight is painted in the colours of an ordinary row.
+    void initViewItemOption(QStyleOptionViewItem *option) const override
+    {
+        QTreeView::initViewItemOption(option);
+        if (selectionHidden_ && !hasFocus())
+            paintSelectionAsPlainRow(option->palette);
     }
 
     void mousePressEvent(QMouseEvent *event) override
@@ -170,6 +186,7 @@ private:
     TShellTreeView &tree_;
     ShellTreeModel &model_;
     QPersistentModelIndex pendingTop_;
+    bool selectionHidden_ = true; // until the tree first has the focus
     bool quietCurrent_ = false; // Qt moves the current index of its own accord: no choice of the user's
 };
 

@@ -181,7 +181,7 @@ void ShellTreeModel::nodeChanged(ShellTreeNode *node)
 
 void ShellTreeModel::expandButtonsChanged(const std::vector<ShellTreeNode *> &)
 {
-    emit expandButtonsLost();
+    emit expandButtonsCameOrWent();
 }
 
 } // namespace framework::qt

@@ -47,9 +47,9 @@ public:
     void expandButtonsChanged(const std::vector<ShellTreeNode *> &nodes) override;
 
 signals:
-    // Rows that were taken to have children turned out to have none: the view must lay itself
-    // out again to drop their expand buttons.
-    void expandButtonsLost();
+    // Rows turned out to have sub-folders, or none, against what their expand buttons showed:
+    // the view must lay itself out again for the buttons to come or go.
+    void expandButtonsCameOrWent();
 
 private:
     TShellTreeView &tree_;

@@ -7,9 +7,9 @@
 
 namespace framework::qt {
 
-// Decodes 8-bit text for display. Valid UTF-8 is decoded as such; a byte that is not part of a
-// valid UTF-8 sequence (a path written in a legacy code page, for instance) shows as its
-// Windows-1252 character instead of a replacement mark, so that such names stay readable.
+// Decodes 8-bit text for display by the same rule the panes' names follow (shell::toReadableUtf8):
+// valid UTF-8 as such, any other byte as its Windows-1252 character, so that a name reads the same
+// in the path box as in the panes.
 QString fromText8(std::string_view text);
 
 } // namespace framework::qt

@@ -175,7 +175,7 @@ void NativePeer::makeWindow()
         style |= WS_CHILD | WS_CLIPSIBLINGS;
         if (control_.Visible())
             style |= WS_VISIBLE;
-        if (const auto *control = dynamic_cast<const TWinControl *>(&control_); control && control->TabStop())
+        if (control_.TabStop())
             style |= WS_TABSTOP;
     } else {
         x = y = CW_USEDEFAULT; // the system places a new top-level window
@@ -192,7 +192,7 @@ void NativePeer::makeWindow()
     if (child)
         SetWindowPos(hwnd_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font()), FALSE);
-    if (!control_.AccessibleName().empty())
+    if (!control_.AccessibleName().empty() || !control_.AccessibleDescription().empty())
         updateAccessibleName();
     windowCreated();
 }
@@ -325,7 +325,7 @@ void NativePeer::updateVisible()
     // The focus may not stay on a hidden window: it goes to the first control of the keyboard
     // cycle, or to the form.
     if (TForm *form = control_.form()) {
-        if (TWinControl *next = form->nextTabStop(nullptr, true))
+        if (TControl *next = form->nextTabStop(nullptr, true))
             next->SetFocus();
         else if (NativePeer *formPeer = of(form); formPeer && formPeer->hwnd_)
             SetFocus(formPeer->hwnd_);
@@ -348,9 +348,8 @@ void NativePeer::updateTabStop()
 {
     if (!hwnd_)
         return;
-    const auto *control = dynamic_cast<const TWinControl *>(&control_);
     const LONG_PTR style = GetWindowLongPtrW(hwnd_, GWL_STYLE);
-    const LONG_PTR wanted = control && control->TabStop() ? (style | WS_TABSTOP) : (style & ~LONG_PTR(WS_TABSTOP));
+    const LONG_PTR wanted = control_.TabStop() ? (style | WS_TABSTOP) : (style & ~LONG_PTR(WS_TABSTOP));
     if (wanted != style)
         SetWindowLongPtrW(hwnd_, GWL_STYLE, wanted);
 }
@@ -366,11 +365,15 @@ void NativePeer::updateAccessibleName()
                                 reinterpret_cast<void **>(&services)))
         || !services)
         return;
-    const std::wstring name = wideFromSystem(control_.AccessibleName());
-    if (name.empty())
-        services->ClearHwndProps(hwnd_, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, &PROPID_ACC_NAME, 1);
-    else
-        services->SetHwndPropStr(hwnd_, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, PROPID_ACC_NAME, name.c_str());
+    const auto annotate = [&](const MSAAPROPID &property, const std::string &text) {
+        const std::wstring wide = wideFromSystem(text);
+        if (wide.empty())
+            services->ClearHwndProps(hwnd_, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, &property, 1);
+        else
+            services->SetHwndPropStr(hwnd_, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, property, wide.c_str());
+    };
+    annotate(PROPID_ACC_NAME, control_.AccessibleName());
+    annotate(PROPID_ACC_DESCRIPTION, control_.AccessibleDescription());
     services->Release();
 }
 

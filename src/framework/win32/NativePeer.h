@@ -162,7 +162,7 @@ public:
     virtual void updateColor();
     virtual void updateFont();
     virtual void updateTabStop();
-    virtual void updateAccessibleName();
+    virtual void updateAccessibleName(); // and the description
     virtual bool hasFocus() const;
     virtual void takeFocus();
 
@@ -238,6 +238,14 @@ public:
     void setFont(const TFont &) override { updateFont(); }
     void setCursor(TCursor) override {} // read on every WM_SETCURSOR
     void setAccessibleName(const std::string &) override { updateAccessibleName(); }
+    void setAccessibleDescription(const std::string &) override { updateAccessibleName(); }
+    // Enter and Space reach a link through the form's keyboard handling (WinForm); the label and
+    // the image draw its focus mark.
+    void setLink(bool) override
+    {
+        if (hwnd())
+            InvalidateRect(hwnd(), nullptr, TRUE);
+    }
     void setTabStop(bool) override { updateTabStop(); }
     bool focused() const override { return hasFocus(); }
     void setFocus() override { takeFocus(); }

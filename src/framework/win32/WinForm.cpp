@@ -262,17 +262,21 @@ void WinFormPeer::onDpiChanged(int newDpi, const RECT &suggested)
 
 bool WinFormPeer::preTranslate(MSG &message)
 {
-    if (message.message != WM_KEYDOWN || message.wParam != VK_TAB || GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0)
+    if (message.message != WM_KEYDOWN || GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0)
         return false;
     if (!hwnd() || !(message.hwnd == hwnd() || IsChild(hwnd(), message.hwnd)))
         return false;
-    const bool forward = GetKeyState(VK_SHIFT) >= 0;
-    TWinControl *current = nullptr;
-    for (NativePeer *peer = NativePeer::owningWindow(GetFocus()); peer && peer != this; peer = peer->parentPeer()) {
-        if ((current = dynamic_cast<TWinControl *>(&peer->control())))
-            break;
+    NativePeer *focused = NativePeer::owningWindow(GetFocus());
+    TControl *current = focused && focused != this ? &focused->control() : nullptr;
+    // A link (a label or an image that takes the focus) acts on Enter and Space as on a click.
+    if ((message.wParam == VK_RETURN || message.wParam == VK_SPACE) && current && current->IsLink()) {
+        runGuarded([current] { current->nativeActivate(); });
+        return true;
     }
-    if (TWinControl *next = form_.nextTabStop(current, forward))
+    if (message.wParam != VK_TAB)
+        return false;
+    const bool forward = GetKeyState(VK_SHIFT) >= 0;
+    if (TControl *next = form_.nextTabStop(current, forward))
         withFocusReason(TFocusReason::Tab, [next] { next->SetFocus(); });
     return true;
 }

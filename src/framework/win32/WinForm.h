@@ -17,7 +17,7 @@ public:
     void setCaption(const std::string &caption) override;
     void setClientSize(TSize size) override;
     void setMinimumContentHeight(int height) override;
-    void setTabCycle(const std::vector<TWinControl *> &) override {} // asked of the form at each Tab
+    void setTabCycle(const std::vector<TControl *> &) override {} // asked of the form at each Tab
 
     HWND containerWindow() const override { return content_; }
     void updateBounds() override {} // the window's size is the user's; the content follows it

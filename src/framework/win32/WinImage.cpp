@@ -48,6 +48,11 @@ protected:
             paint();
             result = 0;
             return true;
+        case WM_SETFOCUS:
+        case WM_KILLFOCUS:
+            if (image_.IsLink())
+                InvalidateRect(hwnd(), nullptr, TRUE);
+            return false;
         default:
             return false;
         }
@@ -71,6 +76,12 @@ private:
                 SelectObject(source, old);
                 DeleteDC(source);
             }
+        }
+        // A link shows the system's dotted focus rectangle while it has the focus.
+        if (image_.IsLink() && GetFocus() == hwnd()) {
+            RECT client;
+            GetClientRect(hwnd(), &client);
+            DrawFocusRect(dc, &client);
         }
         EndPaint(hwnd(), &ps);
     }

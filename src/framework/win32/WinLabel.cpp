@@ -64,6 +64,31 @@ protected:
         return rect;
     }
 
+    // A link shows the system's dotted focus rectangle while it has the focus.
+    bool handleMessage(const Message &m, LRESULT &result) override
+    {
+        if (m.window != hwnd() || !label_.IsLink())
+            return false;
+        switch (m.message) {
+        case WM_SETFOCUS:
+        case WM_KILLFOCUS:
+            InvalidateRect(hwnd(), nullptr, TRUE);
+            return false;
+        case WM_PAINT:
+            result = callDefault(m);
+            if (GetFocus() == hwnd()) {
+                RECT client;
+                GetClientRect(hwnd(), &client);
+                HDC dc = GetDC(hwnd());
+                DrawFocusRect(dc, &client);
+                ReleaseDC(hwnd(), dc);
+            }
+            return true;
+        default:
+            return false;
+        }
+    }
+
     HBRUSH reflectedCtlColor(UINT, HDC dc, HWND) override
     {
         SetTextColor(dc, textColor());

@@ -18,14 +18,25 @@
 
 #include <gtest/gtest.h>
 
+#include "BuildSettings.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QImage>
 #include <QLineEdit>
+#include <QPalette>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTest>
+#include <QTreeView>
 
 #include <filesystem>
 #include <memory>
+#include <ostream>
+#include <vector>
 
 using framework::qt::widgetOf;
 using frameworktest::toQRect;
@@ -83,6 +94,26 @@ TEST_F(MainWindow, OpensOnTheFirstEntryWithItsNumber)
     EXPECT_FALSE(form->Panel2->Visible());
     EXPECT_TRUE(widgetOf(form->Panel2)->isHidden());
     EXPECT_TRUE(errors().empty());
+}
+
+TEST_F(MainWindow, EveryEntryReadsWholeInTheSelectorsFieldAndInItsList)
+{
+    QComboBox *selector = framework::qt::comboBoxOf(form->ComboBox1);
+    QLineEdit *field = selector->lineEdit();
+    ASSERT_EQ(selector->width(), 225); // the designed width stays
+    // The field's text area: what the line edit keeps clear on either side, and the caret.
+    const int room = field->width() - 2 * 2 - 1;
+    selector->showPopup();
+    QAbstractItemView *list = selector->view();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
+    const int listRoom = list->viewport()->width();
+    for (int i = 0; i < selector->count(); ++i) {
+        const QString entry = selector->itemText(i);
+        EXPECT_LE(field->fontMetrics().horizontalAdvance(entry), room) << entry.toStdString();
+        // A row narrower than the entry wants is drawn elided.
+        EXPECT_LE(list->sizeHintForIndex(selector->model()->index(i, 0)).width(), listRoom) << entry.toStdString();
+    }
+    selector->hidePopup();
 }
 
 TEST_F(MainWindow, SelectorListsTheCatalogueSortedWithEachNumberBesideItsName)
@@ -198,28 +229,61 @@ TEST_F(MainWindow, ScrollsVerticallyOnlyWhenLowerThanTopBarAndFooter)
     }
 }
 
-TEST_F(MainWindow, TabCyclesSelectorPathBoxListTree)
+TEST_F(MainWindow, TabCyclesSelectorPathBoxListTreeThenTheFooterLinks)
 {
     choose("CSIDL_PROFILE"); // shows the browsing area
     window()->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
+    const auto expectCycle = [](const std::vector<const QWidget *> &expected) {
+        for (const QWidget *next : expected) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            EXPECT_EQ(QApplication::focusWidget(), next)
+                << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
+        }
+    };
     form->ComboBox1->SetFocus();
     QCoreApplication::processEvents();
+    expectCycle({widgetOf(form->Edit1), widgetOf(form->ShellListView1), widgetOf(form->ShellTreeView1),
+                 widgetOf(form->Image2), widgetOf(form->Label5), widgetOf(form->ComboBox1)});
 
-    const QWidget *expected[] = {widgetOf(form->Edit1), widgetOf(form->ShellListView1), widgetOf(form->ShellTreeView1),
-                                 widgetOf(form->ComboBox1)};
-    for (const QWidget *next : expected) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        EXPECT_EQ(QApplication::focusWidget(), next)
-            << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
-    }
-
-    choose("CSIDL_PRINTERS"); // hides it: only the selector and the path box remain
+    choose("CSIDL_PRINTERS"); // hides it: the selector, the path box and the links remain
     form->ComboBox1->SetFocus();
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), widgetOf(form->Edit1));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), widgetOf(form->ComboBox1));
+    expectCycle({widgetOf(form->Edit1), widgetOf(form->Image2), widgetOf(form->Label5), widgetOf(form->ComboBox1)});
+}
+
+TEST_F(MainWindow, AClickOnAFooterLinkLeavesTheFocusWhereItWas)
+{
+    window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
+    form->Edit1->SetFocus();
+    QCoreApplication::processEvents();
+    // Where the click leads is the launcher's business (Label3Click's tests); here only the focus.
+    form->Label5->OnClick = nullptr;
+    form->Image2->OnClick = nullptr;
+    for (framework::TControl *link : {static_cast<framework::TControl *>(form->Image2),
+                                      static_cast<framework::TControl *>(form->Label5)}) {
+        QTest::mouseClick(widgetOf(link), Qt::LeftButton);
+        EXPECT_EQ(QApplication::focusWidget(), widgetOf(form->Edit1)) << link->Name();
+    }
+}
+
+TEST_F(MainWindow, AFooterLinkShowsAFocusMarkOnlyWhileItHasTheFocus)
+{
+    window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
+    form->ComboBox1->SetFocus();
+    QCoreApplication::processEvents();
+    for (framework::TControl *link : {static_cast<framework::TControl *>(form->Image2),
+                                      static_cast<framework::TControl *>(form->Label5)}) {
+        QWidget *shown = widgetOf(link);
+        const QImage unfocused = shown->grab().toImage();
+        link->SetFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shown->hasFocus(); })) << link->Name();
+        EXPECT_NE(shown->grab().toImage(), unfocused) << link->Name();
+        form->ComboBox1->SetFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !shown->hasFocus(); })) << link->Name();
+        EXPECT_EQ(shown->grab().toImage(), unfocused) << link->Name();
+    }
 }
 
 TEST_F(MainWindow, TheSelectorHasTheFocusWhenTheWindowFirstComesUp)
@@ -230,22 +294,92 @@ TEST_F(MainWindow, TheSelectorHasTheFocusWhenTheWindowFirstComesUp)
     EXPECT_EQ(QApplication::focusWidget(), widgetOf(form->ComboBox1));
 }
 
-TEST_F(MainWindow, EveryControlHasAnAccessibleName)
+TEST_F(MainWindow, FollowsTheDesktopsStyleAndPaletteAndKeepsTheFootersDesignedColours)
+{
+    // The offscreen platform's theme asks for Fusion; a program that set a style of its own
+    // would show it here instead.
+    EXPECT_EQ(QApplication::style()->name(), QStringLiteral("fusion"));
+
+    form->Panel2->setVisible(true);
+    const QPalette before = QApplication::palette();
+    // A dark theme comes in while the program runs.
+    QPalette dark(QColor(230, 230, 230), QColor(53, 53, 53), QColor(90, 90, 90), QColor(20, 20, 20),
+                  QColor(40, 40, 40), QColor(230, 230, 230), Qt::white, QColor(25, 25, 25), QColor(45, 45, 45));
+    QApplication::setPalette(dark);
+    QCoreApplication::processEvents();
+    const auto colourOf = [](const framework::TControl *control, QPalette::ColorRole role) {
+        return widgetOf(control)->palette().color(role);
+    };
+    EXPECT_EQ(colourOf(form->Panel1, QPalette::Window), dark.color(QPalette::Window));
+    EXPECT_EQ(framework::qt::treeViewOf(form->ShellTreeView1)->viewport()->palette().color(QPalette::Base),
+              dark.color(QPalette::Base));
+    EXPECT_EQ(colourOf(form->Label1, QPalette::WindowText), dark.color(QPalette::WindowText));
+    // The footer stays light blue with dark text on it.
+    EXPECT_EQ(colourOf(form->Panel5, QPalette::Window), QColor(177, 201, 255));
+    for (const framework::TControl *text : {static_cast<framework::TControl *>(form->Label4),
+                                            static_cast<framework::TControl *>(form->Label5)})
+        EXPECT_EQ(colourOf(text, QPalette::WindowText), QColor(Qt::black)) << text->Name();
+    QApplication::setPalette(before);
+}
+
+// What a screen reader reads of a control: its role, its name and its description.
+struct Heard {
+    QAccessible::Role role;
+    std::string name;
+    std::string description;
+    friend bool operator==(const Heard &, const Heard &) = default;
+};
+
+void PrintTo(const Heard &heard, std::ostream *out)
+{
+    *out << "role " << heard.role << ", name \"" << heard.name << "\", description \"" << heard.description << "\"";
+}
+
+Heard heardOf(const framework::TControl *control)
+{
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widgetOf(control));
+    if (!accessible)
+        return {QAccessible::NoRole, "(none)", ""};
+    return {accessible->role(), accessible->text(QAccessible::Name).toStdString(),
+            accessible->text(QAccessible::Description).toStdString()};
+}
+
+TEST_F(MainWindow, AScreenReaderHearsWhatEachControlIsAndTheValuesThemselves)
 {
     const struct {
         framework::TControl *control;
-        const char *name;
+        Heard heard;
     } cases[] = {
-        {form->ComboBox1, "Folder identifier"},
-        {form->Edit1, "Folder path"},
-        {form->ShellTreeView1, "Folder tree"},
-        {form->ShellListView1, "Folder contents"},
+        // On Linux Qt names an editable combo box by its text, the entry shown.
+        {form->ComboBox1, {QAccessible::ComboBox, "CSIDL_ADMINTOOLS", ""}},
+        {form->Edit1, {QAccessible::EditableText, "Folder path", ""}},
+        {form->ShellTreeView1, {QAccessible::Tree, "Folder tree", ""}},
+        {form->ShellListView1, {QAccessible::Tree, "Folder contents", ""}},
+        // The value label's own text, not a name in its place.
+        {form->Label1, {QAccessible::StaticText, "$30 / 48", "Folder number"}},
+        {form->Image2, {QAccessible::Link, "Maker's logo", "Opens the maker's web site"}},
+        {form->Label5, {QAccessible::Link, buildsettings::WebAddress, "Opens the maker's web site"}},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(widgetOf(c.control)->accessibleName().toStdString(), c.name);
-    EXPECT_FALSE(widgetOf(form->Image2)->accessibleName().isEmpty());
-    EXPECT_FALSE(widgetOf(form->Label5)->accessibleName().isEmpty());
-    EXPECT_FALSE(widgetOf(form->Label1)->accessibleName().isEmpty());
+        EXPECT_EQ(heardOf(c.control), c.heard) << c.control->Name();
+
+    // The footer's links can be pressed.
+    for (const framework::TControl *link : {static_cast<framework::TControl *>(form->Image2),
+                                            static_cast<framework::TControl *>(form->Label5)}) {
+        QAccessibleActionInterface *actions = QAccessible::queryAccessibleInterface(widgetOf(link))->actionInterface();
+        ASSERT_NE(actions, nullptr) << link->Name();
+        EXPECT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::pressAction())) << link->Name();
+    }
+}
+
+TEST_F(MainWindow, AScreenReaderReadsEachNewValueOfTheValueLabel)
+{
+    for (const char *entry : {"CSIDL_PROFILE", "CSIDL_BITBUCKET", "CSIDL_WINDOWS"}) {
+        choose(entry);
+        EXPECT_EQ(heardOf(form->Label1), (Heard{QAccessible::StaticText, form->Label1->Caption(), "Folder number"}))
+            << entry;
+    }
+    EXPECT_EQ(heardOf(form->Label1).name, "$24 / 36");
 }
 
 } // namespace

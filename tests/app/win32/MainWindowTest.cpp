@@ -89,8 +89,7 @@ protected:
     std::string focusedName() const
     {
         for (const auto &[name, control] : controls()) {
-            if (auto *windowed = dynamic_cast<framework::TWinControl *>(control); windowed && windowed->Focused() && name != "Panel1"
-                && name != "Panel2" && name != "Panel3")
+            if (control->Focused() && name != "Panel1" && name != "Panel2" && name != "Panel3" && name != "Panel5")
                 return name;
         }
         return "(none)";
@@ -166,24 +165,24 @@ TEST_F(MainWindowOnWin32, TheLayoutFollowsTheDesignAndTheWindowsSize)
     }
 }
 
-TEST_F(MainWindowOnWin32, TabRunsSelectorPathBoxListTreeAndOnlySelectorAndPathBoxWhileTheAreaIsHidden)
+TEST_F(MainWindowOnWin32, TabRunsSelectorPathBoxListTreeAndTheFooterLinksAndSkipsTheAreaWhileItIsHidden)
 {
     std::vector<std::string> visits;
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 6; ++i) {
         pressKey(VK_TAB);
         visits.push_back(focusedName());
     }
-    EXPECT_EQ(visits, (std::vector<std::string>{"Edit1", "ShellListView1", "ShellTreeView1", "ComboBox1"}));
+    EXPECT_EQ(visits, (std::vector<std::string>{"Edit1", "ShellListView1", "ShellTreeView1", "Image2", "Label5", "ComboBox1"}));
 
     typeIntoSelector(L"CSIDL_BI");
     ASSERT_EQ(form->ComboBox1->Text(), "CSIDL_BITBUCKET");
     ASSERT_FALSE(IsWindowVisible(hwndOf(form->Panel2)));
     visits.clear();
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 5; ++i) {
         pressKey(VK_TAB);
         visits.push_back(focusedName());
     }
-    EXPECT_EQ(visits, (std::vector<std::string>{"Edit1", "ComboBox1", "Edit1"}));
+    EXPECT_EQ(visits, (std::vector<std::string>{"Edit1", "Image2", "Label5", "ComboBox1", "Edit1"}));
 }
 
 TEST_F(MainWindowOnWin32, ChoicesWriteTheValueLabelThePathBoxAndShowOrHideTheBrowsingArea)
@@ -219,7 +218,7 @@ TEST_F(MainWindowOnWin32, BackspaceShowsTheListIndexErrorAndLeavesTheWindowAsItW
     EXPECT_TRUE(IsWindowVisible(hwndOf(form->Panel2)));
 }
 
-TEST_F(MainWindowOnWin32, TheLogoAndTheWebAddressStartTheCommandInterpreterHiddenOnTheAddress)
+TEST_F(MainWindowOnWin32, TheLogoAndTheWebAddressStartTheCommandInterpreterHiddenOnTheAddressByMouseAndKeyboard)
 {
     testsupport::WinTempFolder folder;
     const std::wstring log = testsupport::widen(folder.path("cmd.log"));
@@ -229,5 +228,12 @@ TEST_F(MainWindowOnWin32, TheLogoAndTheWebAddressStartTheCommandInterpreterHidde
     EXPECT_EQ(e2e::fakeCommandLines(log, 1), std::vector<std::string>{expected});
     click(hwndOf(form->Image2), {10, 10});
     EXPECT_EQ(e2e::fakeCommandLines(log, 2), (std::vector<std::string>{expected, expected}));
+    // From the keyboard: Enter or Space on the focused link.
+    form->Label5->SetFocus();
+    pressKey(VK_RETURN);
+    EXPECT_EQ(e2e::fakeCommandLines(log, 3), (std::vector<std::string>(3, expected)));
+    form->Image2->SetFocus();
+    pressKey(VK_SPACE);
+    EXPECT_EQ(e2e::fakeCommandLines(log, 4), (std::vector<std::string>(4, expected)));
     SetEnvironmentVariableW(L"VIRELDO_FAKE_CMD_LOG", nullptr);
 }

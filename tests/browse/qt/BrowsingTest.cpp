@@ -16,11 +16,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QTest>
 #include <QTreeView>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 namespace {
@@ -114,6 +116,29 @@ TEST_F(Browsing, AChoiceMovesTreeAndListAndPutsTheNodeOnTop)
         EXPECT_TRUE(selectedNodeOnTop()) << c.entry;
     }
     EXPECT_TRUE(errors().empty()) << (errors().empty() ? std::string() : errors().front());
+}
+
+TEST_F(Browsing, ANameThatIsNotUtf8ReadsTheSameInThePathBoxAndThePanesAndTheBoxReachesItsBytes)
+{
+    const std::string raw = home + "/Dok\xFCmente"; // a Latin-1 byte: not UTF-8
+    const std::string file = raw + "/Br\xFC" "cke.txt";
+    fs::create_directories(raw);
+    std::ofstream(file).put('\n');
+    std::ofstream(home + "/.config/user-dirs.dirs") << "XDG_DOCUMENTS_DIR=\"$HOME/Dok\xFCmente\"\n";
+
+    choose("CSIDL_PERSONAL");
+    EXPECT_EQ(form->Edit1->Text(), raw + "/");
+    EXPECT_TRUE(treeShows(raw));
+    EXPECT_TRUE(listShows(raw));
+    const QString inTheBox = framework::qt::lineEditOf(form->Edit1)->text();
+    const QString inTheTree = treeView()->currentIndex().data().toString();
+    EXPECT_EQ(inTheTree, QString::fromUtf8("Dok\u00FCmente"));
+    EXPECT_EQ(inTheBox, QString::fromStdString(home) + "/" + inTheTree + "/");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->ShellListView1->rows().rowCount() == 1; }, 5000));
+    EXPECT_EQ(form->ShellListView1->rows().displayName(0), "Br\u00FC" "cke.txt");
+
+    fs::remove(home + "/.config/user-dirs.dirs");
+    fs::remove_all(raw);
 }
 
 TEST_F(Browsing, AClickIntoThePathBoxBringsBothPanesBack)

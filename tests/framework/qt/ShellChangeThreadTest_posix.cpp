@@ -376,6 +376,28 @@ TEST_F(TreeWatchTest, AStormOfChangesLeavesTheWindowAnsweringAndTheTreeEqualToTh
     EXPECT_EQ(selectedPath(tree), files.path("w"));
 }
 
+TEST_F(TreeWatchTest, ANewSubFolderInTheSelectedUnreadFolderBringsBackItsExpandButton)
+{
+    window.form.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(framework::qt::widgetOf(&window.form)));
+    tree.setPath(files.path("v/inner/"));
+    QTreeView *view = viewOf(tree);
+    const ShellTreeNode *inner = nodeFor(tree, files.path("v/inner"));
+    // Chosen by the user, so the watch follows it; never expanded, so its children are unread.
+    view->setCurrentIndex(indexOf(tree, inner->parent()));
+    view->setCurrentIndex(indexOf(tree, inner));
+    ASSERT_EQ(tree.changeWatch()->folderPath(), files.path("v/inner"));
+    const QAbstractItemModel *model = view->model();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model->hasChildren(indexOf(tree, inner)); }, 5000));
+
+    files.mkdir("v/inner/new");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->hasChildren(indexOf(tree, inner)); }, 5000));
+    EXPECT_FALSE(inner->childrenRead());
+    view->expand(indexOf(tree, inner));
+    EXPECT_TRUE(view->isExpanded(indexOf(tree, inner)));
+    EXPECT_EQ(childNames(inner), QStringList{"new"});
+}
+
 TEST(TreeWatchLifetimeTest, ClosingWhileChangesPourInIsClean)
 {
     testsupport::TempTree files;

@@ -420,7 +420,7 @@ TEST_F(ShellListViewTest, NamesThatAreNotUtf8KeepTheirBytes)
     ASSERT_GE(row, 0);
     EXPECT_EQ(list->rows().rawName(row), raw);
     EXPECT_EQ(list->rows().itemId(row).last().name, raw);
-    EXPECT_EQ(model()->index(row, 0).data().toString(), QStringLiteral("caf\uFFFD-\uFFFD.txt"));
+    EXPECT_EQ(model()->index(row, 0).data().toString(), QStringLiteral("caf\u00E9-\u00FF.txt"));
     EXPECT_FALSE(model()->index(row, 3).data().toString().isEmpty()) << "details are read with the raw name";
 
     // Committing the shown text unchanged renames nothing.

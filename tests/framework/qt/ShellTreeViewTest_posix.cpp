@@ -15,9 +15,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QImage>
 #include <QLineEdit>
 #include <QMenu>
 #include <QScrollBar>
@@ -354,7 +356,38 @@ TEST_F(ShellTreeViewTest, TheContextMenuActsOnTheNodeUnderThePointer)
     EXPECT_EQ(selectedPath(tree), path("a"));
 }
 
-TEST_F(ShellTreeViewTest, SelectionShowsOnlyWhileTheTreeHasTheFocus)
+// Whether any pixel of the node's row, branch area included, is painted in the highlight colour.
+bool rowPaintedHighlighted(QTreeView *view, const QModelIndex &node)
+{
+    QRect row = view->visualRect(node);
+    row.setLeft(0);
+    row.setRight(view->viewport()->width() - 1);
+    const QImage shot = view->viewport()->grab(row).toImage();
+    const QRgb highlight = view->palette().color(QPalette::Active, QPalette::Highlight).rgb();
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            if (shot.pixel(x, y) == highlight)
+                return true;
+    return false;
+}
+
+// What a screen reader hears of the node's row: whether it is SELECTED.
+bool accessiblySelected(QTreeView *view, const QModelIndex &node)
+{
+    QAccessibleInterface *tree = QAccessible::queryAccessibleInterface(view);
+    QAccessibleTableInterface *table = tree ? tree->tableInterface() : nullptr;
+    if (!table)
+        return false;
+    // The accessible tree counts shown rows from the top; the node is the row whose text it has.
+    for (int row = 0; row < table->rowCount(); ++row) {
+        QAccessibleInterface *cell = table->cellAt(row, 0);
+        if (cell && cell->text(QAccessible::Name) == node.data().toString())
+            return cell->state().selected;
+    }
+    return false;
+}
+
+TEST_F(ShellTreeViewTest, SelectionShowsOnlyWhileTheTreeHasTheFocusAndStaysSelected)
 {
     files.mkdir("a");
     auto *other = new framework::TEdit(&window.form);
@@ -367,17 +400,22 @@ TEST_F(ShellTreeViewTest, SelectionShowsOnlyWhileTheTreeHasTheFocus)
     tree.loaded();
     tree.setPath(path("a/"));
     QTreeView *view = viewOf(tree);
-    const auto selectedShows = [&] { return view->selectionModel()->isSelected(indexOf(tree, tree.Selected())); };
-    EXPECT_FALSE(selectedShows());
+    const QModelIndex selected = indexOf(tree, tree.Selected());
+    const auto expectSelectedFor = [&](bool highlighted) {
+        EXPECT_TRUE(view->selectionModel()->isSelected(selected));
+        EXPECT_TRUE(accessiblySelected(view, selected));
+        EXPECT_EQ(rowPaintedHighlighted(view, selected), highlighted);
+        EXPECT_EQ(selectedPath(tree), path("a"));
+    };
+    expectSelectedFor(false);
 
     view->setFocus(Qt::TabFocusReason);
     ASSERT_TRUE(QTest::qWaitFor([&] { return view->hasFocus(); }));
-    EXPECT_TRUE(selectedShows());
+    expectSelectedFor(true);
 
     otherWidget->setFocus(Qt::TabFocusReason);
     ASSERT_TRUE(QTest::qWaitFor([&] { return otherWidget->hasFocus(); }));
-    EXPECT_FALSE(selectedShows());
-    EXPECT_EQ(selectedPath(tree), path("a")); // still the selected node
+    expectSelectedFor(false);
 }
 
 TEST_F(ShellTreeViewTest, FocusAloneNeverPicksANode)
@@ -535,7 +573,7 @@ TEST_F(ShellTreeViewTest, HostileFoldersNeitherHangNorCrash)
     tree.setPath(path("bad\xff" "name/inner/"));
     const ShellTreeNode *bad = tree.Selected()->parent();
     ASSERT_NE(bad, nullptr);
-    EXPECT_EQ(indexOf(tree, bad).data().toString(), QStringLiteral("bad\uFFFDname"));
+    EXPECT_EQ(indexOf(tree, bad).data().toString(), QStringLiteral("bad\u00FFname"));
     EXPECT_EQ(tree.itemIdList(bad).last().name, "bad\xff" "name");
 }
 

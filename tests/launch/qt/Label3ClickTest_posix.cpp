@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QTest>
 
 #include <cstdlib>
@@ -46,14 +47,44 @@ private:
     std::optional<std::string> saved_;
 };
 
-void click(QWidget *control)
+// The ways a user opens a link: the mouse, the keyboard on the focused link, and a screen
+// reader's press action.
+enum class Way { Click, Enter, Space, AccessiblePress };
+
+const char *nameOf(Way way)
 {
-    const QPoint centre = control->rect().center();
-    QTest::mousePress(control, Qt::LeftButton, Qt::NoModifier, centre);
-    QTest::mouseRelease(control, Qt::LeftButton, Qt::NoModifier, centre);
+    switch (way) {
+    case Way::Click: return "click";
+    case Way::Enter: return "Enter";
+    case Way::Space: return "Space";
+    case Way::AccessiblePress: return "accessible press";
+    }
+    return "?";
 }
 
-TEST(Label3Click, LogoAndWebAddressOpenTheWebSiteWithoutWaiting)
+void activate(QWidget *control, Way way)
+{
+    const QPoint centre = control->rect().center();
+    switch (way) {
+    case Way::Click:
+        QTest::mousePress(control, Qt::LeftButton, Qt::NoModifier, centre);
+        QTest::mouseRelease(control, Qt::LeftButton, Qt::NoModifier, centre);
+        break;
+    case Way::Enter:
+    case Way::Space:
+        control->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(control, way == Way::Enter ? Qt::Key_Return : Qt::Key_Space);
+        break;
+    case Way::AccessiblePress:
+        if (QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(control)) {
+            if (QAccessibleActionInterface *actions = accessible->actionInterface())
+                actions->doAction(QAccessibleActionInterface::pressAction());
+        }
+        break;
+    }
+}
+
+TEST(Label3Click, LogoAndWebAddressOpenTheWebSiteWithoutWaitingByMouseKeyboardAndScreenReader)
 {
     testsupport::TempTree tree;
     tree.mkdir("bin");
@@ -71,11 +102,15 @@ TEST(Label3Click, LogoAndWebAddressOpenTheWebSiteWithoutWaiting)
     TForm1 form;
     form.Show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(framework::qt::widgetOf(&form)));
+    QWidget *window = framework::qt::widgetOf(&form);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
 
-    for (framework::TControl *shown : {static_cast<framework::TControl *>(form.Image2), static_cast<framework::TControl *>(form.Label5)}) {
-        SCOPED_TRACE(shown->Name());
+    for (framework::TControl *shown : {static_cast<framework::TControl *>(form.Image2), static_cast<framework::TControl *>(form.Label5)})
+    for (const Way way : {Way::Click, Way::Enter, Way::Space, Way::AccessiblePress}) {
+        SCOPED_TRACE(shown->Name() + " by " + nameOf(way));
         QWidget *control = framework::qt::widgetOf(shown);
-        click(control);
+        activate(control, way);
         // The click has returned while the opener still runs.
         EXPECT_FALSE(fileExists(tree.path("ended")));
         ASSERT_TRUE(eventually([&] { return fileExists(tree.path("args")); }));

@@ -33,6 +33,8 @@ public:
     TFont font;
     TCursor cursor = TCursor::crDefault;
     std::string accessibleName;
+    std::string accessibleDescription;
+    bool link = false;
     bool tabStop = false;
 };
 
@@ -49,6 +51,8 @@ public:
     void setFont(const TFont &f) override { font = f; }
     void setCursor(TCursor c) override { cursor = c; }
     void setAccessibleName(const std::string &name) override { accessibleName = name; }
+    void setAccessibleDescription(const std::string &text) override { accessibleDescription = text; }
+    void setLink(bool on) override { link = on; }
     void setTabStop(bool on) override { tabStop = on; }
     bool focused() const override { return focusedPeer() == static_cast<const HeadlessControl *>(this); }
     void setFocus() override { focusedPeer() = static_cast<const HeadlessControl *>(this); }
@@ -89,7 +93,7 @@ public:
     void setCaption(const std::string &text) override { caption = text; }
     void setClientSize(TSize size) override;
     void setMinimumContentHeight(int height) override { minimumContentHeight = height; }
-    void setTabCycle(const std::vector<TWinControl *> &controls) override { cycle = controls; }
+    void setTabCycle(const std::vector<TControl *> &controls) override { cycle = controls; }
 
     std::string caption;
     TSize clientSize;
@@ -98,7 +102,7 @@ public:
     // less a vertical scroll bar where the client area is lower than the content's minimum.
     bool reportsContent = false;
     int scrollBarWidth = 16;
-    std::vector<TWinControl *> cycle;
+    std::vector<TControl *> cycle;
 
 private:
     TForm &form_;

@@ -1,0 +1,22 @@
+#!/bin/sh
+# Runs the AT-SPI suite on a private virtual display with a private session bus. The bus starts
+# inside the display, so that it sees DISPLAY (synthetic input and the accessibility bus need it).
+#   run_atspi_suite.sh <program>
+# Xvfb picks a free display number itself (-displayfd): other tests start displays of their own
+# at the same time, and a number chosen beforehand could be taken by the time the server starts.
+set -eu
+here=$(dirname "$0")
+state=$(mktemp -d)
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$state/display" 2>"$state/xvfb.log" &
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null; wait $xvfb 2>/dev/null; rm -rf "$state"' EXIT
+i=0
+while [ ! -s "$state/display" ] && [ $i -lt 200 ]; do sleep 0.05; i=$((i + 1)); done
+if [ ! -s "$state/display" ]; then
+    echo "Xvfb did not start:" >&2
+    cat "$state/xvfb.log" >&2
+    exit 1
+fi
+DISPLAY=:$(cat "$state/display")
+export DISPLAY
+dbus-run-session -- /usr/bin/python3 "$here/atspi_suite.py" "$1"
