@@ -139,6 +139,7 @@ void TForm1::loadLayout()
     ShellTreeView1->setShellListView(ShellListView1);
     ShellTreeView1->setAutoRefresh(true);
     ShellListView1->setShellTreeView(ShellTreeView1);
+    ShellListView1->setAutoRefresh(true);
 
     // Bindings; none of them fires while the layout is read.
     OnCreate = [this](TObject *Sender) { FormCreate(Sender); };

@@ -1,10 +1,13 @@
 #include "framework/TShellListView.h"
 
+#include "framework/Events.h"
 #include "framework/Exception.h"
 #include "framework/Peers.h"
+#include "framework/TShellChangeThread.h"
 #include "framework/TShellTreeView.h"
 #include "shell/DefaultApplication.h"
 #include "shell/FileOperations.h"
+#include "shell/Namespace.h"
 
 #include <algorithm>
 
@@ -21,6 +24,7 @@ TShellListView::TShellListView(TWinControl *parent)
 
 TShellListView::~TShellListView()
 {
+    watch_.reset(); // joins its thread before anything it reports to goes
     rows_.onFolderShown = nullptr;
     destroyPeer();
     rows_.setListener(nullptr);
@@ -48,6 +52,8 @@ bool TShellListView::waitForRows(int ms)
 
 void TShellListView::readFolder(const shell::ItemIdList &folder, std::optional<ListViewState> restore)
 {
+    if (autoRefresh_ && !(folder == watchedFolder_ && watch_))
+        watchFolder(folder); // before the read: no change after it is missed
     restore_ = std::move(restore);
     rows_.setFolder(folder); // folderShown() comes at once for a quick read
     if (rows_.isReading())
@@ -63,6 +69,49 @@ void TShellListView::folderShown()
         restoreState(*restore);
     else
         listPeer()->scrollToTop();
+    if (changedWhileReading_) {
+        changedWhileReading_ = false;
+        refresh();
+        return;
+    }
+    if (watch_)
+        watch_->changeHandled(); // the watch may report the next burst
+}
+
+void TShellListView::setAutoRefresh(bool on)
+{
+    if (autoRefresh_ == on)
+        return;
+    autoRefresh_ = on;
+    if (on) {
+        watchFolder(folder());
+    } else {
+        ++watchGeneration_;
+        watch_.reset();
+    }
+}
+
+void TShellListView::watchFolder(const shell::ItemIdList &folder)
+{
+    const std::uint64_t generation = ++watchGeneration_;
+    watch_.reset();
+    changedWhileReading_ = false;
+    watchedFolder_ = folder;
+    const std::optional<std::string> path = shell::Namespace::fileSystemPath(folder);
+    if (!path)
+        return; // a virtual folder: nothing to watch
+    watch_ = std::make_unique<TShellChangeThread>(*path, [this, generation] { watchedFolderChanged(generation); });
+}
+
+void TShellListView::watchedFolderChanged(std::uint64_t generation)
+{
+    if (generation != watchGeneration_ || !watch_)
+        return;
+    if (rows_.isReading()) {
+        changedWhileReading_ = true;
+        return;
+    }
+    runGuarded([this] { refresh(); });
 }
 
 ListViewState TShellListView::saveState() const

@@ -4,7 +4,9 @@
 // and the tree selects its node; on any other item they hand it to its default application.
 // Alt+Enter shows the selected row's properties; Backspace (unless a name is being edited) shows
 // the parent folder (on the desktop it changes nothing); F5 reads the folder again, keeping the
-// selection, the current row and the scroll position. OnChange runs for every row whose state
+// selection, the current row and the scroll position; with AutoRefresh the list does that by
+// itself whenever items come, go or change names in its folder (a burst of changes makes one
+// read, and no further read starts before it is in). OnChange runs for every row whose state
 // (selected, focused) or text changes; a change that touches more than 32 rows at once (select
 // all) runs it once with no item.
 #pragma once
@@ -15,6 +17,8 @@
 #include "framework/TListItem.h"
 #include "shell/ItemIdList.h"
 
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +26,7 @@
 namespace framework {
 
 class ShellListPeer;
+class TShellChangeThread;
 class TShellTreeView;
 
 class TShellListView : public TWinControl
@@ -36,6 +41,10 @@ public:
     TShellTreeView *ShellTreeView() const { return tree_; }
     void setAutoNavigate(bool on) { autoNavigate_ = on; }
     bool AutoNavigate() const { return autoNavigate_; }
+    // Off by default; on, a file-system folder is watched while the list shows it.
+    void setAutoRefresh(bool on);
+    bool AutoRefresh() const { return autoRefresh_; }
+    const TShellChangeThread *changeWatch() const { return watch_.get(); }
 
     // The layout is complete: show the desktop.
     void loaded();
@@ -85,11 +94,18 @@ private:
     void folderShown();
     void restoreState(const ListViewState &state);
     void reportChange(int row, TItemChange change);
+    void watchFolder(const shell::ItemIdList &folder);
+    void watchedFolderChanged(std::uint64_t generation);
 
     ShellListRows rows_; // before the peer, which listens to it
     TShellTreeView *tree_ = nullptr;
     bool autoNavigate_ = true;
     std::optional<ListViewState> restore_;
+    bool autoRefresh_ = false;
+    std::unique_ptr<TShellChangeThread> watch_;
+    shell::ItemIdList watchedFolder_;
+    std::uint64_t watchGeneration_ = 0; // reports of an ended watch are dropped
+    bool changedWhileReading_ = false;  // read again once the read under way is in
 };
 
 } // namespace framework

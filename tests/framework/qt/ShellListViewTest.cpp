@@ -28,6 +28,7 @@
 #include <QTimer>
 #include <QTreeView>
 
+#include <algorithm>
 #include <condition_variable>
 #include <filesystem>
 #include <mutex>
@@ -356,6 +357,57 @@ TEST_F(ShellListViewTest, F5KeepsSelectionCurrentRowAndScroll)
     ::unlink(tree.path("file150").c_str());
     list->refresh();
     EXPECT_EQ(view()->currentIndex().row(), row);
+}
+
+TEST_F(ShellListViewTest, WithAutoRefreshItemsComeGoAndChangeNamesByThemselvesKeepingTheSelection)
+{
+    tree.write("b");
+    tree.write("d");
+    show();
+    EXPECT_EQ(list->changeWatch(), nullptr) << "off unless asked for";
+    list->setAutoRefresh(true);
+    ASSERT_NE(list->changeWatch(), nullptr);
+    select("d");
+    const auto names = [&] {
+        std::vector<std::string> shown;
+        for (int row = 0; row < list->rows().rowCount(); ++row)
+            shown.emplace_back(list->rows().rawName(row));
+        return shown;
+    };
+
+    tree.write("a");
+    ASSERT_EQ(::rename(tree.path("b").c_str(), tree.path("c").c_str()), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return names() == std::vector<std::string>{"a", "c", "d"}; }, 5000));
+    EXPECT_TRUE(rowSelected("d"));
+    EXPECT_EQ(view()->currentIndex().row(), rowNamed(*list, "d"));
+    ::unlink(tree.path("a").c_str());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return names() == std::vector<std::string>{"c", "d"}; }, 5000));
+
+    // A storm of thousands of changes ends in one list equal to the folder.
+    std::vector<std::string> expected{"c", "d"};
+    for (int i = 0; i < 3000; ++i) {
+        const std::string name = "s" + std::to_string(i);
+        tree.write(name);
+        if (i % 3 == 1)
+            ::rename(tree.path(name).c_str(), tree.path(name + "x").c_str());
+        else if (i % 3 == 2)
+            ::unlink(tree.path(name).c_str());
+        if (i % 3 == 0)
+            expected.push_back(name);
+        else if (i % 3 == 1)
+            expected.push_back(name + "x");
+    }
+    std::vector<std::string> shown;
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        shown = names();
+        std::sort(shown.begin(), shown.end());
+        std::sort(expected.begin(), expected.end());
+        return shown == expected;
+    }, 20000)) << shown.size() << " rows, " << expected.size() << " items";
+    EXPECT_TRUE(rowSelected("d"));
+
+    list->setAutoRefresh(false);
+    EXPECT_EQ(list->changeWatch(), nullptr);
 }
 
 TEST_F(ShellListViewTest, OnChangeReportsSelectionAndFocus)
