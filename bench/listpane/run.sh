@@ -3,6 +3,7 @@
 # a fresh process, then prints the medians.
 #   bench/listpane/run.sh [build dir] ; COUNT=100000 ROUNDS=5 SEED=42 by default
 set -eu
+here=$(cd "$(dirname "$0")" && pwd)
 BUILD=${1:-build}
 BENCH="$BUILD/bench/listpane/listpane_bench"
 COUNT=${COUNT:-100000}
@@ -29,15 +30,9 @@ while [ "$round" -le "$ROUNDS" ]; do
     round=$((round + 1))
 done
 
-median() { # mode field
-    grep "^mode=$1 " "$RESULTS" | tr ' ' '\n' | grep "^$2=" | cut -d= -f2 | sort -n |
-        awk '{ v[NR] = $1 } END { if (NR == 0) print "n/a"; else if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
-}
+. "$here/../medians.sh"
 echo
 echo "medians over $ROUNDS rounds, $DIR:"
-printf '%-6s %10s %12s %16s\n' mode ms freeze_ms bytes_per_entry
-for mode in floor ours qfsm; do
-    printf '%-6s %10s %12s %16s\n' "$mode" "$(median $mode ms)" "$(median $mode freeze_ms)" "$(median $mode bytes_per_entry)"
-done
+print_medians floor ours qfsm
 floor=$(median floor ms); ours=$(median ours ms); qfsm=$(median qfsm ms)
 awk -v f="$floor" -v o="$ours" -v q="$qfsm" 'BEGIN { printf "ours / floor = %.2f (goal <= 0.5), qfsm / ours = %.1f (goal >= 20)\n", o / f, q / o }'

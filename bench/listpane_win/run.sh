@@ -31,15 +31,9 @@ while [ "$round" -le "$ROUNDS" ]; do
     round=$((round + 1))
 done
 
-median() { # mode field
-    grep "^mode=$1 " "$RESULTS" | tr ' ' '\n' | grep "^$2=" | cut -d= -f2 | sort -n |
-        awk '{ v[NR] = $1 } END { if (NR == 0) print "n/a"; else if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
-}
+. "$here/../medians.sh"
 echo
 printf "medians over %s rounds, %s:\n" "$ROUNDS" "$WINDIR"
-printf '%-6s %10s %12s %16s\n' mode ms freeze_ms bytes_per_entry
-for mode in floor ours; do
-    printf '%-6s %10s %12s %16s\n' "$mode" "$(median $mode ms)" "$(median $mode freeze_ms)" "$(median $mode bytes_per_entry)"
-done
+print_medians floor ours
 floor=$(median floor ms); ours=$(median ours ms); freeze=$(median ours freeze_ms)
 awk -v f="$floor" -v o="$ours" -v z="$freeze" 'BEGIN { printf "ours / floor = %.2f (goal <= 2), longest freeze %.0f ms (goal < 200)\n", o / f, z }'
