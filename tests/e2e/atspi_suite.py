@@ -542,7 +542,10 @@ def main(program):
     env.pop("XDG_RUNTIME_DIR", None)
     process = subprocess.Popen([program], env=env)
     try:
-        app = wait_for(lambda: application(process.pid))
+        app = wait_for(lambda: application(process.pid) or process.poll() is not None)
+        if process.poll() is not None:
+            check(False, "the program runs: it ended with exit code %d before it registered" % process.returncode)
+            return
         check(app is not None, "the program registers with the accessibility bus")
         if app is None:
             return

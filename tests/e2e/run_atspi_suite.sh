@@ -19,4 +19,15 @@ if [ ! -s "$state/display" ]; then
 fi
 DISPLAY=:$(cat "$state/display")
 export DISPLAY
+# The number is written once the server listens; wait until it also answers a client.
+i=0
+until xdpyinfo >/dev/null 2>&1; do
+    i=$((i + 1))
+    if [ $i -ge 100 ] || ! kill -0 $xvfb 2>/dev/null; then
+        echo "Xvfb on $DISPLAY does not answer:" >&2
+        cat "$state/xvfb.log" >&2
+        exit 1
+    fi
+    sleep 0.1
+done
 dbus-run-session -- /usr/bin/python3 "$here/atspi_suite.py" "$1"
