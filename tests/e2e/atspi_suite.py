@@ -91,6 +91,22 @@ def text_of(node):
     return node.get_text(0, node.get_character_count())
 
 
+def whole_text_selected(node):
+    if node.get_n_selections() != 1:
+        return False
+    selection = node.get_selection(0)
+    return (selection.start_offset, selection.end_offset) == (0, node.get_character_count())
+
+
+def content_of(path):
+    """The file's text, or None when there is no such file."""
+    try:
+        with open(path) as f:
+            return f.read()
+    except OSError:
+        return None
+
+
 # --- what a screen reader reads of the panes ---
 
 def first_cells(view):
@@ -156,6 +172,8 @@ def focus_window(title):
 def focused(node):
     """Whether node has the focus now, asked of the program rather than of the local cache, which
     misses some changes."""
+    if node is None:
+        return False
     node.clear_cache()
     return has_state(node, Atspi.StateType.FOCUSED)
 
@@ -248,8 +266,7 @@ class Session:
         # into whatever the next keys are meant for; a user clicks only another row.
         if not (selected_names(self.rows) == [name] and focused(cell)):
             click(cell)
-        selected = wait_for(lambda: selected_names(self.rows) == [name]
-                            and has_state(first_cell_named(self.rows, name), Atspi.StateType.FOCUSED), 10)
+        selected = wait_for(lambda: selected_names(self.rows) == [name] and focused(first_cell_named(self.rows, name)), 10)
         check(selected, "the row %s is selected, and only it, and has the focus: %s"
               % (name, selected_names(self.rows)))
         return cell if selected else None
@@ -265,10 +282,14 @@ class Session:
         if not check(menu is not None, "the Menu key shows the context menu of %s" % row):
             return False
         seen = []
+
+        def next_item():
+            item = self.events.latest(Atspi.Role.MENU_ITEM)
+            return item if item is not None and item.get_name() not in seen[-1:] else None
+
         while command not in seen and len(seen) <= menu.get_child_count():
             press(KEY_DOWN)
-            item = wait_for(lambda: (lambda i: i if i is not None and i.get_name() not in seen[-1:] else None)(
-                self.events.latest(Atspi.Role.MENU_ITEM)), 10)
+            item = wait_for(next_item, 10)
             if item is None:
                 break
             seen.append(item.get_name())
@@ -348,9 +369,7 @@ def choose_by_typing(s, typed, value):
     if not check(wait_for(lambda: focused(field), 10), "a click gives the selector the focus"):
         return False
     select_all()
-    if not check(wait_for(lambda: (lambda r: (r.start_offset, r.end_offset))(field.get_selection(0))
-                          == (0, field.get_character_count()) if field.get_n_selections() == 1 else None, 10),
-                 "Ctrl+A selects the selector's whole text"):
+    if not check(wait_for(lambda: whole_text_selected(field), 10), "Ctrl+A selects the selector's whole text"):
         return False
     type_text(typed)
     chosen = wait_for(lambda: s.value_label(value), 10)
@@ -420,8 +439,7 @@ def step_rename(s):
     renamed = os.path.join(s.documents, "minutes.txt")
     check(wait_for(lambda: os.path.exists(renamed) and not os.path.exists(os.path.join(s.documents, "notes.txt")), 10),
           "Enter renames notes.txt to minutes.txt on disk")
-    with open(renamed) if os.path.exists(renamed) else open(os.devnull) as f:
-        check(f.read() == "Documents/notes.txt", "the renamed file keeps its content")
+    check(content_of(renamed) == "Documents/notes.txt", "the renamed file keeps its content")
     check(wait_for(lambda: sorted(row_names(s.rows)) == ["Letters", "minutes.txt", "old.txt"], 10),
           "the list shows the new name: %s" % row_names(s.rows))
     check(wait_for(lambda: selected_names(s.rows) == ["minutes.txt"], 10),
@@ -434,10 +452,9 @@ def step_trash(s):
         return False
     trash = os.path.join(s.data_home, "Trash")
     check(wait_for(lambda: not os.path.exists(os.path.join(s.documents, "old.txt")), 10), "old.txt leaves Documents")
-    trashed = os.path.join(trash, "files", "old.txt")
-    check(os.path.isfile(trashed), "old.txt arrives in the trash's files")
-    info = os.path.join(trash, "info", "old.txt.trashinfo")
-    text = open(info).read() if os.path.isfile(info) else ""
+    check(content_of(os.path.join(trash, "files", "old.txt")) == "Documents/old.txt",
+          "old.txt arrives whole in the trash's files")
+    text = content_of(os.path.join(trash, "info", "old.txt.trashinfo")) or ""
     check(text.startswith("[Trash Info]\n") and ("\nPath=%s/old.txt\n" % s.documents) in text
           and "\nDeletionDate=" in text, "the trash keeps where it came from in old.txt.trashinfo: %r" % text)
     check(wait_for(lambda: sorted(row_names(s.rows)) == ["Letters", "minutes.txt"], 10),
@@ -452,7 +469,6 @@ def step_error_box(s):
     if not check(wait_for(lambda: panes_show(s.tree, s.rows, home_name, home_rows(s.home)), 10),
                  "Backspace shows the home folder: %s" % describe(s.tree, s.rows)):
         return False
-    s.events.forget()
     if not s.context_menu_command("Documents", "Rename"):
         return False
     editor = wait_for(s.row_editor, 10)
@@ -517,8 +533,7 @@ def step_links(s, opened):
         if os.path.exists(opened):
             os.remove(opened)
         link.grab_focus()
-        focused = wait_for(lambda: link.get_state_set().contains(Atspi.StateType.FOCUSED), 5)
-        check(focused is not None, "the link takes the focus")
+        check(wait_for(lambda: focused(link), 5), "the link takes the focus")
         press(KEY_RETURN)
         check(wait_for(lambda: os.path.exists(opened), 10) is not None, "Enter on the link opens the web site")
 
