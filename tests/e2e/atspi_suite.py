@@ -368,6 +368,8 @@ def choose_by_typing(s, typed, value):
     click(field)
     if not check(wait_for(lambda: focused(field), 10), "a click gives the selector the focus"):
         return False
+    # What a screen reader announces as the focus arrives: the field, by the selector's name.
+    check(field.get_name() == "Folder identifier", "the focused field says what the selector is: %r" % field.get_name())
     select_all()
     if not check(wait_for(lambda: whole_text_selected(field), 10), "Ctrl+A selects the selector's whole text"):
         return False
