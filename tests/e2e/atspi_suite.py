@@ -433,7 +433,8 @@ def step_rename(s):
     editor = wait_for(s.row_editor, 10)
     if not check(editor is not None, "F2 opens the row's name for editing"):
         return False
-    check(text_of(editor) == "notes.txt", "the editor holds the old name: %r" % text_of(editor))
+    check(editor.get_name() == "New name" and text_of(editor) == "notes.txt",
+          "the focused editor says what it is for and holds the old name: %r, %r" % (editor.get_name(), text_of(editor)))
     select_all()
     type_text("minutes.txt")
     check(wait_for(lambda: text_of(editor) == "minutes.txt", 5), "the editor takes the new name")
