@@ -7,7 +7,10 @@
 set -eu
 here=$(dirname "$0")
 state=$(mktemp -d)
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$state/display" 2>"$state/xvfb.log" &
+# -noreset: by default the server resets whenever its last client leaves, dropping what clients
+# left on the root window; the accessibility bus launcher connects and leaves before the program
+# comes, and the program's connection then sometimes met the reset and failed.
+Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp 3>"$state/display" 2>"$state/xvfb.log" &
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null; wait $xvfb 2>/dev/null; rm -rf "$state"' EXIT
 i=0
@@ -30,4 +33,10 @@ until xdpyinfo >/dev/null 2>&1; do
     fi
     sleep 0.1
 done
-dbus-run-session -- /usr/bin/python3 "$here/atspi_suite.py" "$1"
+status=0
+dbus-run-session -- /usr/bin/python3 "$here/atspi_suite.py" "$1" || status=$?
+if [ $status -ne 0 ] && [ -s "$state/xvfb.log" ]; then
+    echo "Xvfb's log:" >&2
+    cat "$state/xvfb.log" >&2
+fi
+exit $status
