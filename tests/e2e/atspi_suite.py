@@ -1,9 +1,12 @@
 #!/usr/bin/python3
-"""The real program driven from outside through AT-SPI, as a screen reader sees it.
+"""The real program driven from outside through AT-SPI, as a user and a screen reader see it.
 
 Run inside a private X display and session bus (run_atspi_suite.sh does both):
     atspi_suite.py <program>
 The program gets a fresh temporary HOME and XDG folders, and a stand-in web opener on PATH.
+Each step reads the panes back the way a screen reader does: the tree's selected node and the
+list's rows, each row by the SELECTED state of its first cell (Qt offers no Selection interface).
+A step whose precondition failed is skipped, so that one fault is reported once.
 """
 import os
 import shutil
@@ -11,29 +14,49 @@ import subprocess
 import sys
 import tempfile
 import time
+import warnings
 
 import gi
 
 gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi  # noqa: E402
+from gi.repository import Atspi, GLib  # noqa: E402
 
 failures = []
+
+KEY_RETURN = 0xff0d
+KEY_BACKSPACE = 0xff08
+KEY_F2 = 0xffbf
+KEY_MENU = 0xff67
+KEY_DOWN = 0xff54
+KEY_ESCAPE = 0xff1b
+
+# What the program says when the tree cannot take the path handed to it.
+PATH_ERROR = 'Fehler beim Festlegen des Pfades: "%s"'
 
 
 def check(condition, what):
     print(("ok    " if condition else "FAIL  ") + what, flush=True)
     if not condition:
         failures.append(what)
+    return bool(condition)
 
 
 def wait_for(probe, seconds=20.0):
+    """The first true result of probe within seconds, else None. Accessibles vanish while the
+    program rebuilds them; a probe that trips over one just tries again."""
     end = time.monotonic() + seconds
-    while time.monotonic() < end:
-        found = probe()
+    while True:
+        while GLib.MainContext.default().iteration(False):
+            pass  # the events the program has sent meanwhile
+        try:
+            found = probe()
+        except GLib.Error:
+            found = None
         if found:
             return found
+        if time.monotonic() >= end:
+            return None
         time.sleep(0.1)
-    return None
 
 
 def walk(node, depth=0):
@@ -60,6 +83,464 @@ def find(app, role, name=None):
     return None
 
 
+def has_state(node, state):
+    return node is not None and node.get_state_set().contains(state)
+
+
+def text_of(node):
+    return node.get_text(0, node.get_character_count())
+
+
+def whole_text_selected(node):
+    if node.get_n_selections() != 1:
+        return False
+    selection = node.get_selection(0)
+    return (selection.start_offset, selection.end_offset) == (0, node.get_character_count())
+
+
+def content_of(path):
+    """The file's text, or None when there is no such file."""
+    try:
+        with open(path) as f:
+            return f.read()
+    except OSError:
+        return None
+
+
+# --- what a screen reader reads of the panes ---
+
+def first_cells(view):
+    """The first cell of each row of a list or tree view, top to bottom."""
+    return [view.get_accessible_at(row, 0) for row in range(view.get_n_rows())]
+
+
+def row_names(view):
+    return [cell.get_name() for cell in first_cells(view) if cell is not None]
+
+
+def selected_names(view):
+    return [cell.get_name() for cell in first_cells(view) if has_state(cell, Atspi.StateType.SELECTED)]
+
+
+def first_cell_named(view, name):
+    return next((cell for cell in first_cells(view) if cell is not None and cell.get_name() == name), None)
+
+
+def panes_show(tree, rows, folder, names):
+    """The tree's one selected node is folder and the list's rows are names."""
+    return selected_names(tree) == [folder] and sorted(row_names(rows)) == sorted(names)
+
+
+def describe(tree, rows):
+    return "tree selects %s, list shows %s" % (selected_names(tree), row_names(rows))
+
+
+# --- input as a user gives it ---
+
+def centre(node):
+    box = node.get_extents(Atspi.CoordType.SCREEN)
+    return box.x + box.width // 2, box.y + box.height // 2
+
+
+def click(node, kind="b1c", at=None):
+    x, y = at if at else centre(node)
+    Atspi.generate_mouse_event(x, y, kind)
+
+
+def press(keysym):
+    Atspi.generate_keyboard_event(keysym, None, Atspi.KeySynthType.SYM)
+
+
+def select_all():
+    # AT-SPI synthesises a modifier only by key code; xdotool knows the keyboard's map.
+    subprocess.run(["xdotool", "key", "ctrl+a"], timeout=20)
+
+
+def type_text(text):
+    Atspi.generate_keyboard_event(0, text, Atspi.KeySynthType.STRING)
+
+
+def focus_window(title):
+    # No window manager runs here to give a window the keyboard: give it by hand.
+    windows = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "^%s$" % title],
+                             capture_output=True, text=True, timeout=20).stdout.split()
+    if windows:
+        subprocess.run(["xdotool", "windowfocus", "--sync", windows[0]], timeout=20)
+    return bool(windows)
+
+
+def focused(node):
+    """Whether node has the focus now, asked of the program rather than of the local cache, which
+    misses some changes."""
+    if node is None:
+        return False
+    node.clear_cache()
+    return has_state(node, Atspi.StateType.FOCUSED)
+
+
+def focused_within(node):
+    return any(focused(n) for n in walk(node))
+
+
+class EventWatch:
+    """What a screen reader hears: the program's focus events and the menus it shows. Neither a
+    row's name editor nor a context menu is a child in the program's tree (Qt leaves popups out);
+    a screen reader learns of them only from their events."""
+
+    def __init__(self):
+        self.gained = []
+        self.menus = []
+        self.listener = Atspi.EventListener.new(self.heard)
+        self.listener.register("object:state-changed:focused")
+        self.listener.register("object:state-changed:showing")
+
+    def heard(self, event):
+        if not event.detail1:
+            return
+        try:
+            if event.type == "object:state-changed:focused":
+                self.gained.append(event.source)
+            elif event.source.get_role() == Atspi.Role.POPUP_MENU:
+                self.menus.append(event.source)
+        except GLib.Error:
+            pass  # gone already
+
+    def forget(self):
+        self.gained.clear()
+        self.menus.clear()
+
+    def latest(self, role):
+        """The last accessible of role that gained the focus since forget(), while it keeps it."""
+        for node in reversed(self.gained):
+            if node.get_role() == role:
+                return node if has_state(node, Atspi.StateType.FOCUSED) else None
+        return None
+
+    def menu(self):
+        """The menu shown since forget(), while it shows."""
+        return next((m for m in reversed(self.menus) if has_state(m, Atspi.StateType.SHOWING)), None)
+
+
+def application_title(program):
+    """The program file's name without its extension, every character after the first in lower
+    case: what the program shows as its application's title."""
+    name = os.path.splitext(os.path.basename(program))[0]
+    return name[:1] + name[1:].lower()
+
+
+class Session:
+    def __init__(self, app, home, program):
+        self.app = app
+        self.title = application_title(program)
+        self.home = home
+        self.documents = os.path.join(home, "Documents")
+        self.config_home = os.path.join(home, ".config")
+        self.selector = find(app, Atspi.Role.COMBO_BOX)
+        self.path_box = find(app, Atspi.Role.TEXT, "Folder path")
+        self.tree = find(app, Atspi.Role.TREE, "Folder tree")
+        self.rows = find(app, Atspi.Role.TREE, "Folder contents")
+        self.value = wait_for(lambda: find(app, Atspi.Role.LABEL, "$30 / 48"))
+        self.events = EventWatch()
+
+    def value_label(self, text):
+        return self.value is not None and self.value.get_name() == text
+
+    def top_level(self, role):
+        """A window of the program besides the main one, such as a message box. They stand at the
+        top of the program's tree; the main window's many cells need no walk."""
+        for i in range(self.app.get_child_count()):
+            node = self.app.get_child_at_index(i)
+            if node is not None and node.get_role() == role and has_state(node, Atspi.StateType.SHOWING):
+                return node
+        return None
+
+    def row_editor(self):
+        """The line edit that renames a row in place, once it has the focus."""
+        return self.events.latest(Atspi.Role.TEXT)
+
+    def select_row(self, name):
+        cell = wait_for(lambda: first_cell_named(self.rows, name), 10)
+        if not check(cell is not None, "the list shows the row %s: %s" % (name, row_names(self.rows))):
+            return None
+        # A click on the row that is selected already would start editing its name a moment later,
+        # into whatever the next keys are meant for; a user clicks only another row.
+        if not (selected_names(self.rows) == [name] and focused(cell)):
+            click(cell)
+        selected = wait_for(lambda: selected_names(self.rows) == [name] and focused(first_cell_named(self.rows, name)), 10)
+        check(selected, "the row %s is selected, and only it, and has the focus: %s"
+              % (name, selected_names(self.rows)))
+        return cell if selected else None
+
+    def context_menu_command(self, row, command):
+        """Calls up the row's context menu from the keyboard and chooses command with the arrow
+        keys and Enter, as a keyboard user does."""
+        if self.select_row(row) is None:
+            return False
+        self.events.forget()
+        press(KEY_MENU)
+        menu = wait_for(self.events.menu, 10)
+        if not check(menu is not None, "the Menu key shows the context menu of %s" % row):
+            return False
+        seen = []
+
+        def next_item():
+            item = self.events.latest(Atspi.Role.MENU_ITEM)
+            return item if item is not None and item.get_name() not in seen[-1:] else None
+
+        while command not in seen and len(seen) <= menu.get_child_count():
+            press(KEY_DOWN)
+            item = wait_for(next_item, 10)
+            if item is None:
+                break
+            seen.append(item.get_name())
+        if not check(command in seen, "the arrow keys reach %s in the menu: %s" % (command, seen)):
+            press(KEY_ESCAPE)
+            return False
+        press(KEY_RETURN)
+        return check(wait_for(lambda: not has_state(menu, Atspi.StateType.SHOWING), 10),
+                     "Enter on %s closes the menu" % command)
+
+
+def build_home(home):
+    """The user's folders the suite works in. Documents is CSIDL_PERSONAL's folder: no
+    user-dirs.dirs names another."""
+    documents = os.path.join(home, "Documents")
+    os.makedirs(os.path.join(documents, "Letters"))
+    os.makedirs(os.path.join(home, ".config"))
+    for name in ("Documents/notes.txt", "Documents/old.txt", "Documents/Letters/draft.txt", "hello.txt",
+                 ".config/settings.conf"):
+        with open(os.path.join(home, name), "w") as f:
+            f.write(name)
+
+
+def home_rows(home):
+    return sorted(os.listdir(home))  # hidden ones too: the list shows them
+
+
+def step_start(s):
+    window = wait_for(lambda: next((n for n in walk(s.app) if n.get_name() == "Vireldo"), None))
+    check(window is not None, "its window is called \"Vireldo\"")
+    check(s.value is not None, "the value label reads its value \"$30 / 48\"")
+    if s.value is not None:
+        check(s.value.get_description() == "Folder number", "the value label says what the value is in its description")
+    for control, what in ((s.selector, "the selector"), (s.path_box, "the path box"),
+                          (s.tree, "the folder tree"), (s.rows, "the file list")):
+        check(control is not None, "%s is there" % what)
+    return None not in (window, s.value, s.selector, s.path_box, s.tree, s.rows)
+
+
+def step_choose_with_mouse(s):
+    # The selector's text field takes clicks as text; its drop-down opens from the arrow button
+    # at its right end. The list opens at the current entry, the first one: CSIDL_APPDATA is
+    # among the entries it shows.
+    box = s.selector.get_extents(Atspi.CoordType.SCREEN)
+    popup = next((n for n in walk(s.selector) if n.get_role() == Atspi.Role.LIST), None)
+    click(s.selector, at=(box.x + box.width - 6, box.y + box.height // 2))
+    opened = wait_for(lambda: popup is not None and has_state(popup, Atspi.StateType.VISIBLE)
+                      and popup.get_extents(Atspi.CoordType.SCREEN).height > 0, 10)
+    if not check(opened, "a click on the selector's arrow drops its list down"):
+        return False
+    entry = next((n for n in walk(popup) if n.get_name() == "CSIDL_APPDATA"), None)
+    shown = popup.get_extents(Atspi.CoordType.SCREEN)
+    x, y = centre(entry) if entry is not None else (-1, -1)
+    if not check(shown.y <= y < shown.y + shown.height,
+                 "the dropped-down list shows CSIDL_APPDATA (at %d in %d..%d)" % (y, shown.y, shown.y + shown.height)):
+        return False
+    click(entry, at=(x, y))
+    chosen = wait_for(lambda: s.value_label("$1A / 26"), 10)
+    check(chosen, "a click on CSIDL_APPDATA chooses it: the value label reads \"$1A / 26\"")
+    check(wait_for(lambda: not has_state(popup, Atspi.StateType.VISIBLE), 10), "the list closes after the click")
+    check(wait_for(lambda: s.selector.get_name() == "CSIDL_APPDATA", 5),
+          "the selector reads the chosen entry: %r" % s.selector.get_name())
+    check(text_of(s.path_box) == s.config_home + "/", "the path box reads %r" % text_of(s.path_box))
+    check(wait_for(lambda: selected_names(s.tree) == [".config"] and "settings.conf" in row_names(s.rows), 10),
+          "the tree selects .config, without the focus, and the list shows its items: %s" % describe(s.tree, s.rows))
+    return chosen
+
+
+def choose_by_typing(s, typed, value):
+    """Types into the selector's field as a user does. Typing runs the selection handler for each
+    prefix that completes to another entry; the prefixes here never meet a folder on the way, so no
+    handler that moves the panes runs nested in another (whose value would then win)."""
+    # A click into the field, as a user does: Qt's selector does not take the focus when asked
+    # through AT-SPI. Keys typed before the focus has arrived would go elsewhere.
+    field = next((n for n in walk(s.selector) if n.get_role() == Atspi.Role.TEXT), None)
+    click(field)
+    if not check(wait_for(lambda: focused(field), 10), "a click gives the selector the focus"):
+        return False
+    # What a screen reader announces as the focus arrives: the field, by the selector's name.
+    check(field.get_name() == "Folder identifier", "the focused field says what the selector is: %r" % field.get_name())
+    select_all()
+    if not check(wait_for(lambda: whole_text_selected(field), 10), "Ctrl+A selects the selector's whole text"):
+        return False
+    type_text(typed)
+    chosen = wait_for(lambda: s.value_label(value), 10)
+    check(chosen, "typing %s chooses an entry and the value label reads %r: %r, the selector %r"
+          % (typed, value, s.value.get_name(), s.selector.get_name()))
+    return chosen
+
+
+def step_choose_by_typing(s):
+    if not choose_by_typing(s, "CSIDL_PERS", "$05 / 5"):
+        return False
+    check(wait_for(lambda: s.selector.get_name() == "CSIDL_PERSONAL", 5),
+          "the selector reads the completed entry: %r" % s.selector.get_name())
+    check(text_of(s.path_box) == s.documents + "/", "the path box reads %r" % text_of(s.path_box))
+    check(wait_for(lambda: panes_show(s.tree, s.rows, "Documents", ["Letters", "notes.txt", "old.txt"]), 10),
+          "the tree selects Documents and the list shows its items: %s" % describe(s.tree, s.rows))
+    return True
+
+
+def step_open_folder_in_list(s):
+    cell = wait_for(lambda: first_cell_named(s.rows, "Letters"), 10)
+    if not check(cell is not None, "the list shows the folder Letters"):
+        return False
+    click(cell, "b1d")
+    check(wait_for(lambda: panes_show(s.tree, s.rows, "Letters", ["draft.txt"]), 10),
+          "a double-click on Letters opens it in the list, and the tree selects it: %s" % describe(s.tree, s.rows))
+    # Only a choice in the selector writes the path box.
+    check(text_of(s.path_box) == s.documents + "/", "the path box still reads the chosen folder: %r"
+          % text_of(s.path_box))
+    # And from the keyboard: Backspace shows the parent, Enter on a folder row opens it.
+    press(KEY_BACKSPACE)
+    check(wait_for(lambda: panes_show(s.tree, s.rows, "Documents", ["Letters", "notes.txt", "old.txt"]), 10),
+          "Backspace in the list goes back up to Documents: %s" % describe(s.tree, s.rows))
+    if s.select_row("Letters") is None:
+        return False
+    press(KEY_RETURN)
+    return check(wait_for(lambda: panes_show(s.tree, s.rows, "Letters", ["draft.txt"]), 10),
+                 "Enter on the row Letters opens it: %s" % describe(s.tree, s.rows))
+
+
+def step_click_path_box(s):
+    click(s.path_box)
+    check(wait_for(lambda: panes_show(s.tree, s.rows, "Documents", ["Letters", "notes.txt", "old.txt"]), 10),
+          "a click into the path box brings both panes back to Documents: %s" % describe(s.tree, s.rows))
+    check(wait_for(lambda: focused_within(s.path_box), 5), "the path box has the focus after the click")
+    check(text_of(s.path_box) == s.documents + "/", "the path box keeps its text: %r" % text_of(s.path_box))
+    # The box shows the path; typing into it changes nothing.
+    select_all()
+    type_text("x")
+    time.sleep(0.3)  # nothing to wait for: the text must stay as it is
+    check(text_of(s.path_box) == s.documents + "/", "the path box takes no typing: %r" % text_of(s.path_box))
+
+
+def step_rename(s):
+    if s.select_row("notes.txt") is None:
+        return False
+    s.events.forget()
+    press(KEY_F2)
+    editor = wait_for(s.row_editor, 10)
+    if not check(editor is not None, "F2 opens the row's name for editing"):
+        return False
+    check(editor.get_name() == "New name" and text_of(editor) == "notes.txt",
+          "the focused editor says what it is for and holds the old name: %r, %r" % (editor.get_name(), text_of(editor)))
+    select_all()
+    type_text("minutes.txt")
+    check(wait_for(lambda: text_of(editor) == "minutes.txt", 5), "the editor takes the new name")
+    press(KEY_RETURN)
+    renamed = os.path.join(s.documents, "minutes.txt")
+    check(wait_for(lambda: os.path.exists(renamed) and not os.path.exists(os.path.join(s.documents, "notes.txt")), 10),
+          "Enter renames notes.txt to minutes.txt on disk")
+    check(content_of(renamed) == "Documents/notes.txt", "the renamed file keeps its content")
+    check(wait_for(lambda: sorted(row_names(s.rows)) == ["Letters", "minutes.txt", "old.txt"], 10),
+          "the list shows the new name: %s" % row_names(s.rows))
+    check(wait_for(lambda: selected_names(s.rows) == ["minutes.txt"], 10),
+          "the renamed row stays selected: %s" % selected_names(s.rows))
+    return True
+
+
+def step_trash(s):
+    if not s.context_menu_command("old.txt", "Move to Trash"):
+        return False
+    trash = os.path.join(s.data_home, "Trash")
+    check(wait_for(lambda: not os.path.exists(os.path.join(s.documents, "old.txt")), 10), "old.txt leaves Documents")
+    check(content_of(os.path.join(trash, "files", "old.txt")) == "Documents/old.txt",
+          "old.txt arrives whole in the trash's files")
+    text = content_of(os.path.join(trash, "info", "old.txt.trashinfo")) or ""
+    check(text.startswith("[Trash Info]\n") and ("\nPath=%s/old.txt\n" % s.documents) in text
+          and "\nDeletionDate=" in text, "the trash keeps where it came from in old.txt.trashinfo: %r" % text)
+    check(wait_for(lambda: sorted(row_names(s.rows)) == ["Letters", "minutes.txt"], 10),
+          "the list no longer shows old.txt: %s" % row_names(s.rows))
+    return True
+
+
+def step_error_box(s):
+    # The folder in the path box goes away under the program: it gets a new name from the list.
+    press(KEY_BACKSPACE)
+    home_name = os.path.basename(s.home)
+    if not check(wait_for(lambda: panes_show(s.tree, s.rows, home_name, home_rows(s.home)), 10),
+                 "Backspace shows the home folder: %s" % describe(s.tree, s.rows)):
+        return False
+    if not s.context_menu_command("Documents", "Rename"):
+        return False
+    editor = wait_for(s.row_editor, 10)
+    if not check(editor is not None, "Rename opens the row's name for editing"):
+        return False
+    select_all()
+    type_text("Papers")
+    check(wait_for(lambda: text_of(editor) == "Papers", 5), "the editor takes the new name")
+    press(KEY_RETURN)
+    papers = os.path.join(s.home, "Papers")
+    if not check(wait_for(lambda: os.path.isdir(papers) and not os.path.exists(s.documents), 10),
+                 "Documents is renamed to Papers on disk"):
+        return False
+    check(wait_for(lambda: "Papers" in row_names(s.rows) and "Documents" not in row_names(s.rows), 10),
+          "the list shows Papers: %s" % row_names(s.rows))
+
+    click(s.path_box)
+    box = wait_for(lambda: s.top_level(Atspi.Role.ALERT), 10)
+    if not check(box is not None, "a click into the path box of a folder that is gone shows the error box"):
+        return False
+    check(box.get_name() == s.title, "the error box's title is the application's, %r: %r" % (s.title, box.get_name()))
+    expected = PATH_ERROR % (s.documents + "/")
+    labels = [n.get_name() for n in walk(box) if n.get_role() == Atspi.Role.LABEL]
+    check(expected in labels, "the error box reads %r: %s" % (expected, labels))
+    ok = find(box, Atspi.Role.PUSH_BUTTON, "OK")
+    check(ok is not None, "the error box has an OK button")
+    check(wait_for(lambda: focused_within(box), 10), "the error box has the keyboard focus")
+    press(KEY_RETURN)
+    check(wait_for(lambda: s.top_level(Atspi.Role.ALERT) is None, 10), "Enter dismisses the error box")
+    # The window answers again: a choice in the selector moves the panes.
+    focus_window("Vireldo")
+    if not choose_by_typing(s, "CSIDL_PROF", "$28 / 40"):
+        return False
+    check(text_of(s.path_box) == s.home + "/", "the path box reads the chosen folder: %r" % text_of(s.path_box))
+    check(wait_for(lambda: panes_show(s.tree, s.rows, home_name, home_rows(s.home)), 10),
+          "the tree selects the home folder and the list shows its items, hello.txt among them: %s"
+          % describe(s.tree, s.rows))
+    return True
+
+
+def step_links(s, opened):
+    for name in ("Maker's logo", None):
+        link = find(s.app, Atspi.Role.LINK, name) if name else None
+        if name is None:
+            links = [n for n in walk(s.app) if n.get_role() == Atspi.Role.LINK and n.get_name() != "Maker's logo"]
+            link = links[0] if links else None
+        check(link is not None, "the footer offers the link %s" % (name or "of the web address"))
+        if link is None:
+            continue
+        check(link.get_state_set().contains(Atspi.StateType.FOCUSABLE), "the link takes the keyboard focus")
+        # Qt answers only the older call for an action's name.
+        with warnings.catch_warnings():
+            warnings.simplefilter("ignore", DeprecationWarning)
+            actions = [link.get_action_name(i) for i in range(link.get_n_actions())]
+        check(len(actions) > 0, "the link has an action to press: %s" % actions)
+        if os.path.exists(opened):
+            os.remove(opened)
+        if actions:
+            link.do_action(0)
+        check(wait_for(lambda: os.path.exists(opened), 10) is not None, "pressing the link opens the web site")
+        # And from the keyboard: Enter on the focused link.
+        if os.path.exists(opened):
+            os.remove(opened)
+        link.grab_focus()
+        check(wait_for(lambda: focused(link), 5), "the link takes the focus")
+        press(KEY_RETURN)
+        check(wait_for(lambda: os.path.exists(opened), 10) is not None, "Enter on the link opens the web site")
+
+
 def main(program):
     home = tempfile.mkdtemp(prefix="vireldo-atspi-")
     bin_dir = os.path.join(home, "bin")
@@ -69,88 +550,33 @@ def main(program):
     with open(opener, "w") as f:
         f.write('#!/bin/sh\nprintf "%%s\\n" "$@" > "%s"\n' % opened)
     os.chmod(opener, 0o755)
-    open(os.path.join(home, "hello.txt"), "w").close()
+    build_home(home)
+    data_home = os.path.join(home, ".local/share")
     env = dict(os.environ)
     env.update(HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"),
-               XDG_DATA_HOME=os.path.join(home, ".local/share"), XDG_CACHE_HOME=os.path.join(home, ".cache"),
+               XDG_DATA_HOME=data_home, XDG_CACHE_HOME=os.path.join(home, ".cache"),
                PATH=bin_dir + ":" + env.get("PATH", ""), QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
                QT_QPA_PLATFORM="xcb")
     env.pop("XDG_RUNTIME_DIR", None)
     process = subprocess.Popen([program], env=env)
     try:
-        app = wait_for(lambda: application(process.pid))
+        app = wait_for(lambda: application(process.pid) or process.poll() is not None)
+        if process.poll() is not None:
+            check(False, "the program runs: it ended with exit code %d before it registered" % process.returncode)
+            return
         check(app is not None, "the program registers with the accessibility bus")
         if app is None:
             return
-        window = wait_for(lambda: next((n for n in walk(app) if n.get_name() == "Vireldo"), None))
-        check(window is not None, "its window is called \"Vireldo\"")
-
-        value = wait_for(lambda: find(app, Atspi.Role.LABEL, "$30 / 48"))
-        check(value is not None, "the value label reads its value \"$30 / 48\"")
-        if value is not None:
-            check(value.get_description() == "Folder number", "the value label says what the value is in its description")
-
-        # Typing into the selector chooses an entry, as a user does.
-        selector = find(app, Atspi.Role.COMBO_BOX)
-        check(selector is not None, "the selector is there")
-        if selector is not None:
-            # No window manager runs here to give the window the keyboard: give it by hand.
-            windows = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "^Vireldo$"],
-                                     capture_output=True, text=True, timeout=20).stdout.split()
-            if windows:
-                subprocess.run(["xdotool", "windowfocus", "--sync", windows[0]], timeout=20)
-            selector.grab_focus()
-            # Keys typed before the focus has arrived would go elsewhere.
-            has_focus = wait_for(lambda: any(n.get_state_set().contains(Atspi.StateType.FOCUSED)
-                                             for n in walk(selector)), 10)
-            check(has_focus is not None, "the selector takes the focus")
-            Atspi.generate_keyboard_event(0, "CSIDL_PROF", Atspi.KeySynthType.STRING)
-            chosen = wait_for(lambda: find(app, Atspi.Role.LABEL, "$28 / 40"), 10)
-            check(chosen is not None, "typing CSIDL_PROF chooses CSIDL_PROFILE and the value label reads \"$28 / 40\"")
-
-        path_box = find(app, Atspi.Role.TEXT, "Folder path")
-        check(path_box is not None, "the path box is there")
-        if path_box is not None:
-            shown = path_box.get_text(0, path_box.get_character_count())
-            check(shown == home + "/", "the path box reads the chosen folder: %r" % shown)
-
-        rows = find(app, Atspi.Role.TREE, "Folder contents")
-        check(rows is not None, "the file list is there")
-        if rows is not None:
-            names = wait_for(lambda: [n.get_name() for n in walk(rows) if n.get_name() == "hello.txt"], 10)
-            check(bool(names), "the file list shows the folder's file hello.txt")
-
-        tree = find(app, Atspi.Role.TREE, "Folder tree")
-        check(tree is not None, "the folder tree is there")
-        if tree is not None:
-            selected = [n.get_name() for n in walk(tree)
-                        if n.get_role() != Atspi.Role.TREE and n.get_state_set().contains(Atspi.StateType.SELECTED)]
-            check(len(selected) == 1, "the tree's selected node is SELECTED without the focus: %s" % selected)
-
-        for name in ("Maker's logo", None):
-            link = find(app, Atspi.Role.LINK, name) if name else None
-            if name is None:
-                links = [n for n in walk(app) if n.get_role() == Atspi.Role.LINK and n.get_name() != "Maker's logo"]
-                link = links[0] if links else None
-            check(link is not None, "the footer offers the link %s" % (name or "of the web address"))
-            if link is None:
-                continue
-            check(link.get_state_set().contains(Atspi.StateType.FOCUSABLE), "the link takes the keyboard focus")
-            actions = [link.get_action_name(i) for i in range(link.get_n_actions())]
-            check(len(actions) > 0, "the link has an action to press: %s" % actions)
-            if os.path.exists(opened):
-                os.remove(opened)
-            if actions:
-                link.do_action(0)
-            check(wait_for(lambda: os.path.exists(opened), 10) is not None, "pressing the link opens the web site")
-            # And from the keyboard: Enter on the focused link.
-            if os.path.exists(opened):
-                os.remove(opened)
-            link.grab_focus()
-            focused = wait_for(lambda: link.get_state_set().contains(Atspi.StateType.FOCUSED), 5)
-            check(focused is not None, "the link takes the focus")
-            Atspi.generate_keyboard_event(0xff0d, None, Atspi.KeySynthType.SYM)  # Return
-            check(wait_for(lambda: os.path.exists(opened), 10) is not None, "Enter on the link opens the web site")
+        s = Session(app, home, program)
+        s.data_home = data_home
+        if not step_start(s):
+            return
+        check(focus_window("Vireldo"), "the window shows")
+        if step_choose_with_mouse(s) and step_choose_by_typing(s) and step_open_folder_in_list(s):
+            step_click_path_box(s)
+            if step_rename(s) and step_trash(s):
+                step_error_box(s)
+        step_links(s, opened)
     finally:
         process.terminate()
         try:
@@ -162,6 +588,7 @@ def main(program):
 
 
 if __name__ == "__main__":
+    started = time.monotonic()
     main(sys.argv[1])
-    print("%d failed" % len(failures))
+    print("%d failed (%.1f s)" % (len(failures), time.monotonic() - started))
     sys.exit(1 if failures else 0)

@@ -7,7 +7,10 @@
 set -eu
 here=$(dirname "$0")
 state=$(mktemp -d)
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$state/display" 2>"$state/xvfb.log" &
+# -noreset: by default the server resets whenever its last client leaves, dropping what clients
+# left on the root window; the accessibility bus launcher connects and leaves before the program
+# comes, and the program's connection then sometimes met the reset and failed.
+Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp 3>"$state/display" 2>"$state/xvfb.log" &
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null; wait $xvfb 2>/dev/null; rm -rf "$state"' EXIT
 i=0
@@ -19,4 +22,21 @@ if [ ! -s "$state/display" ]; then
 fi
 DISPLAY=:$(cat "$state/display")
 export DISPLAY
-dbus-run-session -- /usr/bin/python3 "$here/atspi_suite.py" "$1"
+# The number is written once the server listens; wait until it also answers a client.
+i=0
+until xdpyinfo >/dev/null 2>&1; do
+    i=$((i + 1))
+    if [ $i -ge 100 ] || ! kill -0 $xvfb 2>/dev/null; then
+        echo "Xvfb on $DISPLAY does not answer:" >&2
+        cat "$state/xvfb.log" >&2
+        exit 1
+    fi
+    sleep 0.1
+done
+status=0
+dbus-run-session -- /usr/bin/python3 "$here/atspi_suite.py" "$1" || status=$?
+if [ $status -ne 0 ] && [ -s "$state/xvfb.log" ]; then
+    echo "Xvfb's log:" >&2
+    cat "$state/xvfb.log" >&2
+fi
+exit $status

@@ -216,6 +216,13 @@ QtComboBoxPeer::QtComboBoxPeer(TComboBox &comboBox)
     this->comboBox()->setMaxVisibleItems(comboBox.DropDownCount());
 }
 
+void QtComboBoxPeer::setAccessibleName(const std::string &name)
+{
+    QtControlPeer::setAccessibleName(name);
+    if (QLineEdit *field = lineEdit())
+        field->setAccessibleName(QString::fromStdString(name));
+}
+
 QComboBox *QtComboBoxPeer::comboBox() const
 {
     return static_cast<QComboBox *>(widget_.data());

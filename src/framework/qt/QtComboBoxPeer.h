@@ -26,6 +26,9 @@ public:
     void setField(const TComboField &field) override;
     TComboField field() const override;
     void setDropDownCount(int count) override;
+    // The name goes to the field as well: on Linux Qt names an editable combo box by the entry it
+    // shows and drops the name given, and the field is what holds the focus and is announced.
+    void setAccessibleName(const std::string &name) override;
 
 protected:
     QPalette::ColorRole backgroundRole() const override { return QPalette::Base; }

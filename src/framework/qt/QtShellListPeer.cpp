@@ -2,6 +2,7 @@
 
 #include "framework/Events.h"
 #include "framework/TShellListView.h"
+#include "framework/qt/NameEditorDelegate.h"
 #include "framework/qt/QtTypes.h"
 #include "framework/qt/ShellContextMenu.h"
 #include "framework/qt/ShellListModel.h"
@@ -38,6 +39,7 @@ public:
         , model_(model)
     {
         setModel(&model);
+        setItemDelegate(new NameEditorDelegate(this));
         setRootIsDecorated(false);
         setItemsExpandable(false);
         setExpandsOnDoubleClick(false);

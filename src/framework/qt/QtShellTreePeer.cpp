@@ -2,6 +2,7 @@
 
 #include "framework/Events.h"
 #include "framework/TShellTreeView.h"
+#include "framework/qt/NameEditorDelegate.h"
 #include "framework/qt/ShellContextMenu.h"
 #include "framework/qt/ShellTreeModel.h"
 
@@ -33,6 +34,7 @@ public:
         , model_(model)
     {
         setModel(&model);
+        setItemDelegate(new NameEditorDelegate(this));
         setHeaderHidden(true);
         setRootIsDecorated(false); // no lines or expand button at the root level
         setIndentation(tree.Indent());

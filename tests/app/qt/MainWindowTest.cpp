@@ -363,6 +363,14 @@ TEST_F(MainWindow, AScreenReaderHearsWhatEachControlIsAndTheValuesThemselves)
     for (const auto &c : cases)
         EXPECT_EQ(heardOf(c.control), c.heard) << c.control->Name();
 
+    // The focus stays in the selector's field, and that is what a screen reader announces: the
+    // field says what the selector is.
+    QAccessibleInterface *field = QAccessible::queryAccessibleInterface(framework::qt::comboFieldOf(form->ComboBox1));
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->role(), QAccessible::EditableText);
+    EXPECT_EQ(field->text(QAccessible::Name).toStdString(), "Folder identifier");
+    EXPECT_EQ(field->text(QAccessible::Value).toStdString(), "CSIDL_ADMINTOOLS");
+
     // The footer's links can be pressed.
     for (const framework::TControl *link : {static_cast<framework::TControl *>(form->Image2),
                                             static_cast<framework::TControl *>(form->Label5)}) {

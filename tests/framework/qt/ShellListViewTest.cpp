@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -490,6 +491,8 @@ TEST_F(ShellListViewTest, NamesThatAreNotUtf8KeepTheirBytes)
     QTest::keyClick(view(), Qt::Key_F2);
     editor = qobject_cast<QLineEdit *>(view()->indexWidget(view()->currentIndex()));
     ASSERT_NE(editor, nullptr);
+    // A screen reader hears what the editor is for when it takes the focus.
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(editor)->text(QAccessible::Name).toStdString(), "New name");
     editor->setText(QStringLiteral("caf\u00e9-fixed.txt"));
     QTest::keyClick(editor, Qt::Key_Return);
     settle();

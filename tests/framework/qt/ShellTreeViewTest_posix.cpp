@@ -463,6 +463,8 @@ TEST_F(ShellTreeViewTest, TheNameEditorRenamesThroughTheShell)
     QTreeView *view = viewOf(tree);
     auto *editor = qobject_cast<QLineEdit *>(view->indexWidget(view->currentIndex()));
     ASSERT_NE(editor, nullptr);
+    // A screen reader hears what the editor is for when it takes the focus.
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(editor)->text(QAccessible::Name).toStdString(), "New name");
     editor->setText(QStringLiteral("new"));
     QTest::keyClick(editor, Qt::Key_Return);
     QCoreApplication::processEvents(); // the editor commits through a queued call
