@@ -19,6 +19,11 @@ void TForm1::ListBox1Click(TObject *Sender)
         Panel2->setVisible(false);
     } else {
         Edit1->setText(FFolderPath);
+        // The write moves the panes, which lets waiting messages run: a key typed meanwhile can
+        // choose another entry, whose own run has then shown everything for it. Writing this
+        // entry's area and number now would pair the newer choice with a stale number.
+        if (selector->ItemIndex() != index)
+            return;
         Panel2->setVisible(true);
     }
     Label1->setCaption(catalogue::formatFolderNumber(csidl));

@@ -110,6 +110,20 @@ TEST_F(HeadlessMainWindow, ChoicesShowTheNumberAndThePathOrHideTheBrowsingArea)
     EXPECT_TRUE(boxes.empty()) << boxes.front();
 }
 
+TEST_F(HeadlessMainWindow, AChoiceMadeWhileThePanesMoveWinsOverTheOneThatMovesThem)
+{
+    form->doCreate();
+    form->Show();
+    // Moving the panes to the profile lets waiting messages run; a key typed meanwhile picks the
+    // Recycle Bin, whose run completes inside the first one.
+    application->post([this] { choose("CSIDL_BITBUCKET"); });
+    choose("CSIDL_PROFILE");
+    EXPECT_EQ(form->ComboBox1->Text(), "CSIDL_BITBUCKET");
+    EXPECT_EQ(form->Label1->Caption(), "$0A / 10");
+    EXPECT_EQ(form->Edit1->Text(), "");
+    EXPECT_FALSE(form->Panel2->Visible());
+}
+
 TEST_F(HeadlessMainWindow, BackspaceLeavesNoEntryAndTheErrorBoxSaysSoWhileTheWindowStaysAsItWas)
 {
     form->doCreate();
