@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -19,10 +20,6 @@ Rank rankOf(const FolderListing::Entry &entry)
         return ShellOrdered;
     return (entry.flags & IsFolder) ? Folder : OtherItem;
 }
-
-} // namespace
-
-namespace {
 
 // The collation keys of one stretch of entries, all in one block (design: a natural compare
 // inside the sort costs several times more than building each key once).
@@ -144,9 +141,15 @@ std::vector<std::uint32_t> sortedOrder(const FolderListing &listing, unsigned th
     const std::uint32_t middle = n / 2;
     Part low(listing, 0, middle);
     Part high(listing, middle, n);
-    std::thread helper([&high] { high.run(); });
+    std::thread helper;
+    try {
+        helper = std::thread([&high] { high.run(); });
+    } catch (const std::system_error &) {
+        high.run(); // no thread to be had: the same order, one half after the other
+    }
     low.run();
-    helper.join();
+    if (helper.joinable())
+        helper.join();
     const std::vector<SortItem> &a = low.items();
     const std::vector<SortItem> &b = high.items();
     std::size_t i = 0, j = 0, k = 0;
