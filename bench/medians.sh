@@ -8,8 +8,9 @@ median() { # mode field
 }
 
 print_medians() { # mode...
-    printf '%-6s %10s %12s %16s\n' mode ms freeze_ms bytes_per_entry
+    printf '%-6s %10s %12s %14s %16s\n' mode ms freeze_ms freeze_cpu_ms bytes_per_entry
     for mode in "$@"; do
-        printf '%-6s %10s %12s %16s\n' "$mode" "$(median "$mode" ms)" "$(median "$mode" freeze_ms)" "$(median "$mode" bytes_per_entry)"
+        printf '%-6s %10s %12s %14s %16s\n' "$mode" "$(median "$mode" ms)" "$(median "$mode" freeze_ms)" \
+            "$(median "$mode" freeze_cpu_ms)" "$(median "$mode" bytes_per_entry)"
     done
 }

@@ -1,9 +1,14 @@
 // Times one way of showing a big folder, in a fresh process each run (run.sh interleaves them):
+//   names  readdir alone, the names kept in one block: no stat, no sort (nothing can be faster)
 //   floor  readdir + one fstatat per entry + a natural-order sort: what any listing must pay
 //   ours   TShellListView showing the folder until its rows are in, sorted and painted
+//   refresh  TShellListView showing the folder (not timed), then one new item and a re-read,
+//          with a selected and a current row to keep, until the new row is in
 //   qfsm   QFileSystemModel in a QTreeView until all rows are in and sorted
-// Prints one line: mode, entries, ms, the longest gap of a 10 ms heartbeat (GUI freeze), and
-// bytes per entry (growth of the resident set / entries).
+// Prints one line: mode, entries, ms, the longest gap of a 10 ms heartbeat (GUI freeze), the
+// GUI thread's own CPU time within that gap (on a loaded machine the gap also holds the time the
+// thread waited for a core; this part is the work the window did), and bytes per entry (growth
+// of the resident set / entries).
 #include "BenchFolder.h"
 
 #include "framework/TApplication.h"
@@ -20,6 +25,7 @@
 #include <QTreeView>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -28,6 +34,7 @@
 #include <functional>
 #include <string>
 #include <sys/stat.h>
+#include <ctime>
 #include <unistd.h>
 #include <vector>
 
@@ -63,10 +70,40 @@ long countEntries(const std::string &folder, bool onlyDecodable)
     return n;
 }
 
-void report(const char *mode, long entries, double ms, double freezeMs, long bytes)
+double threadCpuMs()
 {
-    std::printf("mode=%s entries=%ld ms=%.1f freeze_ms=%.1f bytes_per_entry=%.1f\n", mode, entries, ms, freezeMs,
-                entries > 0 ? double(bytes) / double(entries) : 0.0);
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+void report(const char *mode, long entries, double ms, double freezeMs, double freezeCpuMs, long bytes)
+{
+    std::printf("mode=%s entries=%ld ms=%.1f freeze_ms=%.1f freeze_cpu_ms=%.1f bytes_per_entry=%.1f\n", mode, entries,
+                ms, freezeMs, freezeCpuMs, entries > 0 ? double(bytes) / double(entries) : 0.0);
+}
+
+int runNames(const std::string &folder)
+{
+    const long before = residentBytes();
+    QElapsedTimer clock;
+    clock.start();
+    DIR *dir = opendir(folder.c_str());
+    if (!dir)
+        return 1;
+    std::string names;
+    std::vector<std::uint32_t> starts;
+    while (dirent *entry = readdir(dir)) {
+        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
+            continue;
+        starts.push_back(static_cast<std::uint32_t>(names.size()));
+        names.append(entry->d_name);
+        names.push_back('\0');
+    }
+    closedir(dir);
+    const double ms = clock.nsecsElapsed() / 1e6;
+    report("names", static_cast<long>(starts.size()), ms, ms, ms, residentBytes() - before);
+    return starts.empty() ? 1 : 0;
 }
 
 int runFloor(const std::string &folder)
@@ -91,7 +128,7 @@ int runFloor(const std::string &folder)
               [](const std::string &a, const std::string &b) { return shell::naturalCompare(a, b) < 0; });
     const double ms = clock.nsecsElapsed() / 1e6;
     // Nothing else runs in this process, so the whole job is one freeze.
-    report("floor", static_cast<long>(names.size()), ms, ms, residentBytes() - before);
+    report("floor", static_cast<long>(names.size()), ms, ms, ms, residentBytes() - before);
     return statted > 0 ? 0 : 1;
 }
 
@@ -101,6 +138,7 @@ int runFloor(const std::string &folder)
 struct Measurement {
     double ms = -1;
     double freezeMs = 0;
+    double freezeCpuMs = 0; // the GUI thread's CPU time in the longest gap
     bool finished = false;
 };
 
@@ -109,6 +147,7 @@ Measurement measure(const std::function<void()> &start, const std::function<bool
     Measurement m;
     QElapsedTimer clock;
     QElapsedTimer sinceBeat;
+    double cpuAtBeat = 0;
     bool running = false;
     auto finish = [&] {
         m.ms = clock.nsecsElapsed() / 1e6;
@@ -120,9 +159,13 @@ Measurement measure(const std::function<void()> &start, const std::function<bool
     heartbeat.setTimerType(Qt::PreciseTimer);
     heartbeat.setInterval(10);
     QObject::connect(&heartbeat, &QTimer::timeout, [&] {
-        if (running)
-            m.freezeMs = std::max(m.freezeMs, sinceBeat.nsecsElapsed() / 1e6);
+        const double cpu = threadCpuMs();
+        if (running && sinceBeat.nsecsElapsed() / 1e6 > m.freezeMs) {
+            m.freezeMs = sinceBeat.nsecsElapsed() / 1e6;
+            m.freezeCpuMs = cpu - cpuAtBeat;
+        }
         sinceBeat.restart();
+        cpuAtBeat = cpu;
         if (!running || m.finished)
             return;
         if (done())
@@ -167,8 +210,47 @@ int runOurs(const std::string &folder, long expected)
                                   },
                                   60000);
     const long bytes = residentBytes() - before;
-    report("ours", view->rows().rowCount(), m.finished ? m.ms : -1, m.freezeMs, bytes);
+    report("ours", view->rows().rowCount(), m.finished ? m.ms : -1, m.freezeMs, m.freezeCpuMs, bytes);
     return m.finished ? 0 : 1;
+}
+
+int runRefresh(const std::string &folder, long expected)
+{
+    const std::optional<shell::ItemIdList> id = shell::Namespace::parsePath(folder);
+    if (!id)
+        return 1;
+    framework::TForm form;
+    form.setClientSize(800, 600);
+    auto *view = new framework::TShellListView(&form);
+    view->setAlign(framework::TAlign::alClient);
+    form.Show();
+    view->setFolder(*id);
+    view->waitForRows();
+    QTreeView *shown = framework::qt::listViewOf(view);
+    const long middle = expected / 2;
+    shown->setCurrentIndex(shown->model()->index(static_cast<int>(middle), 0));
+    shown->scrollTo(shown->currentIndex());
+    QCoreApplication::processEvents();
+    // The new item sorts in ahead of the current row, so the rows after it move down one.
+    const std::string probe = folder + "/Folder 0-refresh-probe";
+    if (::mkdir(probe.c_str(), 0755) != 0)
+        return 1;
+    const long before = residentBytes();
+    const Measurement m = measure([&] { view->refresh(); },
+                                  [&] {
+                                      if (view->rows().rowCount() != expected + 1 || view->isReading())
+                                          return false;
+                                      shown->viewport()->repaint();
+                                      return true;
+                                  },
+                                  60000);
+    const long bytes = residentBytes() - before;
+    ::rmdir(probe.c_str());
+    const bool kept = shown->currentIndex().row() == middle + 1;
+    report("refresh", view->rows().rowCount(), m.finished && kept ? m.ms : -1, m.freezeMs, m.freezeCpuMs, bytes);
+    if (!kept)
+        std::fprintf(stderr, "the current row was not kept\n");
+    return m.finished && kept ? 0 : 1;
 }
 
 int runQFileSystemModel(const std::string &folder, long expected)
@@ -205,7 +287,7 @@ int runQFileSystemModel(const std::string &folder, long expected)
         },
         120000);
     const long bytes = residentBytes() - before;
-    report("qfsm", model.rowCount(root), m.finished ? m.ms : -1, m.freezeMs, bytes);
+    report("qfsm", model.rowCount(root), m.finished ? m.ms : -1, m.freezeMs, m.freezeCpuMs, bytes);
     return m.finished ? 0 : 1;
 }
 
@@ -221,12 +303,14 @@ int main(int argc, char **argv)
     }
     if (argc != 3) {
         std::fprintf(stderr, "usage: %s generate <folder> <count> [seed]\n"
-                             "       %s floor|ours|qfsm <folder>\n",
+                             "       %s names|floor|ours|refresh|qfsm <folder>\n",
                      argv[0], argv[0]);
         return 2;
     }
     const std::string mode = argv[1];
     const std::string folder = argv[2];
+    if (mode == "names")
+        return runNames(folder);
     if (mode == "floor")
         return runFloor(folder);
     const long expected = countEntries(folder, mode == "qfsm");
@@ -238,6 +322,8 @@ int main(int argc, char **argv)
     framework::TApplication app(argc, argv);
     if (mode == "ours")
         return runOurs(folder, expected);
+    if (mode == "refresh")
+        return runRefresh(folder, expected);
     if (mode == "qfsm")
         return runQFileSystemModel(folder, expected);
     std::fprintf(stderr, "unknown mode %s\n", mode.c_str());

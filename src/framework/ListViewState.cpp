@@ -6,19 +6,26 @@ namespace framework {
 
 RestoredSelection restoreSelection(const ListViewState &state, const std::vector<std::string> &rowKeys)
 {
+    return restoreSelection(state, static_cast<int>(rowKeys.size()),
+                            [&](int row, std::string &out) { out = rowKeys[static_cast<std::size_t>(row)]; });
+}
+
+RestoredSelection restoreSelection(const ListViewState &state, int rowCount,
+                                   const std::function<void(int row, std::string &out)> &keyOf)
+{
     RestoredSelection restored;
-    const int count = static_cast<int>(rowKeys.size());
     if (!state.selected.empty() || !state.current.empty()) {
-        for (int row = 0; row < count; ++row) {
-            const std::string &key = rowKeys[static_cast<std::size_t>(row)];
+        std::string key;
+        for (int row = 0; row < rowCount; ++row) {
+            keyOf(row, key);
             if (state.selected.count(key))
                 restored.rows.push_back(row);
             if (!state.current.empty() && key == state.current)
                 restored.current = row;
         }
     }
-    if (restored.current < 0 && state.currentRow >= 0 && count > 0)
-        restored.current = std::min(state.currentRow, count - 1);
+    if (restored.current < 0 && state.currentRow >= 0 && rowCount > 0)
+        restored.current = std::min(state.currentRow, rowCount - 1);
     return restored;
 }
 

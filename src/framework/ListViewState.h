@@ -6,6 +6,7 @@
 #include "framework/Types.h"
 #include "shell/ItemIdList.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <unordered_set>
@@ -30,5 +31,9 @@ struct RestoredSelection {
 // The rows whose keys were selected, and the current row: the one whose key was current, or,
 // when that item is gone, the row at the same height (the last row if the list got shorter).
 RestoredSelection restoreSelection(const ListViewState &state, const std::vector<std::string> &rowKeys);
+// The same over rowCount rows whose keys keyOf(row, out) writes into out (one buffer for all:
+// a million rows cost no allocation each); keyOf is only called when there is a key to find.
+RestoredSelection restoreSelection(const ListViewState &state, int rowCount,
+                                   const std::function<void(int row, std::string &out)> &keyOf);
 
 } // namespace framework

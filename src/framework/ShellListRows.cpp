@@ -13,13 +13,34 @@ struct ShellListRows::PendingRead {
     bool done = false;
     bool taken = false;
     shell::SortedFolder content;
+    RestoredSelection restored;
 };
+
+namespace {
+
+RestoredSelection findAgain(const shell::SortedFolder &content, const ListViewState *state)
+{
+    if (!state || !(state->folder == content.folder))
+        return {};
+    return restoreSelection(*state, static_cast<int>(content.order.size()), [&](int row, std::string &out) {
+        const std::uint32_t entry = content.order[static_cast<std::size_t>(row)];
+        listRowKey(content.listing.entries[entry].kind, content.listing.key(entry), out);
+    });
+}
+
+} // namespace
 
 std::string listRowKey(shell::ItemKind kind, std::string_view entryKey)
 {
-    std::string key(1, static_cast<char>(kind));
-    key.append(entryKey);
+    std::string key;
+    listRowKey(kind, entryKey, key);
     return key;
+}
+
+void listRowKey(shell::ItemKind kind, std::string_view entryKey, std::string &out)
+{
+    out.assign(1, static_cast<char>(kind));
+    out.append(entryKey);
 }
 
 ShellListRows::ShellListRows()
@@ -52,16 +73,18 @@ void ShellListRows::joinFinishedReaders()
     }
 }
 
-void ShellListRows::setFolder(const shell::ItemIdList &folder)
+void ShellListRows::setFolder(const shell::ItemIdList &folder, std::shared_ptr<const ListViewState> restore)
 {
     joinFinishedReaders();
     auto job = std::make_shared<PendingRead>();
     pending_ = job;
-    std::thread reader([this, job, folder, read = reader_, alive = alive_] {
+    std::thread reader([this, job, folder, restore = std::move(restore), read = reader_, alive = alive_] {
         shell::SortedFolder content = read(folder);
+        RestoredSelection restored = findAgain(content, restore.get());
         {
             std::lock_guard hold(job->lock);
             job->content = std::move(content);
+            job->restored = std::move(restored);
             job->done = true;
         }
         job->doneChanged.notify_all();
@@ -79,7 +102,7 @@ void ShellListRows::setFolder(const shell::ItemIdList &folder)
         shell::SortedFolder empty;
         empty.folder = folder;
         empty.readable = true;
-        show(std::move(empty));
+        show(std::move(empty), {});
     }
 }
 
@@ -113,17 +136,20 @@ void ShellListRows::applyPendingRead()
     std::shared_ptr<PendingRead> job = std::move(pending_);
     pending_.reset();
     shell::SortedFolder content;
+    RestoredSelection restored;
     {
         std::lock_guard hold(job->lock);
         content = std::move(job->content);
+        restored = std::move(job->restored);
     }
-    show(std::move(content));
+    show(std::move(content), std::move(restored));
     if (onFolderShown)
         onFolderShown();
 }
 
-void ShellListRows::show(shell::SortedFolder &&content)
+void ShellListRows::show(shell::SortedFolder &&content, RestoredSelection &&restored)
 {
+    restored_ = std::move(restored);
     if (listener_)
         listener_->rowsAboutToBeReset();
     folder_ = std::move(content.folder);
@@ -151,8 +177,12 @@ std::string ShellListRows::key(int row) const
 
 int ShellListRows::rowOfKey(std::string_view wanted) const
 {
+    if (wanted.empty())
+        return -1;
+    const char kindByte = wanted.front();
+    wanted.remove_prefix(1);
     for (int row = 0; row < rowCount(); ++row) {
-        if (key(row) == wanted)
+        if (static_cast<char>(kind(row)) == kindByte && listing_.key(entry(row)) == wanted)
             return row;
     }
     return -1;

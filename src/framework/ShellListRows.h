@@ -4,6 +4,7 @@
 // beyond its name (size, date, type, icon) is the view's to work out, for the rows it shows.
 #pragma once
 
+#include "framework/ListViewState.h"
 #include "shell/ItemIdList.h"
 #include "shell/Namespace.h"
 #include "shell/SortedFolder.h"
@@ -45,8 +46,13 @@ public:
     // than the read wait goes on in the background: another folder's rows go at once (they must not
     // stand for items of the new folder even for a moment), the same folder's stay, and
     // onFolderShown tells when the new rows are in.
-    void setFolder(const shell::ItemIdList &folder);
+    // restore: the selection and current row to find again among the new rows (a refresh); the
+    // reading thread finds them (the window never walks a million keys), and restored() holds
+    // where they are once the rows are in. Only a state of the folder read counts.
+    void setFolder(const shell::ItemIdList &folder, std::shared_ptr<const ListViewState> restore = nullptr);
     const shell::ItemIdList &folder() const { return folder_; }
+    // Where the last read found the state it was given (no rows and no current row when none).
+    const RestoredSelection &restored() const { return restored_; }
     bool readable() const { return readable_; }
 
     bool isReading() const { return pending_ != nullptr; }
@@ -72,7 +78,7 @@ public:
     std::string displayName(int row) const;
     // What tells a row's item from the others across two reads of the folder.
     std::string key(int row) const;
-    // The row of a key; -1 when none has it.
+    // The row of a key; -1 when none has it. Allocates nothing.
     int rowOfKey(std::string_view key) const;
     // Whether the row's item may take a new name (a trash's items, volumes and the namespace's
     // own items cannot); asks the shell on Windows.
@@ -85,7 +91,7 @@ public:
 private:
     struct PendingRead;
 
-    void show(shell::SortedFolder &&content);
+    void show(shell::SortedFolder &&content, RestoredSelection &&restored);
     void readDone(const std::shared_ptr<PendingRead> &job);
     void applyPendingRead();
     void joinFinishedReaders();
@@ -94,6 +100,7 @@ private:
     bool readable_ = true;
     shell::FolderListing listing_;
     std::vector<std::uint32_t> order_; // row → entry
+    RestoredSelection restored_;
     ShellListListener *listener_ = nullptr;
     Reader reader_;
     std::shared_ptr<PendingRead> pending_;
@@ -106,5 +113,7 @@ private:
 
 // Builds a row key from a listing entry, the same way ShellListRows::key does.
 std::string listRowKey(shell::ItemKind kind, std::string_view entryKey);
+// The same into out, reusing its storage.
+void listRowKey(shell::ItemKind kind, std::string_view entryKey, std::string &out);
 
 } // namespace framework

@@ -42,7 +42,7 @@ void TShellListView::loaded()
 
 void TShellListView::setFolder(const shell::ItemIdList &folder)
 {
-    readFolder(folder, std::nullopt);
+    readFolder(folder, nullptr);
 }
 
 bool TShellListView::waitForRows(int ms)
@@ -50,12 +50,12 @@ bool TShellListView::waitForRows(int ms)
     return rows_.waitForRead(ms);
 }
 
-void TShellListView::readFolder(const shell::ItemIdList &folder, std::optional<ListViewState> restore)
+void TShellListView::readFolder(const shell::ItemIdList &folder, std::shared_ptr<const ListViewState> restore)
 {
     if (autoRefresh_ && !(folder == watchedFolder_ && watch_))
         watchFolder(folder); // before the read: no change after it is missed
-    restore_ = std::move(restore);
-    rows_.setFolder(folder); // folderShown() comes at once for a quick read
+    restore_ = restore;
+    rows_.setFolder(folder, std::move(restore)); // folderShown() comes at once for a quick read
     if (rows_.isReading())
         listPeer()->setReading(true);
 }
@@ -63,10 +63,10 @@ void TShellListView::readFolder(const shell::ItemIdList &folder, std::optional<L
 void TShellListView::folderShown()
 {
     listPeer()->setReading(false);
-    std::optional<ListViewState> restore = std::move(restore_);
+    std::shared_ptr<const ListViewState> restore = std::move(restore_);
     restore_.reset();
     if (restore && restore->folder == folder())
-        restoreState(*restore);
+        restoreState(*restore, rows_.restored());
     else
         listPeer()->scrollToTop();
     if (changedWhileReading_) {
@@ -130,27 +130,18 @@ ListViewState TShellListView::saveState() const
     return state;
 }
 
-void TShellListView::restoreState(const ListViewState &state)
+void TShellListView::restoreState(const ListViewState &state, const RestoredSelection &found)
 {
     if (!state.widths.empty())
         listPeer()->setColumnWidths(state.widths);
-    std::vector<std::string> keys;
-    if (!state.selected.empty() || !state.current.empty()) {
-        keys.reserve(static_cast<std::size_t>(rows_.rowCount()));
-        for (int row = 0; row < rows_.rowCount(); ++row)
-            keys.push_back(rows_.key(row));
-    } else {
-        keys.resize(static_cast<std::size_t>(rows_.rowCount()));
-    }
-    const RestoredSelection restored = restoreSelection(state, keys);
-    listPeer()->setSelection(restored.rows, restored.current);
+    listPeer()->setSelection(found.rows, found.current);
     if (state.scroll)
         listPeer()->setScrollPosition(*state.scroll);
 }
 
 void TShellListView::refresh()
 {
-    readFolder(folder(), saveState());
+    readFolder(folder(), std::make_shared<const ListViewState>(saveState()));
 }
 
 int TShellListView::actionRow() const
@@ -188,12 +179,13 @@ void TShellListView::openParent()
     // Back in the parent, the folder just left is where the user goes on from.
     const shell::ItemIdList child = folder();
     const shell::ItemStep step = child.last();
-    ListViewState state;
-    state.folder = child.parent();
-    state.current = listRowKey(step.kind, shell::Namespace::entryKey(child));
-    state.selected.insert(state.current);
-    readFolder(state.folder, state);
-    followInTree(state.folder);
+    auto state = std::make_shared<ListViewState>();
+    state->folder = child.parent();
+    state->current = listRowKey(step.kind, shell::Namespace::entryKey(child));
+    state->selected.insert(state->current);
+    const shell::ItemIdList parent = state->folder;
+    readFolder(parent, std::move(state));
+    followInTree(parent);
 }
 
 void TShellListView::followInTree(const shell::ItemIdList &folder)
@@ -236,12 +228,12 @@ void TShellListView::nativeRename(int row, const std::string &newName)
         if (!result.ok)
             throw Exception(result.error.empty() ? "Cannot rename \"" + oldName + "\"" : result.error);
         // The renamed row takes its new place in the order and stays the selected one.
-        ListViewState state = saveState();
-        state.current = listRowKey(result.newItem.last().kind, shell::Namespace::entryKey(result.newItem));
-        state.selected = {state.current};
-        state.currentRow = -1;
-        state.scroll.reset();
-        readFolder(folder(), state);
+        auto state = std::make_shared<ListViewState>(saveState());
+        state->current = listRowKey(result.newItem.last().kind, shell::Namespace::entryKey(result.newItem));
+        state->selected = {state->current};
+        state->currentRow = -1;
+        state->scroll.reset();
+        readFolder(folder(), std::move(state));
         if (!isReading()) {
             const int current = listPeer()->currentRow();
             if (current >= 0)

@@ -90,9 +90,9 @@ public:
 private:
     void followInTree(const shell::ItemIdList &folder);
     ListViewState saveState() const;
-    void readFolder(const shell::ItemIdList &folder, std::optional<ListViewState> restore);
+    void readFolder(const shell::ItemIdList &folder, std::shared_ptr<const ListViewState> restore);
     void folderShown();
-    void restoreState(const ListViewState &state);
+    void restoreState(const ListViewState &state, const RestoredSelection &found);
     void reportChange(int row, TItemChange change);
     void watchFolder(const shell::ItemIdList &folder);
     void watchedFolderChanged(std::uint64_t generation);
@@ -100,7 +100,7 @@ private:
     ShellListRows rows_; // before the peer, which listens to it
     TShellTreeView *tree_ = nullptr;
     bool autoNavigate_ = true;
-    std::optional<ListViewState> restore_;
+    std::shared_ptr<const ListViewState> restore_;
     bool autoRefresh_ = false;
     std::unique_ptr<TShellChangeThread> watch_;
     shell::ItemIdList watchedFolder_;

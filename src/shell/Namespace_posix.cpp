@@ -169,11 +169,14 @@ std::uint8_t entryFlags(int folderFd, const char *name, unsigned char type)
 // returns false. Only the folder itself is opened, never an entry. Returns false (errno set)
 // when the folder cannot be opened or read to the end.
 template <typename Visit>
-bool scanFolder(const std::string &path, bool foldersOnly, Visit visit)
+bool scanFolder(const std::string &path, bool foldersOnly, Visit visit, std::size_t *folderBytes = nullptr)
 {
     const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return false;
+    struct stat folderStat;
+    if (folderBytes)
+        *folderBytes = ::fstat(fd, &folderStat) == 0 && folderStat.st_size > 0 ? static_cast<std::size_t>(folderStat.st_size) : 0;
     DIR *dir = ::fdopendir(fd);
     if (!dir) {
         const int error = errno;
@@ -207,12 +210,35 @@ bool scanFolder(const std::string &path, bool foldersOnly, Visit visit)
     return ok;
 }
 
+// The size a folder reports bounds its names on the common file systems (ext4 keeps each entry
+// in eight bytes and its name; others report less, which costs only the growth it would anyway).
+// Room for them up front saves a big folder's listing from growing by copies, each of which
+// touches fresh memory; room never touched costs nothing.
+void reserveFor(std::size_t folderBytes, FolderListing &out)
+{
+    constexpr std::size_t kWorthIt = 256 * 1024;
+    constexpr std::size_t kAtMost = std::size_t(1) << 30;
+    if (folderBytes < kWorthIt || folderBytes > kAtMost)
+        return;
+    out.names.reserve(out.names.size() + folderBytes);
+    out.entries.reserve(out.entries.size() + folderBytes / 16);
+}
+
 bool listFileSystemFolder(const std::string &path, ListWhat what, FolderListing &out)
 {
-    return scanFolder(path, what == ListWhat::FoldersOnly, [&](const char *name, std::size_t length, std::uint8_t flags) {
-        appendEntry(out, std::string_view(name, length), ItemKind::FileSystem, flags);
-        return true;
-    });
+    std::size_t folderBytes = 0;
+    bool reserved = false;
+    return scanFolder(
+        path, what == ListWhat::FoldersOnly,
+        [&](const char *name, std::size_t length, std::uint8_t flags) {
+            if (!reserved) {
+                reserveFor(folderBytes, out);
+                reserved = true;
+            }
+            appendEntry(out, std::string_view(name, length), ItemKind::FileSystem, flags);
+            return true;
+        },
+        &folderBytes);
 }
 
 bool folderHasSubFolder(const std::string &path)

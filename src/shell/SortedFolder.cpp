@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 namespace shell {
 namespace {
@@ -18,53 +21,148 @@ Rank rankOf(const FolderListing::Entry &entry)
     return (entry.flags & IsFolder) ? Folder : OtherItem;
 }
 
-} // namespace
+// The collation keys of one stretch of entries, all in one block (design: a natural compare
+// inside the sort costs several times more than building each key once).
+struct KeyBlock {
+    std::uint32_t first = 0;
+    std::string bytes;
+    std::vector<std::uint32_t> start; // per entry of the stretch, and one past the last
 
-std::vector<std::uint32_t> sortedOrder(const FolderListing &listing)
+    // Room for the keys of entries [from, to), so that building them allocates nothing more.
+    void reserve(const FolderListing &listing, std::uint32_t from, std::uint32_t to)
+    {
+        first = from;
+        const std::size_t n = to - from;
+        const std::size_t textBytes = listing.labelSpans.empty() ? listing.names.size() : listing.labels.size();
+        // A key is about its name's length, plus two bytes per digit run.
+        bytes.reserve(listing.size() ? textBytes / listing.size() * n + n * 6 : 0);
+        start.resize(n + 1);
+    }
+    void build(const FolderListing &listing)
+    {
+        const std::size_t n = start.size() - 1;
+        for (std::uint32_t i = 0; i < n; ++i) {
+            start[i] = static_cast<std::uint32_t>(bytes.size());
+            appendNaturalKey(listing.label(first + i), bytes);
+        }
+        start[n] = static_cast<std::uint32_t>(bytes.size());
+    }
+    std::string_view of(std::uint32_t entry) const
+    {
+        const std::uint32_t i = entry - first;
+        return std::string_view(bytes.data() + start[i], start[i + 1] - start[i]);
+    }
+};
+
+struct SortItem {
+    std::uint64_t prefix;
+    std::uint32_t rank;
+    std::uint32_t entry;
+};
+
+// Sorts one stretch of entries: its keys are built and its items sorted by one thread. Its
+// memory is taken by the thread that makes it: a helper thread's own malloc arena would keep
+// tens of megabytes after the sort for as long as the program runs.
+class Part
 {
-    // Collation keys once per name (design: a natural compare inside the sort costs several
-    // times more), all in one block.
-    const std::size_t n = listing.size();
-    std::string keys;
-    keys.reserve((listing.labelSpans.empty() ? listing.names.size() : listing.labels.size()) + n * 2);
-    std::vector<std::uint32_t> keyStart(n + 1);
-    for (std::size_t i = 0; i < n; ++i) {
-        keyStart[i] = static_cast<std::uint32_t>(keys.size());
-        appendNaturalKey(listing.label(i), keys);
+public:
+    Part(const FolderListing &listing, std::uint32_t from, std::uint32_t to)
+        : listing_(listing)
+        , from_(from)
+        , to_(to)
+    {
+        keys_.reserve(listing, from, to);
+        items_.resize(to - from);
     }
-    keyStart[n] = static_cast<std::uint32_t>(keys.size());
-    auto keyOf = [&](std::uint32_t i) {
-        return std::string_view(keys.data() + keyStart[i], keyStart[i + 1] - keyStart[i]);
-    };
 
-    struct SortItem {
-        std::uint64_t prefix;
-        std::uint32_t rank;
-        std::uint32_t entry;
-    };
-    std::vector<SortItem> items(n);
-    for (std::uint32_t i = 0; i < n; ++i) {
-        const Rank rank = rankOf(listing.entries[i]);
-        items[i] = {rank == ShellOrdered ? 0 : naturalKeyPrefix(keyOf(i)), rank, i};
+    void run()
+    {
+        keys_.build(listing_);
+        for (std::uint32_t i = from_; i < to_; ++i) {
+            const Rank rank = rankOf(listing_.entries[i]);
+            items_[i - from_] = {rank == ShellOrdered ? 0 : naturalKeyPrefix(keys_.of(i)), rank, i};
+        }
+        std::sort(items_.begin(), items_.end(), [this](const SortItem &a, const SortItem &b) {
+            return before(a, keys_.of(a.entry), b, keys_.of(b.entry));
+        });
     }
-    std::sort(items.begin(), items.end(), [&](const SortItem &a, const SortItem &b) {
+
+    const std::vector<SortItem> &items() const { return items_; }
+    std::string_view key(std::uint32_t entry) const { return keys_.of(entry); }
+
+    // The order of the whole list; a and b may come from two parts.
+    bool before(const SortItem &a, std::string_view aKey, const SortItem &b, std::string_view bKey) const
+    {
         if (a.rank != b.rank)
             return a.rank < b.rank;
         if (a.rank == ShellOrdered) // e.g. Home, Computer, Network, Trash on the Linux desktop
             return a.entry < b.entry;
         if (a.prefix != b.prefix)
             return a.prefix < b.prefix;
-        if (const int byKey = keyOf(a.entry).compare(keyOf(b.entry)))
+        if (const int byKey = aKey.compare(bKey))
             return byKey < 0;
         // Labels that differ only where the keys fold them together; then the names, which
-        // tell apart even items the shell shows under one label.
-        if (const int byLabel = listing.label(a.entry).compare(listing.label(b.entry)))
+        // tell apart even items the shell shows under one label; then the listing's order, so
+        // that any split of the work gives the same order.
+        if (const int byLabel = listing_.label(a.entry).compare(listing_.label(b.entry)))
             return byLabel < 0;
-        return listing.name(a.entry) < listing.name(b.entry);
-    });
+        if (const int byName = listing_.name(a.entry).compare(listing_.name(b.entry)))
+            return byName < 0;
+        return a.entry < b.entry;
+    }
+
+private:
+    const FolderListing &listing_;
+    std::uint32_t from_;
+    std::uint32_t to_;
+    KeyBlock keys_;
+    std::vector<SortItem> items_;
+};
+
+// Below this many entries a second thread costs more than it saves.
+constexpr std::size_t kSplitFrom = 20000;
+
+} // namespace
+
+std::vector<std::uint32_t> sortedOrder(const FolderListing &listing, unsigned threads)
+{
+    const auto n = static_cast<std::uint32_t>(listing.size());
+    if (threads == 0)
+        threads = (n >= kSplitFrom && std::thread::hardware_concurrency() >= 2) ? 2 : 1;
     std::vector<std::uint32_t> order(n);
-    for (std::size_t i = 0; i < n; ++i)
-        order[i] = items[i].entry;
+    if (threads < 2 || n < 2) {
+        Part whole(listing, 0, n);
+        whole.run();
+        for (std::uint32_t i = 0; i < n; ++i)
+            order[i] = whole.items()[i].entry;
+        return order;
+    }
+    // Two halves sorted side by side, then merged: the merge is one pass.
+    const std::uint32_t middle = n / 2;
+    Part low(listing, 0, middle);
+    Part high(listing, middle, n);
+    std::thread helper;
+    try {
+        helper = std::thread([&high] { high.run(); });
+    } catch (const std::system_error &) {
+        high.run(); // no thread to be had: the same order, one half after the other
+    }
+    low.run();
+    if (helper.joinable())
+        helper.join();
+    const std::vector<SortItem> &a = low.items();
+    const std::vector<SortItem> &b = high.items();
+    std::size_t i = 0, j = 0, k = 0;
+    while (i < a.size() && j < b.size()) {
+        if (low.before(b[j], high.key(b[j].entry), a[i], low.key(a[i].entry)))
+            order[k++] = b[j++].entry;
+        else
+            order[k++] = a[i++].entry;
+    }
+    for (; i < a.size(); ++i)
+        order[k++] = a[i].entry;
+    for (; j < b.size(); ++j)
+        order[k++] = b[j].entry;
     return order;
 }
 

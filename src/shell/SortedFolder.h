@@ -22,6 +22,9 @@ struct SortedFolder {
 SortedFolder readSortedFolder(const ItemIdList &folder);
 
 // Sorts the entries of a listing as above; exposed for listings that come from elsewhere.
-std::vector<std::uint32_t> sortedOrder(const FolderListing &listing);
+// threads: 0 lets a big listing use two threads (keys built and halves sorted side by side,
+// then merged); 1 or 2 forces that many. Every split gives the same order, which is total:
+// entries equal in every respect keep the listing's order.
+std::vector<std::uint32_t> sortedOrder(const FolderListing &listing, unsigned threads = 0);
 
 } // namespace shell

@@ -107,4 +107,60 @@ TEST(NameOrderTest, ThousandsOfNamesGiveAConsistentTotalOrder)
         ASSERT_GE(shell::naturalCompare(out[i + 1], out[i]), 0) << out[i] << " / " << out[i + 1];
 }
 
+TEST(NameOrderTest, TwoThreadsGiveTheOneThreadOrder)
+{
+    // Big folders are sorted in two halves side by side and merged: whatever lands in which
+    // half, the order must be the one a single sort gives. Virtual items, folders and files
+    // are spread over both halves, and the names meet every step of the comparison (prefix,
+    // key, label bytes, raw bytes, equal labels).
+    const char *stems[] = {"file", "File", "FILE", "f\xc3\xb6le", "F\xc3\x96LE", "file\xff", "file\xfe", "x", "",
+                           "verylongcommonprefix-", "caf\xe9", "\xd0\x96ile", "\xd0\xb6ile"};
+    FolderListing listing;
+    for (int i = 0; i < 4000; ++i) {
+        std::string name = stems[(i * 31) % std::size(stems)];
+        if (i % 4 != 3)
+            name += std::to_string((i * 7919) % 700); // repeats: names equal but for case and digits
+        if (i % 7 == 0)
+            name += ".txt";
+        if (i % 11 == 0)
+            name.insert(0, "00"); // leading zeros aside, equal keys
+        if (i % 97 == 0) {
+            add(listing, ItemKind::Home, "", shell::IsShellOrdered);
+        } else {
+            add(listing, ItemKind::FileSystem, name);
+            if (i % 13 != 0)
+                listing.entries.back().flags = 0; // a file
+        }
+    }
+    for (std::size_t size : {std::size_t(2), std::size_t(3), std::size_t(17), listing.size()}) {
+        FolderListing part;
+        for (std::size_t i = 0; i < size; ++i) {
+            add(part, listing.entries[i].kind, listing.name(i));
+            part.entries[i].flags = listing.entries[i].flags;
+        }
+        const std::vector<std::uint32_t> one = shell::sortedOrder(part, 1);
+        EXPECT_EQ(shell::sortedOrder(part, 2), one) << size << " entries";
+        EXPECT_EQ(shell::sortedOrder(part), one) << size << " entries";
+    }
+    // The one-thread order itself: virtual items first as listed, then folders, then files,
+    // each in natural order.
+    const std::vector<std::uint32_t> order = shell::sortedOrder(listing, 2);
+    ASSERT_EQ(order.size(), listing.size());
+    auto group = [&](std::uint32_t entry) {
+        const std::uint8_t flags = listing.entries[entry].flags;
+        return (flags & shell::IsShellOrdered) ? 0 : (flags & shell::IsFolder) ? 1 : 2;
+    };
+    for (std::size_t i = 0; i + 1 < order.size(); ++i) {
+        const std::uint32_t a = order[i], b = order[i + 1];
+        ASSERT_LE(group(a), group(b)) << i;
+        if (group(a) != group(b))
+            continue;
+        if (group(a) == 0)
+            ASSERT_LT(a, b) << i;
+        else
+            ASSERT_LE(shell::naturalCompare(listing.name(a), listing.name(b)), 0)
+                << listing.name(a) << " / " << listing.name(b);
+    }
+}
+
 } // namespace

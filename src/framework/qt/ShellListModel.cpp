@@ -6,6 +6,8 @@
 #include <QDateTime>
 #include <QLocale>
 
+#include <algorithm>
+
 namespace framework::qt {
 namespace {
 
@@ -69,11 +71,12 @@ void ShellListModel::rowsAboutToBeReset()
 void ShellListModel::rowsReset()
 {
     columns_ = columnsFor(rows_.folder());
-    const std::size_t n = rows_.listing().size();
-    state_.assign(n, 0);
-    type_.assign(n, 0);
-    size_.assign(n, 0);
-    modified_.assign(n, 0);
+    const shell::FolderListing &listing = rows_.listing();
+    const std::size_t n = listing.size();
+    onlyFileSystemRows_ = std::all_of(listing.entries.begin(), listing.entries.end(),
+                                      [](const auto &entry) { return entry.kind == ItemKind::FileSystem; });
+    details_.clear();
+    details_.resize((n + kBlockSize - 1) >> kBlockBits);
     folderStatus_.reset();
     if (const std::optional<std::string> path = shell::Namespace::fileSystemPath(rows_.folder()))
         folderStatus_ = std::make_unique<shell::FolderStatus>(*path);
@@ -84,6 +87,21 @@ QString ShellListModel::displayName(int row) const
 {
     // The very text the list compares a new name with.
     return fromUtf8(rows_.displayName(row));
+}
+
+ShellListModel::DetailBlock &ShellListModel::blockOf(std::uint32_t entry) const
+{
+    std::unique_ptr<DetailBlock> &block = details_[entry >> kBlockBits];
+    if (!block)
+        block = std::make_unique<DetailBlock>();
+    return *block;
+}
+
+QModelIndex ShellListModel::index(int row, int column, const QModelIndex &parent) const
+{
+    if (parent.isValid() || row < 0 || row >= rows_.rowCount() || column < 0 || column >= columnCount())
+        return {};
+    return createIndex(row, column);
 }
 
 int ShellListModel::rowCount(const QModelIndex &parent) const
@@ -106,18 +124,20 @@ shell::ItemStatus ShellListModel::statEntry(std::uint32_t entry) const
     } else if (const auto path = shell::Namespace::fileSystemPath(rows_.folder().child(e.kind, listing.name(entry)))) {
         status = shell::FolderStatus::path(*path);
     }
-    state_[entry] |= StatusRead;
+    DetailBlock &block = blockOf(entry);
+    const std::uint32_t at = entry & (kBlockSize - 1);
+    block.state[at] |= StatusRead;
     if (status.ok) {
-        state_[entry] |= StatusOk | (status.dangling ? Dangling : 0);
-        size_[entry] = status.size;
-        modified_[entry] = status.modified;
+        block.state[at] |= StatusOk | (status.dangling ? Dangling : 0);
+        block.size[at] = status.size;
+        block.modified[at] = status.modified;
     }
     return status;
 }
 
 void ShellListModel::readStatus(std::uint32_t entry) const
 {
-    if (!(state_[entry] & StatusRead))
+    if (!(state(entry) & StatusRead))
         statEntry(entry);
 }
 
@@ -134,8 +154,8 @@ std::uint16_t ShellListModel::internType(const QString &key, const std::function
 
 std::uint16_t ShellListModel::typeOf(std::uint32_t entry) const
 {
-    if (state_[entry] & TypeKnown)
-        return type_[entry];
+    if (state(entry) & TypeKnown)
+        return blockOf(entry).type[entry & (kBlockSize - 1)];
     const shell::FolderListing &listing = rows_.listing();
     const auto &e = listing.entries[entry];
     const bool link = e.flags & shell::IsLink;
@@ -169,8 +189,8 @@ std::uint16_t ShellListModel::typeOf(std::uint32_t entry) const
         type = internType(link ? mime.name() + QStringLiteral("|link") : mime.name(),
                           [&] { return TypeInfo{mime.comment(), icons.iconForMimeType(mime, link)}; });
     }
-    type_[entry] = type;
-    state_[entry] |= TypeKnown;
+    blockOf(entry).type[entry & (kBlockSize - 1)] = type;
+    state(entry) |= TypeKnown;
     return type;
 }
 
@@ -179,17 +199,19 @@ QString ShellListModel::sizeText(std::uint32_t entry) const
     if (rows_.listing().entries[entry].flags & shell::IsFolder)
         return {};
     readStatus(entry);
-    if (!(state_[entry] & StatusOk) || (state_[entry] & Dangling))
+    if (!(state(entry) & StatusOk) || (state(entry) & Dangling))
         return {};
-    return QLocale().formattedDataSize(size_[entry], 1, QLocale::DataSizeTraditionalFormat);
+    return QLocale().formattedDataSize(blockOf(entry).size[entry & (kBlockSize - 1)], 1,
+                                       QLocale::DataSizeTraditionalFormat);
 }
 
 QString ShellListModel::modifiedText(std::uint32_t entry) const
 {
     readStatus(entry);
-    if (!(state_[entry] & StatusOk))
+    if (!(state(entry) & StatusOk))
         return {};
-    return QLocale().toString(QDateTime::fromSecsSinceEpoch(modified_[entry]), QLocale::ShortFormat);
+    return QLocale().toString(QDateTime::fromSecsSinceEpoch(blockOf(entry).modified[entry & (kBlockSize - 1)]),
+                              QLocale::ShortFormat);
 }
 
 QVariant ShellListModel::data(const QModelIndex &index, int role) const
@@ -249,10 +271,12 @@ Qt::ItemFlags ShellListModel::flags(const QModelIndex &index) const
     if (!index.isValid())
         return Qt::NoItemFlags;
     Qt::ItemFlags result = Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
-    // The view asks this of every row when it lays them out, so it must cost nothing: names of
-    // files and folders are offered for editing, and the list itself decides when an edit starts
+    // The view asks this of every row when it lays them out, so it must cost nothing (a row's
+    // item is a cache miss away in a big folder, so only virtual folders look): names of files
+    // and folders are offered for editing, and the list itself decides when an edit starts
     // (what lies in the trash, for one, keeps its name).
-    if (columnAt(index.column()) == Column::Name && rows_.kind(index.row()) == ItemKind::FileSystem)
+    if (columnAt(index.column()) == Column::Name
+        && (onlyFileSystemRows_ || rows_.kind(index.row()) == ItemKind::FileSystem))
         result |= Qt::ItemIsEditable;
     return result;
 }

@@ -1,6 +1,8 @@
 // The file list's rows (ShellListRows) as a Qt table model, with what a shown row displays beyond
 // its name: size, type, date and icon, worked out the first time the view asks about a row and
-// kept in flat per-entry arrays; the type's description and icon are kept once per type.
+// kept in flat per-entry arrays, made a block of entries at a time as rows are first shown (a
+// million-entry folder of which a screenful is seen costs a few blocks); the type's description
+// and icon are kept once per type.
 #pragma once
 
 #include "framework/ShellListRows.h"
@@ -28,6 +30,9 @@ public:
 
     Column columnAt(int section) const { return columns_[static_cast<std::size_t>(section)]; }
 
+    // The view asks index() and flags() of every row when it lays them out: both cost nothing
+    // and read nothing of the row itself.
+    QModelIndex index(int row, int column, const QModelIndex &parent = {}) const override;
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
@@ -54,15 +59,25 @@ private:
     QString sizeText(std::uint32_t entry) const;
     QString modifiedText(std::uint32_t entry) const;
 
+    static constexpr std::uint32_t kBlockBits = 10;
+    static constexpr std::uint32_t kBlockSize = 1u << kBlockBits;
+    struct DetailBlock {
+        std::uint8_t state[kBlockSize] = {};
+        std::uint16_t type[kBlockSize];
+        std::int64_t size[kBlockSize];
+        std::int64_t modified[kBlockSize];
+    };
+    // The details of an entry, its block made on first use.
+    DetailBlock &blockOf(std::uint32_t entry) const;
+    std::uint8_t &state(std::uint32_t entry) const { return blockOf(entry).state[entry & (kBlockSize - 1)]; }
+
     ShellListRows &rows_;
     std::vector<Column> columns_;
+    bool onlyFileSystemRows_ = true; // no row of a virtual item (the desktop's, drives)
 
     // Filled lazily from data(), which is const to the view.
     std::unique_ptr<shell::FolderStatus> folderStatus_;
-    mutable std::vector<std::uint8_t> state_;
-    mutable std::vector<std::uint16_t> type_;
-    mutable std::vector<std::int64_t> size_;
-    mutable std::vector<std::int64_t> modified_;
+    mutable std::vector<std::unique_ptr<DetailBlock>> details_; // by entry >> kBlockBits
     mutable std::vector<TypeInfo> types_;
     mutable QHash<QString, std::uint16_t> typeIndex_;
 };

@@ -220,6 +220,25 @@ TEST_F(ShellListViewTest, ColumnsFollowTheFolder)
     EXPECT_EQ(model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Type"));
 }
 
+TEST_F(ShellListViewTest, EveryRowShowsTheDetailsOfItsOwnItemInABigFolder)
+{
+    // The details are kept a block of entries at a time: rows whose items lie in other blocks,
+    // or at the edges of one, must each show their own size.
+    const int count = 2100;
+    for (int i = 0; i < count; ++i)
+        tree.write("f" + std::to_string(i), std::string(static_cast<std::size_t>(i % 997), 'x'));
+    show();
+    ASSERT_EQ(model()->rowCount(), count);
+    for (const int row : {0, 1, 1023, 1024, 1025, 2047, 2048, count - 1, 700, 1500}) {
+        const std::string name(list->rows().rawName(row));
+        const int size = std::stoi(name.substr(1)) % 997;
+        EXPECT_EQ(model()->index(row, 1).data().toString(),
+                  QLocale().formattedDataSize(size, 1, QLocale::DataSizeTraditionalFormat))
+            << name;
+        EXPECT_FALSE(model()->index(row, 3).data().toString().isEmpty()) << name;
+    }
+}
+
 TEST_F(ShellListViewTest, ColumnWidthsTheUserSetStayWhileTheColumnsDo)
 {
     tree.mkdir("sub");
