@@ -1,6 +1,7 @@
 #include "framework/PictureScaling.h"
 
 #include <algorithm>
+#include <bit>
 #include <vector>
 
 namespace framework {
@@ -53,11 +54,40 @@ TBitmap32 scaledPicture(const TPicture &picture, TSize size, bool transparentWhi
         const std::uint8_t *line = picture.row(y);
         std::uint32_t *inkRow = inked.data() + std::size_t(ty) * tw;
         std::uint32_t *areaRow = area.data() + std::size_t(ty) * tw;
-        for (int x = 0; x < sw; ++x) {
+        const auto addPixel = [&](int x) {
             const int bit = (line[x >> 3] >> (7 - (x & 7))) & 1;
             inkRow[columnOf[std::size_t(x)]] += (bit == inkBit);
             ++areaRow[columnOf[std::size_t(x)]];
+        };
+        // A picture scaled down a lot puts the 8 pixels of a byte into one column or two: their
+        // counts come from the byte at once (the footer's logo has 1.8 million pixels to paint
+        // the first time).
+        const auto addPixels = [&](int column, std::uint8_t byte, int count) {
+            const int ones = std::popcount(byte);
+            inkRow[column] += static_cast<std::uint32_t>(inkBit ? ones : count - ones);
+            areaRow[column] += static_cast<std::uint32_t>(count);
+        };
+        int x = 0;
+        for (; x + 8 <= sw; x += 8) {
+            const std::uint8_t byte = line[x >> 3];
+            const int column = columnOf[std::size_t(x)];
+            const int lastColumn = columnOf[std::size_t(x + 7)];
+            if (lastColumn == column) {
+                addPixels(column, byte, 8);
+            } else if (lastColumn == column + 1) {
+                int first = 1; // pixels of the byte in the first column
+                while (columnOf[std::size_t(x + first)] == column)
+                    ++first;
+                const auto leading = static_cast<std::uint8_t>(0xFF00 >> first);
+                addPixels(column, byte & leading, first);
+                addPixels(lastColumn, byte & static_cast<std::uint8_t>(~leading), 8 - first);
+            } else {
+                for (int i = x; i < x + 8; ++i)
+                    addPixel(i);
+            }
         }
+        for (; x < sw; ++x) // the last byte's pixels; its padding bits are no pixels
+            addPixel(x);
     }
 
     TBitmap32 out(tw, th);

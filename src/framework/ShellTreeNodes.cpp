@@ -8,6 +8,8 @@
 #include "shell/SortedFolder.h"
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 
 namespace framework {
 
@@ -147,14 +149,53 @@ void ShellTreeNodes::readChildren(Node *node)
         read(node);
 }
 
+void ShellTreeNodes::readAhead(const std::vector<shell::ItemIdList> &folders)
+{
+    readAhead_.clear();
+    readAhead_.resize(folders.size());
+    std::atomic<std::size_t> next{0};
+    // Both threads take the next folder not yet taken, so a slow folder holds up only itself. A
+    // folder whose listing fails part way (out of memory) is left to the read itself.
+    const auto work = [&]() noexcept {
+        for (std::size_t i = next++; i < folders.size(); i = next++) {
+            ReadAhead &slot = readAhead_[i];
+            try {
+                shell::Namespace::list(folders[i], shell::ListWhat::FoldersOnly, slot.listing); // unreadable: none
+                slot.order = shell::sortedOrder(slot.listing);
+                slot.folder = folders[i];
+                slot.ready = true;
+            } catch (...) {
+                slot = ReadAhead();
+            }
+        }
+    };
+    if (folders.size() < 2) {
+        work();
+        return;
+    }
+    std::thread helper(work);
+    work();
+    helper.join();
+}
+
 void ShellTreeNodes::read(Node *node)
 {
     if (node->childrenRead_)
         return;
     BusyCursor busy;
     auto branch = std::make_unique<Node::Branch>();
-    shell::Namespace::list(itemIdList(node), shell::ListWhat::FoldersOnly, branch->listing); // unreadable: none
-    const std::vector<std::uint32_t> order = shell::sortedOrder(branch->listing);
+    std::vector<std::uint32_t> order;
+    const shell::ItemIdList folder = itemIdList(node);
+    const auto ahead = std::find_if(readAhead_.begin(), readAhead_.end(),
+                                    [&folder](const ReadAhead &entry) { return entry.ready && entry.folder == folder; });
+    if (ahead != readAhead_.end()) {
+        branch->listing = std::move(ahead->listing);
+        order = std::move(ahead->order);
+        readAhead_.erase(ahead);
+    } else {
+        shell::Namespace::list(folder, shell::ListWhat::FoldersOnly, branch->listing); // unreadable: none
+        order = shell::sortedOrder(branch->listing);
+    }
     node->childrenRead_ = true;
     node->mayHaveChildren_ = !order.empty();
     if (order.empty())

@@ -120,6 +120,14 @@ public:
 
     // Reads a node's children unless they have been read already (under the busy pointer).
     void readChildren(ShellTreeNode *node);
+    // Lists and sorts these folders now, on a second thread and this one at once, for the reads
+    // of a navigation that follow: a read of a node whose folder is among them takes its listing
+    // from here instead of listing the folder then. Folders that cannot be read are kept as
+    // read with nothing in them, as a read would find them. Call dropReadAhead() when the
+    // navigation is over: a listing kept longer would go stale.
+    void readAhead(const std::vector<shell::ItemIdList> &folders);
+    void dropReadAhead() { readAhead_.clear(); }
+
     // The child of a read node that stands for one step of an identifier; null if none.
     ShellTreeNode *findChild(const ShellTreeNode *parent, const shell::ItemStep &step) const;
     // The node of a folder among the nodes read so far; null where the way is not read.
@@ -157,6 +165,14 @@ private:
     void moveToSortedPlace(ShellTreeNode *node);
     void startProbes();
     void applyProbes(std::uint64_t batch, const std::vector<bool> &hasSubFolders);
+
+    struct ReadAhead {
+        shell::ItemIdList folder;
+        shell::FolderListing listing;
+        std::vector<std::uint32_t> order;
+        bool ready = false;
+    };
+    std::vector<ReadAhead> readAhead_;
 
     std::unique_ptr<ShellTreeNode> top_; // holds the desktop as its only child
     ShellTreeListener *listener_ = nullptr;

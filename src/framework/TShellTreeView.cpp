@@ -174,16 +174,45 @@ void TShellTreeView::navigateTo(const shell::ItemIdList &target, bool toList)
 
 ShellTreeNode *TShellTreeView::expandTowards(const shell::ItemIdList &target)
 {
+    const std::vector<shell::ItemStep> steps = target.steps();
+    readAheadTowards(steps);
+    // What was read ahead for the steps not taken goes with the navigation, however it ends.
+    struct DropReadAhead {
+        ShellTreeNodes &nodes;
+        ~DropReadAhead() { nodes.dropReadAhead(); }
+    } dropReadAhead{nodes_};
     ShellTreeNode *node = nodes_.desktop();
-    for (const shell::ItemStep &step : target.steps()) {
+    for (const shell::ItemStep &step : steps) {
         nodes_.readChildren(node);
         if (!treePeer()->isExpanded(node))
             treePeer()->expand(node); // never collapses: nodes expanded before stay so
         node = nodes_.findChild(node, step);
         if (!node)
-            return nullptr;
+            break;
     }
     return node;
+}
+
+void TShellTreeView::readAheadTowards(const std::vector<shell::ItemStep> &steps)
+{
+    // The folders on the way whose children are still to be read: their names are known from
+    // the path, so they can all be read at once instead of one after another.
+    const ShellTreeNode *node = nodes_.desktop();
+    shell::ItemIdList folder;
+    std::size_t depth = 0;
+    for (; depth < steps.size() && node && node->childrenRead(); ++depth) {
+        node = nodes_.findChild(node, steps[depth]);
+        folder = folder.child(steps[depth].kind, steps[depth].name);
+    }
+    if (!node || depth == steps.size())
+        return; // the target's own children are not read on the way
+    std::vector<shell::ItemIdList> unread{folder};
+    for (; depth + 1 < steps.size(); ++depth) {
+        folder = folder.child(steps[depth].kind, steps[depth].name);
+        unread.push_back(folder);
+    }
+    if (unread.size() > 1)
+        nodes_.readAhead(unread);
 }
 
 void TShellTreeView::selectNode(ShellTreeNode *node)

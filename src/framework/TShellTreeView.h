@@ -95,6 +95,7 @@ private:
 
     void navigateTo(const shell::ItemIdList &target, bool showInList);
     ShellTreeNode *expandTowards(const shell::ItemIdList &target);
+    void readAheadTowards(const std::vector<shell::ItemStep> &steps);
     void selectNode(ShellTreeNode *node);
     void userSelected(ShellTreeNode *node);
     void showInList(const shell::ItemIdList &folder);

@@ -156,3 +156,43 @@ TEST(PictureScaling, ABigMonoPictureBecomesInkOnSeeThroughPaper)
     EXPECT_EQ(alpha(opaque.row(5)[35]), 255u);
     EXPECT_EQ(gray(opaque.row(5)[35]), 255u);
 }
+
+TEST(PictureScaling, EveryPixelCountsOnceWhereverItsByteFalls)
+{
+    // Whole bytes of pixels are counted at once where they fall into one column and pixel by
+    // pixel where a column starts inside a byte; the last byte of a row holds padding, not
+    // pixels. Each target pixel's coverage must be what counting pixel by pixel gives.
+    struct Case {
+        TSize picture;
+        TSize target;
+    };
+    const Case cases[] = {
+        {{2369, 7}, {100, 3}}, // the logo's width: columns start inside bytes, a partial last byte
+        {{64, 4}, {8, 2}},     // columns on byte boundaries
+        {{61, 5}, {7, 5}},     // columns of 8.7 pixels, rows kept
+        {{13, 3}, {2, 1}},     // less than two bytes a row
+    };
+    for (const Case &c : cases) {
+        const auto ink = [](int x, int y) { return ((x * 7 + y * 13) ^ (x >> 2)) % 3 == 0; };
+        const TPicture mono = testsupport::monoPicture(c.picture.Width, c.picture.Height, ink);
+        const framework::TBitmap32 out = framework::scaledPicture(mono, c.target, true);
+        ASSERT_EQ(out.size(), c.target);
+        std::vector<int> inked(std::size_t(c.target.Width) * c.target.Height, 0);
+        std::vector<int> area(inked.size(), 0);
+        for (int y = 0; y < c.picture.Height; ++y) {
+            for (int x = 0; x < c.picture.Width; ++x) {
+                const std::size_t at = std::size_t(y * c.target.Height / c.picture.Height) * c.target.Width
+                    + std::size_t(x * c.target.Width / c.picture.Width);
+                inked[at] += ink(x, y);
+                ++area[at];
+            }
+        }
+        for (int y = 0; y < c.target.Height; ++y) {
+            for (int x = 0; x < c.target.Width; ++x) {
+                const std::size_t at = std::size_t(y) * c.target.Width + x;
+                EXPECT_EQ(out.row(y)[x] >> 24, std::uint32_t(255 * inked[at] / area[at]))
+                    << c.picture.Width << "x" << c.picture.Height << " at " << x << "," << y;
+            }
+        }
+    }
+}

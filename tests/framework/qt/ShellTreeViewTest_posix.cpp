@@ -29,6 +29,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <string>
+#include <vector>
 
 using framework::ShellTreeNode;
 using framework::TShellTreeView;
@@ -226,6 +228,37 @@ TEST_F(ShellTreeViewTest, NavigationNeverCollapsesANode)
     for (const char *folder : {"a", "a/b", "a/sib", "z"})
         EXPECT_TRUE(viewOf(tree)->isExpanded(indexOf(tree, nodeFor(tree, path(folder))))) << folder;
     EXPECT_EQ(selectedPath(tree), path("z"));
+}
+
+// A navigation reads the folders on its way all at once, before it knows that it will get
+// through. What it read of folders beyond the place where it stopped must not stand in for
+// reading them later, when they may have changed.
+TEST_F(ShellTreeViewTest, ANavigationThatStopsShortLeavesNoListingBehind)
+{
+    files.mkdir("locked/in/deeper");
+    files.chmod("locked", 0100); // may be passed through, not read
+    tree.loaded();
+    {
+        shelltreetest::PermissionsEnforced enforced;
+        tree.setPath(path("locked/in/deeper/"));
+        ASSERT_EQ(tree.Selected(), nullptr);
+    }
+
+    // The folder opens up and gains a sub-folder; the user reads it again and opens the way.
+    files.chmod("locked", 0755);
+    files.mkdir("locked/in/late");
+    ShellTreeNode *locked = nodeFor(tree, path("locked"));
+    ASSERT_NE(locked, nullptr);
+    tree.rereadAround(locked);
+    viewOf(tree)->expand(indexOf(tree, locked));
+    ShellTreeNode *in = nodeFor(tree, path("locked/in"));
+    ASSERT_NE(in, nullptr);
+    viewOf(tree)->expand(indexOf(tree, in));
+
+    std::vector<std::string> names;
+    for (const ShellTreeNode *child : in->children())
+        names.emplace_back(child->rawName());
+    EXPECT_EQ(names, (std::vector<std::string>{"deeper", "late"}));
 }
 
 TEST_F(ShellTreeViewTest, SetTopItemScrollsTheNodeToTheFirstLine)
