@@ -60,7 +60,8 @@ void paste(QWidget *pane, const shell::ItemIdList &target, const ShellMenuHost &
         return;
     }
     const bool cut = files->cut;
-    const auto finished = [livePane = QPointer<QWidget>(pane), refresh = host.refresh, cut](const shell::PasteOutcome &outcome) {
+    const auto finished = [livePane = QPointer<QWidget>(pane), refresh = host.refresh,
+                           cut](const shell::PasteOutcome &outcome) {
         // Moved items are no longer where the clipboard says; a second paste would find nothing.
         // After a cancel the clipboard stays, for the items that were not reached.
         if (cut && outcome.ok() && !outcome.cancelled)

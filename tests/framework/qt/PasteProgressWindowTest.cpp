@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -121,7 +122,8 @@ TEST_F(PasteInWindow, ALongPasteShowsItsProgressAndCancelLeavesNoHalfItem)
     ASSERT_TRUE(QTest::qWaitFor([this] { return progressWindow() && progressWindow()->isVisible(); }, kPatience));
     EXPECT_TRUE(answered);
     EXPECT_FALSE(progressWindow()->isModal());
-    ASSERT_TRUE(QTest::qWaitFor([this] { return label("items") == "1 of 2 items"; }, kPatience)) << label("items").toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return label("items") == "1 of 2 items"; }, kPatience))
+        << label("items").toStdString();
     EXPECT_TRUE(label("current").endsWith("big.bin")) << label("current").toStdString();
     EXPECT_TRUE(label("bytes").contains(" of ")) << label("bytes").toStdString();
     const int bar = progressWindow()->findChild<QProgressBar *>("bar")->value();
@@ -141,9 +143,8 @@ TEST_F(PasteInWindow, ALongPasteShowsItsProgressAndCancelLeavesNoHalfItem)
     EXPECT_TRUE(errors().empty()) << errors().front(); // a cancel is no error
     EXPECT_EQ(refreshes, 1);
     EXPECT_TRUE(FileClipboard::holdsFiles());
-    QTest::qWait(0);
-    EXPECT_TRUE(window->findChildren<PasteProgressWindow *>().isEmpty() ||
-                !window->findChild<PasteProgressWindow *>()->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window->findChildren<PasteProgressWindow *>().isEmpty()); // the progress window has gone
 }
 
 TEST_F(PasteInWindow, TheProblemsComeInOneBoxAtTheEnd)
