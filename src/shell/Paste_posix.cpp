@@ -19,7 +19,7 @@ namespace {
 constexpr int kMaxNameTries = 10000;
 
 // How the creation of one copy ended.
-enum class Created { Yes, NameTaken, Failed };
+enum class Created { Yes, NameTaken, Failed, Cancelled };
 
 // The names in a folder, without "." and "..".
 bool folderEntries(int folderFd, std::vector<std::string> &names)
@@ -43,58 +43,142 @@ bool folderEntries(int folderFd, std::vector<std::string> &names)
     return complete;
 }
 
-bool copyBytes(int from, int to)
+// Bytes between two looks at the cancel flag and two progress reports, where the kernel copies.
+constexpr std::size_t kChunkBytes = std::size_t(1) << 20;
+constexpr int kCancelled = -1; // not an errno value
+
+// One paste's counts, its cancel flag and whom to tell of progress.
+class PasteRun
+{
+public:
+    explicit PasteRun(const PasteControl &control)
+        : control_(control)
+    {
+    }
+
+    bool cancelRequested() const { return control_.cancel && control_.cancel->load(std::memory_order_relaxed); }
+    PasteProgress &progress() { return progress_; }
+    void report()
+    {
+        if (control_.observer)
+            control_.observer->progressed(progress_);
+    }
+    void startItem(const std::string &shownPath)
+    {
+        progress_.currentName = shownPath;
+        report();
+    }
+    void addBytes(std::uint64_t bytes)
+    {
+        progress_.bytesDone += bytes;
+        report();
+    }
+    void itemsDone(std::uint64_t items, std::uint64_t bytes = 0)
+    {
+        progress_.itemsDone += items;
+        progress_.bytesDone += bytes;
+        report();
+    }
+
+private:
+    const PasteControl &control_;
+    PasteProgress progress_;
+};
+
+// How much one source holds: itself and everything below it, and the bytes of its files.
+struct Tally {
+    std::uint64_t items = 0;
+    std::uint64_t bytes = 0;
+};
+
+// Counts what a copy of the item would make; false when the paste was cancelled meanwhile.
+// What cannot be read is left out: the copy reports it.
+bool countTree(int folderFd, const std::string &name, const struct stat &st, Tally &tally, const PasteRun &run)
+{
+    ++tally.items;
+    if (S_ISREG(st.st_mode))
+        tally.bytes += static_cast<std::uint64_t>(st.st_size);
+    if (!S_ISDIR(st.st_mode))
+        return true;
+    if (run.cancelRequested())
+        return false;
+    const UniqueFd inner(::openat(folderFd, name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    std::vector<std::string> children;
+    if (!inner || !folderEntries(inner.get(), children))
+        return true;
+    for (const std::string &child : children) {
+        struct stat childSt;
+        if (::fstatat(inner.get(), child.c_str(), &childSt, AT_SYMLINK_NOFOLLOW) == 0
+            && !countTree(inner.get(), child, childSt, tally, run))
+            return false;
+    }
+    return true;
+}
+
+// 0, the errno of a failure, or kCancelled when the paste was cancelled between two chunks.
+int copyBytes(int from, int to, PasteRun &run)
 {
     // copy_file_range lets the file system share or clone blocks; it is refused between some
-    // file systems, where a plain read/write loop takes over.
+    // file systems, where a plain read/write loop takes over from where it stopped.
     for (;;) {
-        const ssize_t copied = ::copy_file_range(from, nullptr, to, nullptr, 1 << 30, 0);
+        if (run.cancelRequested())
+            return kCancelled;
+        const ssize_t copied = ::copy_file_range(from, nullptr, to, nullptr, kChunkBytes, 0);
         if (copied == 0)
-            return true;
+            return 0;
         if (copied < 0) {
             if (errno == EINTR)
                 continue;
             if (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP)
                 break;
-            return false;
+            return errno;
         }
+        run.addBytes(static_cast<std::uint64_t>(copied));
     }
     char buffer[128 * 1024];
     for (;;) {
+        if (run.cancelRequested())
+            return kCancelled;
         const ssize_t got = ::read(from, buffer, sizeof buffer);
         if (got == 0)
-            return true;
+            return 0;
         if (got < 0) {
             if (errno == EINTR)
                 continue;
-            return false;
+            return errno;
         }
         for (ssize_t done = 0; done < got;) {
             const ssize_t written = ::write(to, buffer + done, static_cast<std::size_t>(got - done));
             if (written < 0) {
                 if (errno == EINTR)
                     continue;
-                return false;
+                return errno;
             }
             done += written;
         }
+        run.addBytes(static_cast<std::uint64_t>(got));
     }
 }
 
 // Removes an item and, for a folder, everything in it. Returns 0 or the first errno.
-int removeTree(int folderFd, const std::string &name)
+// made: the tree is a partial copy this paste made. Its folders may carry a read-only mode
+// taken from their sources, which would keep their content in; they are made writable first.
+// A user's own folders are never changed so.
+int removeTree(int folderFd, const std::string &name, bool made)
 {
     struct stat st;
     if (::fstatat(folderFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
         return errno;
     if (!S_ISDIR(st.st_mode))
         return ::unlinkat(folderFd, name.c_str(), 0) == 0 ? 0 : errno;
+    if (made && (st.st_mode & S_IRWXU) != S_IRWXU)
+        ::fchmodat(folderFd, name.c_str(), S_IRWXU, 0);
     const UniqueFd inner(::openat(folderFd, name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     std::vector<std::string> children;
     if (!inner || !folderEntries(inner.get(), children))
         return errno ? errno : EIO;
     for (const std::string &child : children) {
-        if (const int error = removeTree(inner.get(), child))
+        if (const int error = removeTree(inner.get(), child, made))
             return error;
     }
     return ::unlinkat(folderFd, name.c_str(), AT_REMOVEDIR) == 0 ? 0 : errno;
@@ -102,21 +186,25 @@ int removeTree(int folderFd, const std::string &name)
 
 // Copies one item (recursively for folders) from fromFd/fromName to toFd/toName, which must not
 // exist. shownPath names the source in messages. Problems inside a folder are collected and the
-// copy goes on with the next item.
+// copy goes on with the next item. Cancelled: nothing is left at toName.
 class TreeCopier
 {
 public:
-    explicit TreeCopier(std::vector<std::string> &errors)
+    TreeCopier(std::vector<std::string> &errors, PasteRun &run)
         : errors_(errors)
+        , run_(run)
     {
     }
 
     Created copy(int fromFd, const std::string &fromName, int toFd, const std::string &toName,
                  const std::string &shownPath)
     {
+        if (run_.cancelRequested())
+            return Created::Cancelled;
         struct stat st;
         if (::fstatat(fromFd, fromName.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
             return fail(shownPath, errno);
+        run_.startItem(shownPath);
         if (S_ISREG(st.st_mode))
             return copyFile(fromFd, fromName, toFd, toName, st, shownPath);
         if (S_ISLNK(st.st_mode))
@@ -124,6 +212,7 @@ public:
         if (S_ISDIR(st.st_mode))
             return copyFolder(fromFd, fromName, toFd, toName, st, shownPath);
         errors_.push_back("Skipped \"" + shownPath + "\": special files (pipes, sockets, devices) are not copied");
+        run_.itemsDone(1);
         return Created::Failed;
     }
 
@@ -144,13 +233,13 @@ private:
             ::openat(toFd, toName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 0777));
         if (!out)
             return errno == EEXIST ? Created::NameTaken : fail(shownPath, errno);
-        if (!copyBytes(in.get(), out.get())) {
-            const int error = errno;
+        if (const int error = copyBytes(in.get(), out.get(), run_)) {
             ::unlinkat(toFd, toName.c_str(), 0); // no half file that looks like a copy
-            return fail(shownPath, error);
+            return error == kCancelled ? Created::Cancelled : fail(shownPath, error);
         }
         const timespec times[2] = {st.st_atim, st.st_mtim};
         ::futimens(out.get(), times);
+        run_.itemsDone(1);
         return Created::Yes;
     }
 
@@ -164,6 +253,7 @@ private:
         target.resize(static_cast<std::size_t>(length));
         if (::symlinkat(target.c_str(), toFd, toName.c_str()) != 0)
             return errno == EEXIST ? Created::NameTaken : fail(shownPath, errno);
+        run_.itemsDone(1);
         return Created::Yes;
     }
 
@@ -178,19 +268,31 @@ private:
         std::vector<std::string> children;
         if (!from || !to || !folderEntries(from.get(), children)) {
             fail(shownPath, errno ? errno : EIO);
+            run_.itemsDone(1);
             return Created::Yes; // the folder exists; its content is incomplete
         }
         for (const std::string &child : children) {
-            if (copy(from.get(), child, to.get(), child, joinPath(shownPath, child)) == Created::NameTaken)
+            switch (copy(from.get(), child, to.get(), child, joinPath(shownPath, child))) {
+            case Created::Cancelled:
+                removeTree(toFd, toName, true);
+                return Created::Cancelled;
+            case Created::NameTaken:
                 fail(joinPath(shownPath, child), EEXIST); // someone else writes into our new folder
+                break;
+            case Created::Yes:
+            case Created::Failed:
+                break;
+            }
         }
         ::fchmodat(toFd, toName.c_str(), st.st_mode & 07777 & ~static_cast<mode_t>(S_ISUID | S_ISGID), 0);
         const timespec times[2] = {st.st_atim, st.st_mtim};
         ::utimensat(toFd, toName.c_str(), times, AT_SYMLINK_NOFOLLOW);
+        run_.itemsDone(1);
         return Created::Yes;
     }
 
     std::vector<std::string> &errors_;
+    PasteRun &run_;
 };
 
 bool sameFolder(int a, int b)
@@ -199,18 +301,29 @@ bool sameFolder(int a, int b)
     return ::fstat(a, &sa) == 0 && ::fstat(b, &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
-// Copies the item under the first free variant of its name; the copy's name, or empty.
-std::string copyUnderFreeName(int fromFd, const std::string &name, bool isFolder, int toFd, std::size_t maxName,
-                              const std::string &shownPath, std::vector<std::string> &errors)
+// Where one source went: its new name (empty when it did not arrive), or that the paste was
+// cancelled while it was under way, which leaves no trace of it in the target.
+struct Placed {
+    std::string name;
+    bool cancelled = false;
+};
+
+// Copies the item under the first free variant of its name.
+Placed copyUnderFreeName(int fromFd, const std::string &name, bool isFolder, int toFd, std::size_t maxName,
+                         const std::string &shownPath, std::vector<std::string> &errors, PasteRun &run)
 {
-    TreeCopier copier(errors);
+    const std::size_t errorsBefore = errors.size();
+    TreeCopier copier(errors, run);
     for (int n = 0; n < kMaxNameTries; ++n) {
         const std::string candidate = copyName(name, isFolder, n, maxName);
         switch (copier.copy(fromFd, name, toFd, candidate, shownPath)) {
         case Created::Yes:
-            return candidate;
+            return {candidate};
         case Created::Failed:
             return {};
+        case Created::Cancelled:
+            errors.resize(errorsBefore); // problems of an item that is not there are moot
+            return {{}, true};
         case Created::NameTaken:
             break;
         }
@@ -220,31 +333,49 @@ std::string copyUnderFreeName(int fromFd, const std::string &name, bool isFolder
 }
 
 // Moves the item; across file systems by a complete copy and then the removal of the original.
-std::string moveUnderFreeName(int fromFd, const std::string &name, bool isFolder, int toFd, std::size_t maxName,
-                              const std::string &shownPath, std::vector<std::string> &errors)
+// tally: what the item holds, when it was counted; else it counts as one item until a copy
+// turns out to be needed.
+Placed moveUnderFreeName(int fromFd, const std::string &name, bool isFolder, int toFd, std::size_t maxName,
+                         const std::string &shownPath, std::vector<std::string> &errors, PasteRun &run,
+                         Tally tally, bool counted)
 {
     for (int n = 0; n < kMaxNameTries; ++n) {
         const std::string candidate = copyName(name, isFolder, n, maxName);
         const int error = renameNoReplace(fromFd, name.c_str(), toFd, candidate.c_str());
-        if (error == 0)
-            return candidate;
+        if (error == 0) {
+            run.itemsDone(tally.items, tally.bytes);
+            return {candidate};
+        }
         if (error == EEXIST || error == ENOTEMPTY)
             continue;
         if (error != EXDEV) {
             errors.push_back(operationError("Cannot move", shownPath, error));
             return {};
         }
+        if (!counted) {
+            // The same device, and still no rename (a bind mount): the copy's work is counted now.
+            struct stat st;
+            Tally whole;
+            if (::fstatat(fromFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+                if (!countTree(fromFd, name, st, whole, run))
+                    return {{}, true};
+                run.progress().itemsTotal += whole.items - tally.items;
+                run.progress().bytesTotal += whole.bytes;
+            }
+        }
         std::vector<std::string> copyErrors;
-        const std::string copied = copyUnderFreeName(fromFd, name, isFolder, toFd, maxName, shownPath, copyErrors);
+        const Placed copied = copyUnderFreeName(fromFd, name, isFolder, toFd, maxName, shownPath, copyErrors, run);
+        if (copied.cancelled)
+            return copied; // the copier left nothing behind, and the original is untouched
         if (!copyErrors.empty()) {
             // The original stays complete; the partial copy, made by us under a fresh name, goes.
-            if (!copied.empty())
-                removeTree(toFd, copied);
+            if (!copied.name.empty())
+                removeTree(toFd, copied.name, true);
             errors.insert(errors.end(), copyErrors.begin(), copyErrors.end());
             errors.push_back("\"" + shownPath + "\" was not moved");
             return {};
         }
-        if (const int removeError = removeTree(fromFd, name)) {
+        if (const int removeError = removeTree(fromFd, name, false)) {
             errors.push_back(operationError("Copied, but cannot remove the original", shownPath, removeError));
         }
         return copied;
@@ -253,14 +384,27 @@ std::string moveUnderFreeName(int fromFd, const std::string &name, bool isFolder
     return {};
 }
 
+// One source as the first pass found it: a reason why it cannot be pasted, or what it is.
+struct Planned {
+    std::string spelled; // as the caller gave it
+    std::string error;
+    std::string source;  // the path worked on
+    std::string name;
+    bool isFolder = false;
+    bool counted = false;
+    Tally tally;
+};
+
 } // namespace
 
 PasteOutcome pastePaths(const std::vector<std::string> &sourcePaths, const std::string &targetFolder,
-                        PasteMode mode)
+                        PasteMode mode, const PasteControl &control)
 {
     PasteOutcome outcome;
+    PasteRun run(control);
     const UniqueFd targetFd(::open(targetFolder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    if (!targetFd) {
+    struct stat targetSt;
+    if (!targetFd || ::fstat(targetFd.get(), &targetSt) != 0) {
         outcome.errors.push_back(operationError("Cannot paste into", targetFolder, errno));
         return outcome;
     }
@@ -268,50 +412,83 @@ PasteOutcome pastePaths(const std::vector<std::string> &sourcePaths, const std::
     const long nameMax = ::fpathconf(targetFd.get(), _PC_NAME_MAX);
     const std::size_t maxName = nameMax > 0 ? static_cast<std::size_t>(nameMax) : NAME_MAX;
 
-    for (const std::string &spelled : sourcePaths) {
+    // First pass: what each source is, and how much there is to do.
+    std::vector<Planned> plans(sourcePaths.size());
+    for (std::size_t i = 0; i < sourcePaths.size(); ++i) {
+        Planned &plan = plans[i];
+        plan.spelled = sourcePaths[i];
         // "/srv/.." or "/." (a clipboard may hold such) name another folder than their last
         // component: work on the folder they resolve to, under its own name.
-        std::string source = spelled;
-        if (hasDotComponent(spelled)) {
-            source = canonicalPath(spelled);
-            if (source.empty()) {
-                outcome.errors.push_back(operationError("Cannot paste", spelled, errno));
+        plan.source = plan.spelled;
+        if (hasDotComponent(plan.spelled)) {
+            plan.source = canonicalPath(plan.spelled);
+            if (plan.source.empty()) {
+                plan.error = operationError("Cannot paste", plan.spelled, errno);
                 continue;
             }
         }
         struct stat st;
-        if (::lstat(source.c_str(), &st) != 0) {
-            outcome.errors.push_back(operationError("Cannot paste", spelled, errno));
+        if (::lstat(plan.source.c_str(), &st) != 0) {
+            plan.error = operationError("Cannot paste", plan.spelled, errno);
             continue;
         }
-        const bool isFolder = S_ISDIR(st.st_mode);
-        if (isFolder) {
-            const std::string realSource = canonicalPath(source);
+        plan.isFolder = S_ISDIR(st.st_mode);
+        if (plan.isFolder) {
+            const std::string realSource = canonicalPath(plan.source);
             if (realSource.empty() || realTarget.empty() || isSameOrBelow(realTarget, realSource)) {
-                outcome.errors.push_back("Cannot paste \"" + spelled + "\" into itself");
+                plan.error = "Cannot paste \"" + plan.spelled + "\" into itself";
                 continue;
             }
         }
-        const std::string name(baseName(source));
-        if (name.empty()) {
-            outcome.errors.push_back(operationError("Cannot paste", spelled, EINVAL));
+        plan.name = baseName(plan.source);
+        if (plan.name.empty()) {
+            plan.error = operationError("Cannot paste", plan.spelled, EINVAL);
             continue;
         }
+        // A move on one file system is one rename, however big the tree: not worth a walk.
+        plan.counted = mode == PasteMode::Copy || st.st_dev != targetSt.st_dev;
+        if (!plan.counted)
+            plan.tally.items = 1;
+        else if (!countTree(AT_FDCWD, plan.source, st, plan.tally, run)) {
+            outcome.cancelled = true;
+            return outcome;
+        }
+        run.progress().itemsTotal += plan.tally.items;
+        run.progress().bytesTotal += plan.tally.bytes;
+    }
+    run.report();
+
+    for (const Planned &plan : plans) {
+        if (!plan.error.empty()) {
+            outcome.errors.push_back(plan.error);
+            continue;
+        }
+        if (run.cancelRequested()) {
+            outcome.cancelled = true;
+            break;
+        }
         const UniqueFd sourceFolderFd(
-            ::open(std::string(folderName(source)).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+            ::open(std::string(folderName(plan.source)).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
         if (!sourceFolderFd) {
-            outcome.errors.push_back(operationError("Cannot paste", source, errno));
+            outcome.errors.push_back(operationError("Cannot paste", plan.source, errno));
             continue;
         }
         if (mode == PasteMode::Move && sameFolder(sourceFolderFd.get(), targetFd.get())) {
-            outcome.pastedPaths.push_back(joinPath(targetFolder, name)); // already there
+            outcome.pastedPaths.push_back(joinPath(targetFolder, plan.name)); // already there
+            run.itemsDone(plan.tally.items, plan.tally.bytes);
             continue;
         }
-        const std::string pasted = mode == PasteMode::Copy
-            ? copyUnderFreeName(sourceFolderFd.get(), name, isFolder, targetFd.get(), maxName, source, outcome.errors)
-            : moveUnderFreeName(sourceFolderFd.get(), name, isFolder, targetFd.get(), maxName, source, outcome.errors);
-        if (!pasted.empty())
-            outcome.pastedPaths.push_back(joinPath(targetFolder, pasted));
+        const Placed placed = mode == PasteMode::Copy
+            ? copyUnderFreeName(sourceFolderFd.get(), plan.name, plan.isFolder, targetFd.get(), maxName, plan.source,
+                                outcome.errors, run)
+            : moveUnderFreeName(sourceFolderFd.get(), plan.name, plan.isFolder, targetFd.get(), maxName, plan.source,
+                                outcome.errors, run, plan.tally, plan.counted);
+        if (placed.cancelled) {
+            outcome.cancelled = true;
+            break;
+        }
+        if (!placed.name.empty())
+            outcome.pastedPaths.push_back(joinPath(targetFolder, placed.name));
     }
     return outcome;
 }

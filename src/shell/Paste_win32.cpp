@@ -287,9 +287,15 @@ std::wstring moveUnderFreeName(const Planned &item, const std::wstring &target, 
 
 } // namespace
 
-PasteOutcome pastePaths(const std::vector<std::string> &sourcePaths, const std::string &targetFolder, PasteMode mode)
+PasteOutcome pastePaths(const std::vector<std::string> &sourcePaths, const std::string &targetFolder, PasteMode mode,
+                        const PasteControl &control)
 {
     PasteOutcome outcome;
+    // Once started, the shell's own progress window, with its own Cancel, has the paste.
+    if (control.cancel && control.cancel->load()) {
+        outcome.cancelled = true;
+        return outcome;
+    }
     const std::wstring target = fullPath(win::toWide(targetFolder));
     const DWORD targetAttributes = GetFileAttributesW(target.c_str());
     if (targetAttributes == INVALID_FILE_ATTRIBUTES || !(targetAttributes & FILE_ATTRIBUTE_DIRECTORY)) {

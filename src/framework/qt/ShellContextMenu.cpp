@@ -1,5 +1,6 @@
 #include "framework/qt/ShellContextMenu.h"
 
+#include "framework/qt/BackgroundPaste.h"
 #include "framework/qt/ShellErrorBox.h"
 
 #include "shell/FileOperations.h"
@@ -7,6 +8,8 @@
 #include "shell/qt/FileClipboard.h"
 
 #include <QMenu>
+#include <QPointer>
+#include <QWidget>
 
 namespace framework::qt {
 namespace {
@@ -43,19 +46,35 @@ void refreshOrReport(const shell::OperationResult &result, const ShellMenuHost &
         showShellError(result.error);
 }
 
-void paste(const shell::ItemIdList &target, const ShellMenuHost &host)
+// The paste runs on a thread of its own; the pane is brought up to date and the problems shown
+// in one box when it has ended.
+void paste(QWidget *pane, const shell::ItemIdList &target, const ShellMenuHost &host)
 {
     const auto files = shell::FileClipboard::files();
     if (!files)
         return;
-    const auto mode = files->cut ? shell::PasteMode::Move : shell::PasteMode::Copy;
-    const shell::OperationResult result = shell::FileOperations::paste(files->paths, target, mode);
-    // Moved items are no longer where the clipboard says; a second paste would find nothing.
-    if (files->cut && result.ok)
-        shell::FileClipboard::clear();
-    call(host.refresh); // also after a partial failure: some items may have arrived
-    if (!result.ok)
-        showShellError(result.error);
+    const auto targetPath = shell::Namespace::fileSystemPath(target);
+    if (!targetPath || !shell::FileOperations::acceptsNewItems(target)) {
+        showShellError("Cannot paste into \"" + shell::Namespace::displayName(target)
+                       + "\": new items cannot be put there");
+        return;
+    }
+    const bool cut = files->cut;
+    const auto finished = [livePane = QPointer<QWidget>(pane), refresh = host.refresh,
+                           cut](const shell::PasteOutcome &outcome) {
+        // Moved items are no longer where the clipboard says; a second paste would find nothing.
+        // After a cancel the clipboard stays, for the items that were not reached.
+        if (cut && outcome.ok() && !outcome.cancelled)
+            shell::FileClipboard::clear();
+        if (livePane)
+            call(refresh); // also after a partial failure or a cancel: some items may have arrived
+        if (!outcome.ok())
+            showShellError(framework::joinedPasteErrors(outcome));
+    };
+    if (!BackgroundPaste::start(pane, files->paths, *targetPath, cut ? shell::PasteMode::Move : shell::PasteMode::Copy,
+                                finished))
+        showShellError("Cannot paste now: another paste into this window is still under way; wait for it to end "
+                       "or cancel it");
 }
 
 void carryOut(ShellCommand command, QWidget *pane, const shell::ItemIdList &item, const ShellMenuHost &host)
@@ -76,7 +95,7 @@ void carryOut(ShellCommand command, QWidget *pane, const shell::ItemIdList &item
             shell::FileClipboard::put({*path}, command == ShellCommand::Cut);
         break;
     case ShellCommand::Paste:
-        paste(item, host);
+        paste(pane, item, host);
         break;
     case ShellCommand::MoveToTrash:
         refreshOrReport(shell::FileOperations::moveToTrash(item), host);

@@ -37,6 +37,10 @@ public:
     static bool applies(ShellCommand command, const shell::ItemIdList &item);
 
     // Carries out one command. Failures show in the application's error box; nothing escapes.
+    // Paste returns at once and goes on on a thread of its own, with a progress window when it
+    // takes a while (BackgroundPaste.h); the pane's refresh and the one box with all problems
+    // come when it has ended, and not at all when pane's window has gone meanwhile. pane is the
+    // pane that shows the menu; it is never null.
     static void run(ShellCommand command, QWidget *pane, const shell::ItemIdList &item, const ShellMenuHost &host);
 };
 

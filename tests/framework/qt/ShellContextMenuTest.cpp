@@ -1,4 +1,5 @@
 #include "framework/TApplication.h"
+#include "framework/qt/BackgroundPaste.h"
 #include "framework/qt/PropertiesDialog.h"
 #include "framework/qt/ShellContextMenu.h"
 
@@ -65,7 +66,12 @@ protected:
         EXPECT_TRUE(id) << relative;
         return id ? *id : ItemIdList();
     }
-    void run(ShellCommand command, const ItemIdList &target) { ShellContextMenu::run(command, &pane, target, host); }
+    void run(ShellCommand command, const ItemIdList &target)
+    {
+        ShellContextMenu::run(command, &pane, target, host);
+        // A paste goes on beside the window: its end is what these tests look at.
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !framework::qt::BackgroundPaste::running(&pane); }, 30000));
+    }
 
     TempTree tree;
     QWidget pane;
