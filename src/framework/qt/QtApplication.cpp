@@ -34,6 +34,9 @@ QtApplicationPeer::QtApplicationPeer(int &argc, char **argv)
     : application_(std::make_unique<QtApplication>(argc, argv))
 {
     QCoreApplication::setApplicationVersion(QString::fromLatin1(buildsettings::Version));
+    // The installed desktop entry is named by the program's id, not by the program file: the
+    // desktop finds the entry, and with it the name and icon, through this name.
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(buildsettings::AppId));
     // The desktop's own style and palette (dark ones included), or the one the user names with
     // -style: the program sets none of its own.
     // The program's icon, when the program carries one; straight from the file, so that the

@@ -2,6 +2,7 @@
 
 #include "framework/TApplication.h"
 #include "framework/TForm.h"
+#include "framework/win32/LinkAccessible.h"
 #include "framework/win32/Win32Application.h"
 
 #include <initguid.h>
@@ -448,6 +449,10 @@ LRESULT NativePeer::dispatch(const Message &m) noexcept
 
 LRESULT NativePeer::commonMessage(const Message &m)
 {
+    if (m.message == linkActivationMessage() && m.window == hwnd_) {
+        control_.nativeActivate();
+        return 0;
+    }
     switch (m.message) {
     case WM_SETCURSOR: {
         const Win32Application *application = Win32Application::instance();
@@ -491,6 +496,14 @@ LRESULT NativePeer::commonMessage(const Message &m)
         }
         break;
     }
+    case WM_GETOBJECT:
+        // A link tells assistive technology that it is one, with an action that follows it.
+        if (m.window == hwnd_ && control_.IsLink()
+            && static_cast<LONG>(static_cast<DWORD>(m.lParam)) == static_cast<LONG>(OBJID_CLIENT)) {
+            if (const LRESULT answer = linkAccessibleObject(hwnd_, m.wParam))
+                return answer;
+        }
+        break;
     case WM_ERASEBKGND:
         if (m.window == hwnd_ && ownClass_) {
             RECT client;

@@ -37,8 +37,9 @@ QImage drawnBy(const QString &svg, QSize size)
 TEST(InstalledIcons, TheThemeGetsPngsInItsSizesAndAnSvgOfTheSamePictureAndNoIco)
 {
     testsupport::TempTree prefix;
-    const std::string install = std::string("'") + VIRELDO_CMAKE + "' --install '" + VIRELDO_BUILD_DIR + "' --prefix '"
-        + prefix.root() + "' > /dev/null";
+    // By the program's component, so that install_manifest.txt of the user's own install stays.
+    const std::string install = std::string("'") + VIRELDO_CMAKE + "' --install '" + VIRELDO_BUILD_DIR
+        + "' --component vireldo --prefix '" + prefix.root() + "' > /dev/null";
     ASSERT_EQ(std::system(install.c_str()), 0) << install;
 
     const fs::path icons = fs::path(prefix.root()) / "share/icons";

@@ -1,9 +1,13 @@
-// The real program on a real (virtual) X display: it shows its window and ends with 0 on close.
+// The real program on a real (virtual) X display: it shows its window and ends with 0 on close,
+// and a desktop can tell the window's desktop entry from it.
 #include "X11Probe.h"
 
 #include <gtest/gtest.h>
 
 #include <signal.h>
+
+#include <fstream>
+#include <string>
 
 namespace {
 
@@ -30,6 +34,47 @@ TEST(RealProgram, ShowsItsWindowAndEndsWithZeroWhenClosed)
     }
     ASSERT_TRUE(exitCode.has_value()) << "the program did not end after its window was closed";
     EXPECT_EQ(*exitCode, 0);
+}
+
+// The value of key in the desktop entry's text, empty when it has none.
+std::string desktopEntryValue(const std::string &file, const std::string &key)
+{
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind(key + "=", 0) == 0)
+            return line.substr(key.size() + 1);
+    return {};
+}
+
+// The installed entry is named by the program's id, not by the program file; on X11 a desktop
+// pairs a window with its entry by the window's WM_CLASS, which must then be the entry's
+// StartupWMClass, or the dock shows a nameless window with a stock icon.
+TEST(RealProgram, ItsWindowsClassIsTheOneItsDesktopEntryNames)
+{
+    const std::string entryClass =
+        desktopEntryValue(VIRELDO_SOURCE_DIR "/src/app/resources/vireldo.desktop", "StartupWMClass");
+    EXPECT_FALSE(entryClass.empty()) << "the desktop entry names no StartupWMClass";
+
+    x11probe::XvfbServer server;
+    ASSERT_TRUE(server.running()) << "Xvfb did not start";
+    x11probe::X11Probe probe(server.display());
+    ASSERT_TRUE(probe.connected());
+    const int pid = x11probe::startOnDisplay(VIRELDO_PROGRAM, server.display());
+    ASSERT_GT(pid, 0);
+    const auto window = probe.waitForWindowTitled("Vireldo", 30s);
+    std::string wmClass;
+    if (window)
+        wmClass = probe.propertyOf(*window, "WM_CLASS");
+    ::kill(pid, SIGKILL);
+    x11probe::waitForExit(pid, 5s);
+    ASSERT_TRUE(window.has_value()) << "no window titled Vireldo appeared";
+
+    // "instance\0class\0"
+    const std::string instance = wmClass.substr(0, wmClass.find('\0'));
+    const std::string className = instance.size() < wmClass.size()
+        ? std::string(wmClass.c_str() + instance.size() + 1) : std::string();
+    EXPECT_TRUE(className == entryClass || instance == entryClass)
+        << "WM_CLASS is \"" << instance << "\", \"" << className << "\"; the entry names \"" << entryClass << "\"";
 }
 
 } // namespace

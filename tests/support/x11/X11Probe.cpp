@@ -155,6 +155,18 @@ std::string X11Probe::titleOf(std::uint32_t window)
     return {};
 }
 
+std::string X11Probe::propertyOf(std::uint32_t window, const char *name)
+{
+    xcb_get_property_reply_t *reply = xcb_get_property_reply(
+        connection_, xcb_get_property(connection_, 0, window, atom(name), XCB_GET_PROPERTY_TYPE_ANY, 0, 1024), nullptr);
+    std::string value;
+    if (reply && reply->format == 8)
+        value.assign(static_cast<const char *>(xcb_get_property_value(reply)),
+                     static_cast<std::size_t>(xcb_get_property_value_length(reply)));
+    std::free(reply);
+    return value;
+}
+
 std::optional<std::uint32_t> X11Probe::waitForWindowTitled(const std::string &title, std::chrono::milliseconds timeout)
 {
     const auto deadline = Clock::now() + timeout;

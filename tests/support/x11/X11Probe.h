@@ -47,6 +47,9 @@ public:
     // Polls the top-level windows for one whose title is exactly title.
     std::optional<std::uint32_t> waitForWindowTitled(const std::string &title, std::chrono::milliseconds timeout);
     std::string titleOf(std::uint32_t window);
+    // The bytes of a window's property of any type, as stored (WM_CLASS: "instance\0class\0");
+    // empty when the window has none.
+    std::string propertyOf(std::uint32_t window, const char *name);
 
     // Sends WM_DELETE_WINDOW, as the close button of a window manager does.
     void requestClose(std::uint32_t window);
