@@ -162,6 +162,10 @@ void Win32Application::run(TForm &mainForm)
     }
     mainForm_ = nullptr;
     quit_ = false;
+    // What was posted before the close and not run ends with the loop; later tasks run at the next pump.
+    std::deque<std::function<void()>> dropped;
+    std::lock_guard lock(mutex_);
+    dropped.swap(tasks_);
 }
 
 void Win32Application::post(std::function<void()> task)
@@ -169,8 +173,11 @@ void Win32Application::post(std::function<void()> task)
     bool wake = false;
     {
         std::lock_guard lock(mutex_);
-        wake = tasks_.empty();
         tasks_.push_back(std::move(task));
+        // One wake-up message at a time; a queue that is not empty need not have one on its way
+        // (tasks put back when the loop ended), so the flag, not the queue, tells.
+        wake = !wakePending_ && taskWindow_;
+        wakePending_ = wakePending_ || wake;
     }
     if (wake && taskWindow_)
         PostMessageW(taskWindow_, kRunTasks, 0, 0);
@@ -181,6 +188,7 @@ void Win32Application::runTasks()
     std::deque<std::function<void()>> tasks;
     {
         std::lock_guard lock(mutex_);
+        wakePending_ = false;
         tasks.swap(tasks_);
     }
     while (!tasks.empty()) {

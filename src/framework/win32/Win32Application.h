@@ -60,6 +60,7 @@ private:
     HWND taskWindow_ = nullptr;
     std::mutex mutex_;
     std::deque<std::function<void()>> tasks_;
+    bool wakePending_ = false; // a wake-up message is on its way to the task window
     bool busy_ = false;
     bool quit_ = false;
     TForm *mainForm_ = nullptr;

@@ -157,6 +157,11 @@ TEST(ApplicationOnWin32, TheLoopShowsTheMainFormAndEndsAtOnceWhenItIsClosed)
     form.reset();
     EXPECT_FALSE(IsWindow(window));
     Application()->ProcessMessages(); // drops the task that came too late
+
+    bool ranLater = false;
+    Application()->post([&] { ranLater = true; });
+    Application()->ProcessMessages();
+    EXPECT_TRUE(ranLater) << "a task posted after the loop ended runs at the next pump";
 }
 
 TEST(ApplicationOnWin32, TheFirstShowTakesTheShowStateAskedFor)
