@@ -142,6 +142,8 @@ void ShellListRows::applyPendingRead()
         content = std::move(job->content);
         restored = std::move(job->restored);
     }
+    if (onAboutToShowRead)
+        onAboutToShowRead();
     show(std::move(content), std::move(restored));
     if (onFolderShown)
         onFolderShown();

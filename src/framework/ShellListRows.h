@@ -41,6 +41,9 @@ public:
     void setListener(ShellListListener *listener) { listener_ = listener; }
     // Runs when the rows of a read are in (also after a read that failed: then there are none).
     std::function<void()> onFolderShown;
+    // Runs when a read that went on in the background is about to be shown, while the old rows
+    // (and what is selected among them) are still there.
+    std::function<void()> onAboutToShowRead;
 
     // Reads the folder and shows its items (none when it cannot be read). A read that takes longer
     // than the read wait goes on in the background: another folder's rows go at once (they must not

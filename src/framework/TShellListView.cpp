@@ -19,6 +19,7 @@ TShellListView::TShellListView(TWinControl *parent)
     setTabStop(true);
     setColor(clWindow);
     rows_.onFolderShown = [this] { folderShown(); };
+    rows_.onAboutToShowRead = [this] { readAboutToShow(); };
     attachPeer(backend::createShellListPeer(*this));
 }
 
@@ -26,6 +27,7 @@ TShellListView::~TShellListView()
 {
     watch_.reset(); // joins its thread before anything it reports to goes
     rows_.onFolderShown = nullptr;
+    rows_.onAboutToShowRead = nullptr;
     destroyPeer();
     rows_.setListener(nullptr);
 }
@@ -55,9 +57,22 @@ void TShellListView::readFolder(const shell::ItemIdList &folder, std::shared_ptr
     if (autoRefresh_ && !(folder == watchedFolder_ && watch_))
         watchFolder(folder); // before the read: no change after it is missed
     restore_ = restore;
+    choiceDuringRead_.reset();
+    atReadStart_.reset();
+    if (restore && restore->folder == this->folder())
+        atReadStart_ = std::make_shared<const ListViewState>(saveState());
     rows_.setFolder(folder, std::move(restore)); // folderShown() comes at once for a quick read
     if (rows_.isReading())
         listPeer()->setReading(true);
+}
+
+void TShellListView::readAboutToShow()
+{
+    if (!atReadStart_ || atReadStart_->folder != folder())
+        return;
+    auto now = std::make_shared<ListViewState>(saveState());
+    if (now->selected != atReadStart_->selected || now->current != atReadStart_->current)
+        choiceDuringRead_ = std::move(now);
 }
 
 void TShellListView::folderShown()
@@ -65,7 +80,15 @@ void TShellListView::folderShown()
     listPeer()->setReading(false);
     std::shared_ptr<const ListViewState> restore = std::move(restore_);
     restore_.reset();
-    if (restore && restore->folder == folder())
+    atReadStart_.reset();
+    std::shared_ptr<const ListViewState> choice = std::move(choiceDuringRead_);
+    choiceDuringRead_.reset();
+    if (choice && choice->folder == folder()) {
+        // Rare (a click while a re-read runs), so the window may find the rows itself.
+        const RestoredSelection found = restoreSelection(
+            *choice, rows_.rowCount(), [this](int row, std::string &out) { out = rows_.key(row); });
+        restoreState(*choice, found);
+    } else if (restore && restore->folder == folder())
         restoreState(*restore, rows_.restored());
     else
         listPeer()->scrollToTop();

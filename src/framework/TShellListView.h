@@ -92,6 +92,7 @@ private:
     ListViewState saveState() const;
     void readFolder(const shell::ItemIdList &folder, std::shared_ptr<const ListViewState> restore);
     void folderShown();
+    void readAboutToShow();
     void restoreState(const ListViewState &state, const RestoredSelection &found);
     void reportChange(int row, TItemChange change);
     void watchFolder(const shell::ItemIdList &folder);
@@ -101,6 +102,10 @@ private:
     TShellTreeView *tree_ = nullptr;
     bool autoNavigate_ = true;
     std::shared_ptr<const ListViewState> restore_;
+    // The selection when a re-read began, and the whole state when its rows came in if the user
+    // chose other rows meanwhile: then that choice, not the one from before, is found again.
+    std::shared_ptr<const ListViewState> atReadStart_;
+    std::shared_ptr<const ListViewState> choiceDuringRead_;
     bool autoRefresh_ = false;
     std::unique_ptr<TShellChangeThread> watch_;
     shell::ItemIdList watchedFolder_;

@@ -635,6 +635,37 @@ TEST_F(ShellListViewTest, ReadsThatTakeLongerFinishInTheBackground)
     EXPECT_TRUE(rowSelected("other30"));
 }
 
+TEST_F(ShellListViewTest, RowsChosenWhileAReReadRunsStayChosenWhenItsRowsComeIn)
+{
+    for (int i = 0; i < 50; ++i)
+        tree.write("file" + std::to_string(i));
+    list->rows().setReader(gate.reader());
+    show();
+    select("file10");
+    list->rows().setReadWait(0);
+
+    tree.write("another");
+    gate.close();
+    QTest::keyClick(view(), Qt::Key_F5);
+    ASSERT_TRUE(list->isReading());
+    select("file40"); // the user goes on while the folder is read again
+    gate.open();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !list->isReading(); }, 10000));
+    EXPECT_EQ(model()->rowCount(), 51);
+    EXPECT_EQ(view()->currentIndex().row(), rowNamed(*list, "file40"));
+    EXPECT_TRUE(rowSelected("file40"));
+    EXPECT_FALSE(rowSelected("file10"));
+
+    // A rename asks for its new name to be chosen; with no other choice meanwhile it is.
+    gate.close();
+    list->nativeRename(rowNamed(*list, "file40"), "renamed");
+    ASSERT_TRUE(list->isReading());
+    gate.open();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !list->isReading(); }, 10000));
+    EXPECT_EQ(view()->currentIndex().row(), rowNamed(*list, "renamed"));
+    EXPECT_TRUE(rowSelected("renamed"));
+}
+
 TEST_F(ShellListViewTest, TheModelKeepsItsPromisesAcrossFoldersAndReReads)
 {
     tree.mkdir("a/deeper");
