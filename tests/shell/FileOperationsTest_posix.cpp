@@ -3,6 +3,7 @@
 #include "shell/PathOperations.h"
 
 #include "FileProbes.h"
+#include "OtherDeviceFolder_posix.h"
 #include "TempTree.h"
 
 #include <gtest/gtest.h>
@@ -48,32 +49,7 @@ bool exists(const std::string &path)
     return ::lstat(path.c_str(), &st) == 0;
 }
 
-// A temporary folder on another file system than /tmp, for moves that must copy; empty when
-// this machine has none.
-class OtherDeviceFolder
-{
-public:
-    OtherDeviceFolder()
-    {
-        struct stat shm, tmp;
-        if (::stat("/dev/shm", &shm) != 0 || ::stat(std::filesystem::temp_directory_path().c_str(), &tmp) != 0
-            || shm.st_dev == tmp.st_dev || ::access("/dev/shm", W_OK) != 0)
-            return;
-        std::string pattern = "/dev/shm/vireldo-test-XXXXXX";
-        if (::mkdtemp(pattern.data()))
-            path_ = pattern;
-    }
-    ~OtherDeviceFolder()
-    {
-        std::error_code ignored;
-        if (!path_.empty())
-            std::filesystem::remove_all(path_, ignored);
-    }
-    const std::string &path() const { return path_; }
-
-private:
-    std::string path_;
-};
+using testsupport::OtherDeviceFolder;
 
 } // namespace
 
