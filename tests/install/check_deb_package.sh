@@ -6,25 +6,12 @@
 set -euo pipefail
 cpack=$1 build=$2 version=$3
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_CACHE_HOME=$work/home/.cache \
-       XDG_DATA_HOME=$work/home/.local/share
-mkdir -p "$HOME"
-
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-
-manifest=$build/install_manifest.txt
-manifest_before=absent
-[ -e "$manifest" ] && manifest_before=$(sha256sum < "$manifest")
+. "$(dirname "$0")/scratch.sh"
 
 "$cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" > "$work/cpack.log" 2>&1 \
   || { cat "$work/cpack.log"; echo "FAIL: cpack failed"; exit 1; }
 
-manifest_after=absent
-[ -e "$manifest" ] && manifest_after=$(sha256sum < "$manifest")
-[ "$manifest_before" = "$manifest_after" ] || fail "making the package changed $manifest"
+manifest_unchanged "making the package"
 
 architecture=$(dpkg --print-architecture)
 deb=$work/out/vireldo_${version}_${architecture}.deb

@@ -7,26 +7,13 @@
 set -euo pipefail
 cmake=$1 build=$2 id=$3 version=$4
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_CACHE_HOME=$work/home/.cache \
-       XDG_DATA_HOME=$work/home/.local/share
-mkdir -p "$HOME"
-
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-
-manifest=$build/install_manifest.txt
-manifest_before=absent
-[ -e "$manifest" ] && manifest_before=$(sha256sum < "$manifest")
+. "$(dirname "$0")/scratch.sh"
 
 DESTDIR=$work/root "$cmake" --install "$build" --prefix /usr --component vireldo > "$work/install.log" \
   || { cat "$work/install.log"; fail "cmake --install failed"; exit 1; }
 usr=$work/root/usr
 
-manifest_after=absent
-[ -e "$manifest" ] && manifest_after=$(sha256sum < "$manifest")
-[ "$manifest_before" = "$manifest_after" ] || fail "installing into a temporary folder changed $manifest"
+manifest_unchanged "installing into a temporary folder"
 
 # What the tree holds.
 [ -x "$usr/bin/vireldo" ] || fail "no program at bin/vireldo"
