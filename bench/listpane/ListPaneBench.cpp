@@ -22,6 +22,7 @@
 #include <QElapsedTimer>
 #include <QFileSystemModel>
 #include <QTimer>
+#include <QTableView>
 #include <QTreeView>
 
 #include <algorithm>
@@ -198,7 +199,7 @@ int runOurs(const std::string &folder, long expected)
     view->setAlign(framework::TAlign::alClient);
     form.Show();
     QCoreApplication::processEvents();
-    QTreeView *shown = framework::qt::listViewOf(view);
+    QTableView *shown = framework::qt::listViewOf(view);
     const long before = residentBytes();
     const Measurement m = measure([&] { view->setFolder(*id); },
                                   [&] {
@@ -226,7 +227,7 @@ int runRefresh(const std::string &folder, long expected)
     form.Show();
     view->setFolder(*id);
     view->waitForRows();
-    QTreeView *shown = framework::qt::listViewOf(view);
+    QTableView *shown = framework::qt::listViewOf(view);
     const long middle = expected / 2;
     shown->setCurrentIndex(shown->model()->index(static_cast<int>(middle), 0));
     shown->scrollTo(shown->currentIndex());

@@ -238,7 +238,7 @@ class Session:
         self.selector = find(app, Atspi.Role.COMBO_BOX)
         self.path_box = find(app, Atspi.Role.TEXT, "Folder path")
         self.tree = find(app, Atspi.Role.TREE, "Folder tree")
-        self.rows = find(app, Atspi.Role.TREE, "Folder contents")
+        self.rows = find(app, Atspi.Role.TABLE, "Folder contents")
         self.value = wait_for(lambda: find(app, Atspi.Role.LABEL, "$30 / 48"))
         self.events = EventWatch()
 

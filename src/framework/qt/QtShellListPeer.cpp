@@ -10,8 +10,11 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QStyleOptionViewItem>
+#include <QHeaderView>
 #include <QScrollBar>
-#include <QTreeView>
+#include <QTableView>
 
 #include <algorithm>
 
@@ -30,25 +33,40 @@ std::vector<int> rowsOf(const QItemSelection &selection, std::vector<int> rows =
     return rows;
 }
 
-class ListWidget : public QTreeView
+// A report view: one row per item, the name column first. It is a table, not a tree without
+// branches, because a tree keeps some 40 bytes of layout per row and walks every row after each
+// new folder, which froze the window for a tenth of a second at a million rows; a table's rows
+// are a flat array of heights, all the same here.
+class ListWidget : public QTableView
 {
 public:
     ListWidget(TShellListView &list, ShellListModel &model, QWidget *parent)
-        : QTreeView(parent)
+        : QTableView(parent)
         , list_(list)
         , model_(model)
     {
         setModel(&model);
         setItemDelegate(new NameEditorDelegate(this));
-        setRootIsDecorated(false);
-        setItemsExpandable(false);
-        setExpandsOnDoubleClick(false);
-        setUniformRowHeights(true); // row heights never depend on the rows: no pass over 100k rows
-        setAllColumnsShowFocus(true);
+        setShowGrid(false);
+        setWordWrap(false);
+        setCornerButtonEnabled(false);
+        setTabKeyNavigation(false); // Tab leaves the list, as it leaves every other control
         setSelectionMode(QAbstractItemView::ExtendedSelection);
         setSelectionBehavior(QAbstractItemView::SelectRows);
         setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+        setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+        setVerticalScrollMode(QAbstractItemView::ScrollPerItem); // the scroll position is a row
         setSortingEnabled(false); // the rows come sorted
+
+        QHeaderView *rowsHeader = verticalHeader();
+        rowsHeader->hide();
+        rowsHeader->setSectionResizeMode(QHeaderView::Fixed); // never measures a row
+        rowsHeader->setMinimumSectionSize(1);
+        rowsHeader->setDefaultSectionSize(rowHeight());
+        QHeaderView *columns = horizontalHeader();
+        columns->setHighlightSections(false);
+        columns->setStretchLastSection(true);
+        columns->setSectionsMovable(false);
 
         // The selected rows stay highlighted when the focus is elsewhere.
         QPalette colours = palette();
@@ -96,7 +114,48 @@ protected:
             event->accept();
             return;
         }
-        QTreeView::keyPressEvent(event);
+        if (state() != QAbstractItemView::EditingState && event->modifiers() == Qt::NoModifier
+            && (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right)) {
+            // The rows have no cells to walk along: the arrows scroll the columns into view.
+            QScrollBar *bar = horizontalScrollBar();
+            bar->setValue(bar->value() + (event->key() == Qt::Key_Left ? -1 : 1) * bar->singleStep());
+            event->accept();
+            return;
+        }
+        QTableView::keyPressEvent(event);
+    }
+
+    // A row is one item: wherever it is pointed at or moved to, the item is its name cell. So the
+    // current index never leaves the name column, the one that renames and that a screen reader
+    // reads out, and Home and End go to the first and last row.
+    QModelIndex indexAt(const QPoint &point) const override
+    {
+        const QModelIndex cell = QTableView::indexAt(point);
+        return cell.isValid() ? cell.siblingAtColumn(0) : cell;
+    }
+
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override
+    {
+        switch (action) {
+        case MoveHome:
+        case MoveEnd:
+            modifiers |= Qt::ControlModifier;
+            break;
+        case MoveLeft:
+        case MoveRight:
+            return currentIndex();
+        default:
+            break;
+        }
+        const QModelIndex next = QTableView::moveCursor(action, modifiers);
+        return next.isValid() ? next.siblingAtColumn(0) : next;
+    }
+
+    void changeEvent(QEvent *event) override
+    {
+        QTableView::changeEvent(event);
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+            verticalHeader()->setDefaultSectionSize(rowHeight());
     }
 
     void contextMenuEvent(QContextMenuEvent *event) override
@@ -126,7 +185,12 @@ protected:
     {
         if (index.isValid() && !list_.rows().canRename(index.row()))
             return false;
-        const bool started = QTreeView::edit(index, trigger, event);
+        // A click renames only on the name itself, not on the row's other columns.
+        if (trigger == QAbstractItemView::SelectedClicked && event
+            && (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::MouseButtonPress)
+            && columnAt(static_cast<QMouseEvent *>(event)->position().toPoint().x()) != 0)
+            return false;
+        const bool started = QTableView::edit(index, trigger, event);
         if (started && state() == QAbstractItemView::EditingState)
             editing_ = QPersistentModelIndex(index);
         return started;
@@ -153,6 +217,21 @@ protected:
     }
 
 private:
+    // Every row is as high as one with an icon and a line of text, worked out from the style and
+    // the font alone: no row is asked, so a new folder costs no icon or type look-up for it.
+    int rowHeight() const
+    {
+        QStyleOptionViewItem option;
+        option.initFrom(this);
+        option.features = QStyleOptionViewItem::HasDisplay | QStyleOptionViewItem::HasDecoration;
+        option.text = QStringLiteral("Xy");
+        const int iconSide = style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, this);
+        option.decorationSize = QSize(iconSide, iconSide);
+        option.decorationPosition = QStyleOptionViewItem::Left;
+        option.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+        return style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), this).height();
+    }
+
     void fitColumns()
     {
         for (int section = 0; section < model_.columnCount(); ++section) {
@@ -191,26 +270,26 @@ QtShellListPeer::~QtShellListPeer()
     delete widget_.data();
 }
 
-QTreeView *QtShellListPeer::view() const
+QTableView *QtShellListPeer::view() const
 {
-    return static_cast<QTreeView *>(widget_.data());
+    return static_cast<QTableView *>(widget_.data());
 }
 
 std::vector<int> QtShellListPeer::selectedRows() const
 {
-    const QTreeView *list = view();
+    const QTableView *list = view();
     return list ? rowsOf(list->selectionModel()->selection()) : std::vector<int>();
 }
 
 int QtShellListPeer::currentRow() const
 {
-    const QTreeView *list = view();
+    const QTableView *list = view();
     return list && list->currentIndex().isValid() ? list->currentIndex().row() : -1;
 }
 
 void QtShellListPeer::setSelection(const std::vector<int> &rows, int current)
 {
-    QTreeView *list = view();
+    QTableView *list = view();
     if (!list)
         return;
     // Runs of adjacent rows go in as one range each: a restored selection of thousands of rows
@@ -234,13 +313,13 @@ void QtShellListPeer::setSelection(const std::vector<int> &rows, int current)
 
 TPoint QtShellListPeer::scrollPosition() const
 {
-    const QTreeView *list = view();
+    const QTableView *list = view();
     return list ? TPoint{list->horizontalScrollBar()->value(), list->verticalScrollBar()->value()} : TPoint{};
 }
 
 void QtShellListPeer::setScrollPosition(TPoint position)
 {
-    QTreeView *list = view();
+    QTableView *list = view();
     if (!list)
         return;
     // After new rows the scroll range is only known once the view has laid them out.
@@ -251,14 +330,14 @@ void QtShellListPeer::setScrollPosition(TPoint position)
 
 void QtShellListPeer::scrollToTop()
 {
-    if (QTreeView *list = view())
+    if (QTableView *list = view())
         list->scrollToTop();
 }
 
 std::vector<int> QtShellListPeer::columnWidths() const
 {
     std::vector<int> widths;
-    if (const QTreeView *list = view()) {
+    if (const QTableView *list = view()) {
         for (int section = 0; section < model_->columnCount(); ++section)
             widths.push_back(list->columnWidth(section));
     }
@@ -267,7 +346,7 @@ std::vector<int> QtShellListPeer::columnWidths() const
 
 void QtShellListPeer::setColumnWidths(const std::vector<int> &widths)
 {
-    QTreeView *list = view();
+    QTableView *list = view();
     // Widths of other columns than these (another folder's) do not apply.
     if (!list || static_cast<int>(widths.size()) != model_->columnCount())
         return;
@@ -277,7 +356,7 @@ void QtShellListPeer::setColumnWidths(const std::vector<int> &widths)
 
 void QtShellListPeer::editName(int row)
 {
-    QTreeView *list = view();
+    QTableView *list = view();
     if (!list)
         return;
     const QModelIndex index = model_->index(row, 0);
@@ -287,13 +366,13 @@ void QtShellListPeer::editName(int row)
 
 void QtShellListPeer::showProperties(int row)
 {
-    if (QTreeView *list = view())
+    if (QTableView *list = view())
         framework::qt::showProperties(list, list_.rows().itemId(row));
 }
 
 void QtShellListPeer::setReading(bool reading)
 {
-    QTreeView *list = view();
+    QTableView *list = view();
     if (!list)
         return;
     if (reading)

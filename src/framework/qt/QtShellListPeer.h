@@ -1,4 +1,4 @@
-// The file list on Qt: a report view (a QTreeView without branches) over ShellListModel. The view
+// The file list on Qt: a report view (a QTableView of whole rows) over ShellListModel. The view
 // reports keys, double-clicks, selection changes and new names to TShellListView; the list's own
 // selection, scrolling and column widths come back through the peer.
 #pragma once
@@ -7,7 +7,7 @@
 
 #include <memory>
 
-class QTreeView;
+class QTableView;
 
 namespace framework::qt {
 
@@ -19,7 +19,7 @@ public:
     explicit QtShellListPeer(TShellListView &list);
     ~QtShellListPeer() override;
 
-    QTreeView *view() const;
+    QTableView *view() const;
     ShellListModel &model() const { return *model_; }
 
     std::vector<int> selectedRows() const override;

@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QTableView>
 #include <QTreeView>
 
 namespace framework::qt {
@@ -90,7 +91,7 @@ ShellTreeNode *treeNodeOf(const TShellTreeView *tree, const QModelIndex &index)
     return peer ? peer->model().nodeOf(index) : nullptr;
 }
 
-QTreeView *listViewOf(const TShellListView *list)
+QTableView *listViewOf(const TShellListView *list)
 {
     const QtShellListPeer *peer = peerAs<QtShellListPeer>(list);
     return peer ? peer->view() : nullptr;

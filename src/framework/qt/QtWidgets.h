@@ -8,6 +8,7 @@
 class QComboBox;
 class QLineEdit;
 class QScrollArea;
+class QTableView;
 class QTreeView;
 class QWidget;
 
@@ -41,6 +42,6 @@ QTreeView *treeViewOf(const TShellTreeView *tree);
 QModelIndex treeIndexOf(const TShellTreeView *tree, const ShellTreeNode *node);
 ShellTreeNode *treeNodeOf(const TShellTreeView *tree, const QModelIndex &index);
 
-QTreeView *listViewOf(const TShellListView *list);
+QTableView *listViewOf(const TShellListView *list);
 
 } // namespace framework::qt

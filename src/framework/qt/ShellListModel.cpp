@@ -271,7 +271,7 @@ Qt::ItemFlags ShellListModel::flags(const QModelIndex &index) const
     if (!index.isValid())
         return Qt::NoItemFlags;
     Qt::ItemFlags result = Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
-    // The view asks this of every row when it lays them out, so it must cost nothing (a row's
+    // The selection asks this of whole ranges of rows, so it must cost nothing (a row's
     // item is a cache miss away in a big folder, so only virtual folders look): names of files
     // and folders are offered for editing, and the list itself decides when an edit starts
     // (what lies in the trash, for one, keeps its name).

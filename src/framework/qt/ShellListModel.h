@@ -30,8 +30,8 @@ public:
 
     Column columnAt(int section) const { return columns_[static_cast<std::size_t>(section)]; }
 
-    // The view asks index() and flags() of every row when it lays them out: both cost nothing
-    // and read nothing of the row itself.
+    // index() and flags() cost nothing and read nothing of the row itself: the view and its
+    // selection ask them of whole ranges of rows (a select-all of a million, for one).
     QModelIndex index(int row, int column, const QModelIndex &parent = {}) const override;
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;

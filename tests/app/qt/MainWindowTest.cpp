@@ -354,7 +354,7 @@ TEST_F(MainWindow, AScreenReaderHearsWhatEachControlIsAndTheValuesThemselves)
         {form->ComboBox1, {QAccessible::ComboBox, "CSIDL_ADMINTOOLS", ""}},
         {form->Edit1, {QAccessible::EditableText, "Folder path", ""}},
         {form->ShellTreeView1, {QAccessible::Tree, "Folder tree", ""}},
-        {form->ShellListView1, {QAccessible::Tree, "Folder contents", ""}},
+        {form->ShellListView1, {QAccessible::Table, "Folder contents", ""}},
         // The value label's own text, not a name in its place.
         {form->Label1, {QAccessible::StaticText, "$30 / 48", "Folder number"}},
         {form->Image2, {QAccessible::Link, "Maker's logo", "Opens the maker's web site"}},

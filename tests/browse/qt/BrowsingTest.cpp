@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTest>
+#include <QTableView>
 #include <QTreeView>
 
 #include <filesystem>
@@ -222,7 +223,7 @@ TEST_F(Browsing, ASelectionChangeInTheListBringsTheTreeNodeBackOnTop)
     QCoreApplication::processEvents();
     ASSERT_FALSE(selectedNodeOnTop());
 
-    QTreeView *list = framework::qt::listViewOf(form->ShellListView1);
+    QTableView *list = framework::qt::listViewOf(form->ShellListView1);
     list->setFocus();
     list->setCurrentIndex(list->model()->index(0, 0, list->rootIndex()));
     QCoreApplication::processEvents();

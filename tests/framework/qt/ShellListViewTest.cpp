@@ -25,9 +25,10 @@
 #include <QLocale>
 #include <QMenu>
 #include <QScrollBar>
+#include <QStyleOptionViewItem>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
-#include <QTreeView>
 
 #include <algorithm>
 #include <condition_variable>
@@ -124,7 +125,7 @@ protected:
         list->setFolder(folderId(relative.empty() ? tree.root() : tree.path(relative)));
     }
 
-    QTreeView *view() const { return framework::qt::listViewOf(list); }
+    QTableView *view() const { return framework::qt::listViewOf(list); }
     QAbstractItemModel *model() const { return view()->model(); }
     QModelIndex indexOf(std::string_view name) const { return model()->index(rowNamed(*list, name), 0); }
 
@@ -457,6 +458,71 @@ TEST_F(ShellListViewTest, OnChangeReportsSelectionAndFocus)
     changes.clear();
     view()->selectAll();
     EXPECT_EQ(changes, (std::vector<std::pair<int, TItemChange>>{{-1, TItemChange::ctState}}));
+}
+
+// A row is one item: whichever of its columns is clicked, the row is chosen with its name as the
+// current cell, the keys move from row to row, and only a click on the name itself renames.
+TEST_F(ShellListViewTest, ARowIsOneItemWhicheverOfItsColumnsIsClicked)
+{
+    for (const char *name : {"a.txt", "b.txt", "c.txt", "d.txt"})
+        tree.write(name, "text");
+    show();
+    const auto centreOf = [&](std::string_view name, int column) {
+        return view()->visualRect(model()->index(rowNamed(*list, name), column)).center();
+    };
+    const auto editorOf = [&](std::string_view name) {
+        return qobject_cast<QLineEdit *>(view()->indexWidget(indexOf(name)));
+    };
+    const int lastColumn = model()->columnCount() - 1;
+
+    QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, centreOf("b.txt", lastColumn));
+    EXPECT_EQ(view()->currentIndex(), indexOf("b.txt"));
+    EXPECT_TRUE(rowSelected("b.txt"));
+    // A second click on the chosen row's date leaves the name alone.
+    QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, centreOf("b.txt", lastColumn));
+    QTest::qWait(QApplication::doubleClickInterval() + 100);
+    EXPECT_EQ(editorOf("b.txt"), nullptr);
+
+    struct Step {
+        Qt::Key key;
+        const char *currentAfter;
+    };
+    const Step steps[] = {
+        {Qt::Key_End, "d.txt"}, {Qt::Key_Home, "a.txt"}, {Qt::Key_Right, "a.txt"},
+        {Qt::Key_Down, "b.txt"}, {Qt::Key_Left, "b.txt"},
+    };
+    for (const Step &step : steps) {
+        QTest::keyClick(view(), step.key);
+        EXPECT_EQ(view()->currentIndex(), indexOf(step.currentAfter)) << QKeySequence(step.key).toString().toStdString();
+        EXPECT_TRUE(rowSelected(step.currentAfter));
+    }
+    QTest::keyClick(view(), Qt::Key_F2);
+    QLineEdit *editor = editorOf("b.txt");
+    ASSERT_NE(editor, nullptr) << "F2 renames the current row by its name";
+    EXPECT_EQ(editor->text(), QStringLiteral("b.txt"));
+    QTest::keyClick(editor, Qt::Key_Escape);
+    QTest::qWait(QApplication::doubleClickInterval() + 100); // a click right after a close opens nothing
+
+    // A click on the chosen row's name is the one that renames.
+    QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, centreOf("b.txt", 0));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return editorOf("b.txt") != nullptr; }, 3000));
+}
+
+// Rows are given one height without asking any of them: it must fit what a real row shows.
+TEST_F(ShellListViewTest, EveryRowFitsItsIconAndName)
+{
+    tree.mkdir("folder");
+    tree.write("notes.txt", "text");
+    show();
+    QStyleOptionViewItem option;
+    option.initFrom(view());
+    const int iconSide = view()->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, view());
+    option.decorationSize = QSize(iconSide, iconSide);
+    for (int row = 0; row < model()->rowCount(); ++row) {
+        const QModelIndex name = model()->index(row, 0);
+        EXPECT_GE(view()->rowHeight(row), view()->itemDelegate()->sizeHint(option, name).height())
+            << name.data().toString().toStdString();
+    }
 }
 
 TEST_F(ShellListViewTest, AFolderThatCannotBeReadShowsNoRows)
