@@ -52,7 +52,8 @@ bool TShellListView::waitForRows(int ms)
     return rows_.waitForRead(ms);
 }
 
-void TShellListView::readFolder(const shell::ItemIdList &folder, std::shared_ptr<const ListViewState> restore)
+void TShellListView::readFolder(const shell::ItemIdList &folder, std::shared_ptr<const ListViewState> restore,
+                                std::shared_ptr<const ListViewState> now)
 {
     if (autoRefresh_ && !(folder == watchedFolder_ && watch_))
         watchFolder(folder); // before the read: no change after it is missed
@@ -60,7 +61,7 @@ void TShellListView::readFolder(const shell::ItemIdList &folder, std::shared_ptr
     choiceDuringRead_.reset();
     atReadStart_.reset();
     if (restore && restore->folder == this->folder())
-        atReadStart_ = std::make_shared<const ListViewState>(saveState());
+        atReadStart_ = now ? std::move(now) : std::make_shared<const ListViewState>(saveState());
     rows_.setFolder(folder, std::move(restore)); // folderShown() comes at once for a quick read
     if (rows_.isReading())
         listPeer()->setReading(true);
@@ -164,7 +165,9 @@ void TShellListView::restoreState(const ListViewState &state, const RestoredSele
 
 void TShellListView::refresh()
 {
-    readFolder(folder(), std::make_shared<const ListViewState>(saveState()));
+    // One save serves both: the state to come back to is the one the read starts from.
+    auto now = std::make_shared<const ListViewState>(saveState());
+    readFolder(folder(), now, now);
 }
 
 int TShellListView::actionRow() const

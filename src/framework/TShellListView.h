@@ -90,7 +90,10 @@ public:
 private:
     void followInTree(const shell::ItemIdList &folder);
     ListViewState saveState() const;
-    void readFolder(const shell::ItemIdList &folder, std::shared_ptr<const ListViewState> restore);
+    // now: the list's state as it stands, when the caller has just saved it (it is what a choice
+    // made during the read is told from); else it is saved here if the read is a re-read.
+    void readFolder(const shell::ItemIdList &folder, std::shared_ptr<const ListViewState> restore,
+                    std::shared_ptr<const ListViewState> now = nullptr);
     void folderShown();
     void readAboutToShow();
     void restoreState(const ListViewState &state, const RestoredSelection &found);
