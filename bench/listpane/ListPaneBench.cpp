@@ -188,18 +188,31 @@ Measurement measure(const std::function<void()> &start, const std::function<bool
     return m;
 }
 
+// The list filling a shown window, as the program has it.
+struct ListWindow {
+    ListWindow()
+    {
+        form.setClientSize(800, 600);
+        view = new framework::TShellListView(&form);
+        view->setAlign(framework::TAlign::alClient);
+        form.Show();
+        shown = framework::qt::listViewOf(view);
+    }
+
+    framework::TForm form;
+    framework::TShellListView *view = nullptr;
+    QTableView *shown = nullptr;
+};
+
 int runOurs(const std::string &folder, long expected)
 {
     const std::optional<shell::ItemIdList> id = shell::Namespace::parsePath(folder);
     if (!id)
         return 1;
-    framework::TForm form;
-    form.setClientSize(800, 600);
-    auto *view = new framework::TShellListView(&form);
-    view->setAlign(framework::TAlign::alClient);
-    form.Show();
+    ListWindow window;
     QCoreApplication::processEvents();
-    QTableView *shown = framework::qt::listViewOf(view);
+    framework::TShellListView *view = window.view;
+    QTableView *shown = window.shown;
     const long before = residentBytes();
     const Measurement m = measure([&] { view->setFolder(*id); },
                                   [&] {
@@ -220,14 +233,11 @@ int runRefresh(const std::string &folder, long expected)
     const std::optional<shell::ItemIdList> id = shell::Namespace::parsePath(folder);
     if (!id)
         return 1;
-    framework::TForm form;
-    form.setClientSize(800, 600);
-    auto *view = new framework::TShellListView(&form);
-    view->setAlign(framework::TAlign::alClient);
-    form.Show();
+    ListWindow window;
+    framework::TShellListView *view = window.view;
+    QTableView *shown = window.shown;
     view->setFolder(*id);
     view->waitForRows();
-    QTableView *shown = framework::qt::listViewOf(view);
     const long middle = expected / 2;
     shown->setCurrentIndex(shown->model()->index(static_cast<int>(middle), 0));
     shown->scrollTo(shown->currentIndex());

@@ -6,32 +6,51 @@
 
 #include <signal.h>
 
+#include <cstdint>
 #include <fstream>
+#include <optional>
 #include <string>
 
 namespace {
 
 using namespace std::chrono_literals;
 
-TEST(RealProgram, ShowsItsWindowAndEndsWithZeroWhenClosed)
+// The program started on a virtual display of its own; killed at the end if it still runs.
+class RealProgram : public ::testing::Test
 {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(server.running()) << "Xvfb did not start";
+        ASSERT_TRUE(probe.connected());
+        pid = x11probe::startOnDisplay(VIRELDO_PROGRAM, server.display());
+        ASSERT_GT(pid, 0);
+    }
+
+    void TearDown() override
+    {
+        if (pid > 0 && !exited) {
+            ::kill(pid, SIGKILL);
+            x11probe::waitForExit(pid, 5s);
+        }
+    }
+
+    std::optional<std::uint32_t> mainWindow() { return probe.waitForWindowTitled("Vireldo", 30s); }
+
     x11probe::XvfbServer server;
-    ASSERT_TRUE(server.running()) << "Xvfb did not start";
-    x11probe::X11Probe probe(server.display());
-    ASSERT_TRUE(probe.connected());
+    x11probe::X11Probe probe{server.display()};
+    int pid = -1;
+    bool exited = false;
+};
 
-    const int pid = x11probe::startOnDisplay(VIRELDO_PROGRAM, server.display());
-    ASSERT_GT(pid, 0);
-
-    const auto window = probe.waitForWindowTitled("Vireldo", 30s);
+TEST_F(RealProgram, ShowsItsWindowAndEndsWithZeroWhenClosed)
+{
+    const auto window = mainWindow();
     ASSERT_TRUE(window.has_value()) << "no window titled Vireldo appeared";
     probe.requestClose(*window);
 
     const auto exitCode = x11probe::waitForExit(pid, 30s);
-    if (!exitCode) {
-        ::kill(pid, SIGKILL);
-        x11probe::waitForExit(pid, 5s);
-    }
+    exited = exitCode.has_value();
     ASSERT_TRUE(exitCode.has_value()) << "the program did not end after its window was closed";
     EXPECT_EQ(*exitCode, 0);
 }
@@ -49,25 +68,15 @@ std::string desktopEntryValue(const std::string &file, const std::string &key)
 // The installed entry is named by the program's id, not by the program file; on X11 a desktop
 // pairs a window with its entry by the window's WM_CLASS, which must then be the entry's
 // StartupWMClass, or the dock shows a nameless window with a stock icon.
-TEST(RealProgram, ItsWindowsClassIsTheOneItsDesktopEntryNames)
+TEST_F(RealProgram, ItsWindowsClassIsTheOneItsDesktopEntryNames)
 {
     const std::string entryClass =
         desktopEntryValue(VIRELDO_SOURCE_DIR "/src/app/resources/vireldo.desktop", "StartupWMClass");
     EXPECT_FALSE(entryClass.empty()) << "the desktop entry names no StartupWMClass";
 
-    x11probe::XvfbServer server;
-    ASSERT_TRUE(server.running()) << "Xvfb did not start";
-    x11probe::X11Probe probe(server.display());
-    ASSERT_TRUE(probe.connected());
-    const int pid = x11probe::startOnDisplay(VIRELDO_PROGRAM, server.display());
-    ASSERT_GT(pid, 0);
-    const auto window = probe.waitForWindowTitled("Vireldo", 30s);
-    std::string wmClass;
-    if (window)
-        wmClass = probe.propertyOf(*window, "WM_CLASS");
-    ::kill(pid, SIGKILL);
-    x11probe::waitForExit(pid, 5s);
+    const auto window = mainWindow();
     ASSERT_TRUE(window.has_value()) << "no window titled Vireldo appeared";
+    const std::string wmClass = probe.propertyOf(*window, "WM_CLASS");
 
     // "instance\0class\0"
     const std::string instance = wmClass.substr(0, wmClass.find('\0'));
