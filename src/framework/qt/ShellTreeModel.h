@@ -46,11 +46,6 @@ public:
     void nodeChanged(ShellTreeNode *node) override;
     void expandButtonsChanged(const std::vector<ShellTreeNode *> &nodes) override;
 
-signals:
-    // Rows turned out to have sub-folders, or none, against what their expand buttons showed:
-    // the view must lay itself out again for the buttons to come or go.
-    void expandButtonsCameOrWent();
-
 private:
     TShellTreeView &tree_;
     ShellTreeNodes &nodes_;
