@@ -15,25 +15,11 @@ namespace framework {
 
 using Node = ShellTreeNode;
 
-const std::vector<Node *> &ShellTreeNode::children() const
-{
-    static const std::vector<Node *> none;
-    return branch_ ? branch_->children : none;
-}
-
-shell::ItemKind ShellTreeNode::kind() const
-{
-    return isDesktop_ ? shell::ItemKind::FileSystem : listed().kind;
-}
+const std::vector<Node *> ShellTreeNode::kNoChildren;
 
 std::string_view ShellTreeNode::rawName() const
 {
     return isDesktop_ ? std::string_view() : parent_->branch_->listing.name(entry_);
-}
-
-std::uint8_t ShellTreeNode::flags() const
-{
-    return isDesktop_ ? std::uint8_t(shell::IsFolder) : listed().flags;
 }
 
 std::string ShellTreeNode::key() const

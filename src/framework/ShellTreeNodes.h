@@ -35,18 +35,19 @@ public:
     ShellTreeNode &operator=(const ShellTreeNode &) = delete;
     ~ShellTreeNode() { clearChildren(); }
 
+    // The accessors a view calls for every row it lays out are inline.
     ShellTreeNode *parent() const { return parent_; }
     int row() const { return row_; } // among its parent's children
-    const std::vector<ShellTreeNode *> &children() const;
+    const std::vector<ShellTreeNode *> &children() const { return branch_ ? branch_->children : kNoChildren; }
     bool isDesktop() const { return isDesktop_; }
     bool childrenRead() const { return childrenRead_; }
     // Whether the node shows an expand button: its read children, or, until read, whether it may
     // have any.
     bool hasChildren() const { return childrenRead_ ? !children().empty() : mayHaveChildren_; }
 
-    shell::ItemKind kind() const;
+    shell::ItemKind kind() const { return isDesktop_ ? shell::ItemKind::FileSystem : listed().kind; }
     std::string_view rawName() const;
-    std::uint8_t flags() const;
+    std::uint8_t flags() const { return isDesktop_ ? std::uint8_t(shell::IsFolder) : listed().flags; }
     // What tells the node from its siblings across two reads of the folder.
     std::string key() const;
 
@@ -58,6 +59,8 @@ private:
         std::unique_ptr<ShellTreeNode[]> block;        // the children made by the first read
         std::vector<ShellTreeNode *> children;         // in display order; owned here unless inBlock
     };
+
+    static const std::vector<ShellTreeNode *> kNoChildren;
 
     const shell::FolderListing::Entry &listed() const { return parent_->branch_->listing.entries[entry_]; }
     Branch &ownBranch();

@@ -20,11 +20,6 @@ ShellTreeModel::~ShellTreeModel()
     nodes_.setListener(nullptr);
 }
 
-ShellTreeNode *ShellTreeModel::nodeOf(const QModelIndex &index) const
-{
-    return index.isValid() ? static_cast<ShellTreeNode *>(index.internalPointer()) : nullptr;
-}
-
 QModelIndex ShellTreeModel::indexOf(const ShellTreeNode *node) const
 {
     if (!node || node == nodes_.top())

@@ -25,7 +25,11 @@ public:
     ~ShellTreeModel() override;
 
     QModelIndex indexOf(const ShellTreeNode *node) const;
-    ShellTreeNode *nodeOf(const QModelIndex &index) const; // null for the invisible root
+    // Null for the invisible root.
+    ShellTreeNode *nodeOf(const QModelIndex &index) const
+    {
+        return index.isValid() ? static_cast<ShellTreeNode *>(index.internalPointer()) : nullptr;
+    }
 
     QModelIndex index(int row, int column, const QModelIndex &parent = {}) const override;
     QModelIndex parent(const QModelIndex &child) const override;
