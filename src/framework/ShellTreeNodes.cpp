@@ -244,6 +244,7 @@ void ShellTreeNodes::reread(Node *branch, const ExpandedTest &isExpanded)
 
 void ShellTreeNodes::rereadNode(Node *node, const ExpandedTest &isExpanded)
 {
+    ++nodesChanged_;
     if (!node->childrenRead_) {
         // Nothing below it to merge, but the folder changed: an earlier answer that it has no
         // sub-folders may be out of date, and without its expand button the tree could never
@@ -355,6 +356,7 @@ void ShellTreeNodes::forgetOpenNodeWithin(const Node *gone)
 
 void ShellTreeNodes::dropChildren(Node *node)
 {
+    ++nodesChanged_;
     for (Node *child : node->children())
         forgetOpenNodeWithin(child);
     if (!node->children().empty()) {
@@ -391,6 +393,7 @@ shell::ItemIdList ShellTreeNodes::rename(Node *node, const std::string &newName)
     const shell::OperationResult result = shell::FileOperations::rename(oldId, newName);
     if (!result.ok)
         throw Exception(result.error);
+    ++nodesChanged_;
     // The new name goes into the parent's listing, where the node's name lives.
     const shell::ItemStep step = result.newItem.isDesktop() ? shell::ItemStep{node->kind(), newName} : result.newItem.last();
     shell::FolderListing &listing = node->parent_->branch_->listing;
@@ -479,11 +482,12 @@ void ShellTreeNodes::startProbes()
     std::vector<shell::ItemIdList> folders;
     for (Node *node : probeQueue_)
         folders.push_back(itemIdList(node));
+    std::vector<Node *> nodes = std::move(probeQueue_);
     probeQueue_.clear();
     if (folders.empty())
         return;
     const std::uint64_t batch = nextBatch_++;
-    probeBatches_.emplace_back(batch, folders);
+    probeBatches_.push_back({batch, folders, std::move(nodes), nodesChanged_});
     worker_.run([this, batch, folders = std::move(folders), alive = alive_] {
         std::vector<bool> answers;
         answers.reserve(folders.size());
@@ -501,14 +505,15 @@ void ShellTreeNodes::startProbes()
 void ShellTreeNodes::applyProbes(std::uint64_t batch, const std::vector<bool> &hasSubFolders)
 {
     const auto found = std::find_if(probeBatches_.begin(), probeBatches_.end(),
-                                    [batch](const auto &entry) { return entry.first == batch; });
+                                    [batch](const auto &entry) { return entry.id == batch; });
     if (found == probeBatches_.end())
         return;
-    const std::vector<shell::ItemIdList> folders = std::move(found->second);
+    const ProbeBatch probed = std::move(*found);
     probeBatches_.erase(found);
+    const bool sameNodes = probed.nodesChangedBefore == nodesChanged_;
     std::vector<Node *> changedButtons;
-    for (std::size_t i = 0; i < folders.size() && i < hasSubFolders.size(); ++i) {
-        Node *node = loadedNodeFor(folders[i]);
+    for (std::size_t i = 0; i < probed.folders.size() && i < hasSubFolders.size(); ++i) {
+        Node *node = sameNodes ? probed.nodes[i] : loadedNodeFor(probed.folders[i]);
         if (!node || node->childrenRead_ || node->mayHaveChildren_ == hasSubFolders[i])
             continue;
         node->mayHaveChildren_ = hasSubFolders[i];

@@ -182,10 +182,19 @@ private:
     ShellTreeNode *open_ = nullptr;
 
     // Sub-folder questions: nodes waiting to be asked about, and batches out on the worker. A
-    // node in a batch may go away meanwhile: answers find their nodes again by identifier.
+    // node in a batch may go away or take another name meanwhile: then answers find their nodes
+    // again by identifier, a walk down from the desktop that costs a search of every folder on
+    // the way. Until then the batch's own nodes take them.
     std::vector<ShellTreeNode *> probeQueue_;
     bool probesPosted_ = false;
-    std::vector<std::pair<std::uint64_t, std::vector<shell::ItemIdList>>> probeBatches_;
+    struct ProbeBatch {
+        std::uint64_t id;
+        std::vector<shell::ItemIdList> folders;
+        std::vector<ShellTreeNode *> nodes;
+        std::uint64_t nodesChangedBefore; // nodesChanged_ when the batch went out
+    };
+    std::vector<ProbeBatch> probeBatches_;
+    std::uint64_t nodesChanged_ = 0; // counts removals and renames of nodes
     std::uint64_t nextBatch_ = 0;
     std::shared_ptr<bool> alive_;
     WorkerThread worker_; // last: joined first, before anything its work reports to goes
