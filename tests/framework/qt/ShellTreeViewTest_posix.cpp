@@ -551,6 +551,32 @@ TEST_F(ShellTreeViewTest, ShownFoldersWithoutSubFoldersLoseTheirExpandButton)
     EXPECT_FALSE(branchy->childrenRead());
 }
 
+TEST_F(ShellTreeViewTest, AnAnswerForAFolderRenamedMeanwhileLeavesItsButtonAlone)
+{
+    files.mkdir("p/branchy/x");
+    files.mkdir("p/leaf");
+    show();
+    tree.loaded();
+    tree.setPath(path("p/branchy/"));
+    tree.setTopItem(tree.Selected()->parent());
+    const ShellTreeNode *leaf = nodeFor(tree, path("p/leaf"));
+    ASSERT_NE(leaf, nullptr);
+    QAbstractItemModel *model = viewOf(tree)->model();
+    const QPersistentModelIndex renamed = indexOf(tree, leaf);
+
+    viewOf(tree)->viewport()->grab(); // the paint that puts the question
+    QCoreApplication::sendPostedEvents(); // and sends it out; its answer waits in the queue
+    if (!tree.nodes().probesPending())
+        GTEST_SKIP() << "the answer came in before the rename could happen";
+    // The folder gets a new name and a sub-folder before the answer for the old one comes in.
+    ASSERT_TRUE(model->setData(renamed, QStringLiteral("twig")));
+    files.mkdir("p/twig/sub");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !tree.nodes().probesPending(); }, 5000));
+
+    EXPECT_TRUE(model->hasChildren(renamed));
+    EXPECT_TRUE(paintsExpandButton(tree, leaf));
+}
+
 TEST_F(ShellTreeViewTest, RenameKeepsTheBranchAndMovesToItsPlace)
 {
     files.mkdir("a/b/c");
