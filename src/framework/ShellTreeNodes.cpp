@@ -194,7 +194,7 @@ void ShellTreeNodes::read(Node *node)
     for (std::size_t row = 0; row < count; ++row) {
         Node *child = &branch->block[row];
         child->parent_ = node;
-        child->entry_ = order[row];
+        child->setEntry(order[row], branch->listing);
         child->row_ = static_cast<int>(row);
         child->inBlock_ = true;
         branch->children[row] = child;
@@ -283,7 +283,7 @@ void ShellTreeNodes::rereadNode(Node *node, const ExpandedTest &isExpanded)
 
     // The children that stay now take their names from the new listing.
     for (std::size_t i = 0; i < kids.size(); ++i)
-        kids[i]->entry_ = order[plan.survivorPlaces[i]];
+        kids[i]->setEntry(order[plan.survivorPlaces[i]], listing);
     node->branch_->listing = std::move(listing);
 
     // They keep their order unless the namespace reordered its own items.
@@ -310,7 +310,7 @@ void ShellTreeNodes::rereadNode(Node *node, const ExpandedTest &isExpanded)
         for (std::size_t k = run.newFirst; k <= run.newLast; ++k) {
             auto *child = new Node;
             child->parent_ = node;
-            child->entry_ = order[k];
+            child->setEntry(order[k], node->branch_->listing);
             added.push_back(child);
         }
         kids.insert(kids.begin() + run.row, added.begin(), added.end());
@@ -401,6 +401,7 @@ shell::ItemIdList ShellTreeNodes::rename(Node *node, const std::string &newName)
     entry.nameOffset = static_cast<std::uint32_t>(listing.names.size());
     entry.nameLength = static_cast<std::uint32_t>(step.name.size());
     entry.kind = step.kind;
+    node->kind_ = step.kind;
     listing.names.append(step.name);
     listing.names.push_back('\0');
     // Where the listing carries labels (the shell's display names), the node shows and sorts by

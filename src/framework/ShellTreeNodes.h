@@ -45,7 +45,7 @@ public:
     // have any.
     bool hasChildren() const { return childrenRead_ ? !children().empty() : mayHaveChildren_; }
 
-    shell::ItemKind kind() const { return isDesktop_ ? shell::ItemKind::FileSystem : listed().kind; }
+    shell::ItemKind kind() const { return isDesktop_ ? shell::ItemKind::FileSystem : kind_; }
     std::string_view rawName() const;
     std::uint8_t flags() const { return isDesktop_ ? std::uint8_t(shell::IsFolder) : listed().flags; }
     // What tells the node from its siblings across two reads of the folder.
@@ -63,6 +63,11 @@ private:
     static const std::vector<ShellTreeNode *> kNoChildren;
 
     const shell::FolderListing::Entry &listed() const { return parent_->branch_->listing.entries[entry_]; }
+    void setEntry(std::uint32_t entry, const shell::FolderListing &listing)
+    {
+        entry_ = entry;
+        kind_ = listing.entries[entry].kind;
+    }
     Branch &ownBranch();
     void clearChildren();
     static void discard(ShellTreeNode *child);
@@ -71,6 +76,9 @@ private:
     std::unique_ptr<Branch> branch_;
     std::uint32_t entry_ = 0; // this node's entry in the parent's listing
     int row_ = 0;
+    // The entry's kind, kept here too: a view asks for it on every row it lays out, and the
+    // listing's entries, in the folder's order and not the rows', miss the cache row after row.
+    shell::ItemKind kind_ = shell::ItemKind::FileSystem;
     bool inBlock_ = false;
     bool isDesktop_ = false;
     bool childrenRead_ = false;
