@@ -165,6 +165,13 @@ class ShellTreePeer : public ControlPeer
 public:
     virtual void setIndent(int pixels) = 0;
     virtual void expand(ShellTreeNode *node) = 0;
+    // Expands these nodes, outermost first, as one change (a navigation's path): a view may lay
+    // its rows out once instead of once per node. Nodes already expanded stay so.
+    virtual void expandAll(const std::vector<ShellTreeNode *> &nodes)
+    {
+        for (ShellTreeNode *node : nodes)
+            expand(node);
+    }
     virtual void collapse(ShellTreeNode *node) = 0;
     virtual bool isExpanded(const ShellTreeNode *node) const = 0;
     // The selected node (the one that stands for the tree's folder); null for none.

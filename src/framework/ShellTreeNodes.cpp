@@ -15,25 +15,11 @@ namespace framework {
 
 using Node = ShellTreeNode;
 
-const std::vector<Node *> &ShellTreeNode::children() const
-{
-    static const std::vector<Node *> none;
-    return branch_ ? branch_->children : none;
-}
-
-shell::ItemKind ShellTreeNode::kind() const
-{
-    return isDesktop_ ? shell::ItemKind::FileSystem : listed().kind;
-}
+const std::vector<Node *> ShellTreeNode::kNoChildren;
 
 std::string_view ShellTreeNode::rawName() const
 {
     return isDesktop_ ? std::string_view() : parent_->branch_->listing.name(entry_);
-}
-
-std::uint8_t ShellTreeNode::flags() const
-{
-    return isDesktop_ ? std::uint8_t(shell::IsFolder) : listed().flags;
 }
 
 std::string ShellTreeNode::key() const
@@ -208,7 +194,7 @@ void ShellTreeNodes::read(Node *node)
     for (std::size_t row = 0; row < count; ++row) {
         Node *child = &branch->block[row];
         child->parent_ = node;
-        child->entry_ = order[row];
+        child->setEntry(order[row], branch->listing);
         child->row_ = static_cast<int>(row);
         child->inBlock_ = true;
         branch->children[row] = child;
@@ -258,6 +244,7 @@ void ShellTreeNodes::reread(Node *branch, const ExpandedTest &isExpanded)
 
 void ShellTreeNodes::rereadNode(Node *node, const ExpandedTest &isExpanded)
 {
+    ++nodesChanged_;
     if (!node->childrenRead_) {
         // Nothing below it to merge, but the folder changed: an earlier answer that it has no
         // sub-folders may be out of date, and without its expand button the tree could never
@@ -296,7 +283,7 @@ void ShellTreeNodes::rereadNode(Node *node, const ExpandedTest &isExpanded)
 
     // The children that stay now take their names from the new listing.
     for (std::size_t i = 0; i < kids.size(); ++i)
-        kids[i]->entry_ = order[plan.survivorPlaces[i]];
+        kids[i]->setEntry(order[plan.survivorPlaces[i]], listing);
     node->branch_->listing = std::move(listing);
 
     // They keep their order unless the namespace reordered its own items.
@@ -323,7 +310,7 @@ void ShellTreeNodes::rereadNode(Node *node, const ExpandedTest &isExpanded)
         for (std::size_t k = run.newFirst; k <= run.newLast; ++k) {
             auto *child = new Node;
             child->parent_ = node;
-            child->entry_ = order[k];
+            child->setEntry(order[k], node->branch_->listing);
             added.push_back(child);
         }
         kids.insert(kids.begin() + run.row, added.begin(), added.end());
@@ -369,6 +356,7 @@ void ShellTreeNodes::forgetOpenNodeWithin(const Node *gone)
 
 void ShellTreeNodes::dropChildren(Node *node)
 {
+    ++nodesChanged_;
     for (Node *child : node->children())
         forgetOpenNodeWithin(child);
     if (!node->children().empty()) {
@@ -405,6 +393,7 @@ shell::ItemIdList ShellTreeNodes::rename(Node *node, const std::string &newName)
     const shell::OperationResult result = shell::FileOperations::rename(oldId, newName);
     if (!result.ok)
         throw Exception(result.error);
+    ++nodesChanged_;
     // The new name goes into the parent's listing, where the node's name lives.
     const shell::ItemStep step = result.newItem.isDesktop() ? shell::ItemStep{node->kind(), newName} : result.newItem.last();
     shell::FolderListing &listing = node->parent_->branch_->listing;
@@ -412,6 +401,7 @@ shell::ItemIdList ShellTreeNodes::rename(Node *node, const std::string &newName)
     entry.nameOffset = static_cast<std::uint32_t>(listing.names.size());
     entry.nameLength = static_cast<std::uint32_t>(step.name.size());
     entry.kind = step.kind;
+    node->kind_ = step.kind;
     listing.names.append(step.name);
     listing.names.push_back('\0');
     // Where the listing carries labels (the shell's display names), the node shows and sorts by
@@ -493,11 +483,12 @@ void ShellTreeNodes::startProbes()
     std::vector<shell::ItemIdList> folders;
     for (Node *node : probeQueue_)
         folders.push_back(itemIdList(node));
+    std::vector<Node *> nodes = std::move(probeQueue_);
     probeQueue_.clear();
     if (folders.empty())
         return;
     const std::uint64_t batch = nextBatch_++;
-    probeBatches_.emplace_back(batch, folders);
+    probeBatches_.push_back({batch, folders, std::move(nodes), nodesChanged_});
     worker_.run([this, batch, folders = std::move(folders), alive = alive_] {
         std::vector<bool> answers;
         answers.reserve(folders.size());
@@ -515,14 +506,15 @@ void ShellTreeNodes::startProbes()
 void ShellTreeNodes::applyProbes(std::uint64_t batch, const std::vector<bool> &hasSubFolders)
 {
     const auto found = std::find_if(probeBatches_.begin(), probeBatches_.end(),
-                                    [batch](const auto &entry) { return entry.first == batch; });
+                                    [batch](const auto &entry) { return entry.id == batch; });
     if (found == probeBatches_.end())
         return;
-    const std::vector<shell::ItemIdList> folders = std::move(found->second);
+    const ProbeBatch probed = std::move(*found);
     probeBatches_.erase(found);
+    const bool sameNodes = probed.nodesChangedBefore == nodesChanged_;
     std::vector<Node *> changedButtons;
-    for (std::size_t i = 0; i < folders.size() && i < hasSubFolders.size(); ++i) {
-        Node *node = loadedNodeFor(folders[i]);
+    for (std::size_t i = 0; i < probed.folders.size() && i < hasSubFolders.size(); ++i) {
+        Node *node = sameNodes ? probed.nodes[i] : loadedNodeFor(probed.folders[i]);
         if (!node || node->childrenRead_ || node->mayHaveChildren_ == hasSubFolders[i])
             continue;
         node->mayHaveChildren_ = hasSubFolders[i];

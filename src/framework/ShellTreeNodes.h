@@ -35,18 +35,19 @@ public:
     ShellTreeNode &operator=(const ShellTreeNode &) = delete;
     ~ShellTreeNode() { clearChildren(); }
 
+    // The accessors a view calls for every row it lays out are inline.
     ShellTreeNode *parent() const { return parent_; }
     int row() const { return row_; } // among its parent's children
-    const std::vector<ShellTreeNode *> &children() const;
+    const std::vector<ShellTreeNode *> &children() const { return branch_ ? branch_->children : kNoChildren; }
     bool isDesktop() const { return isDesktop_; }
     bool childrenRead() const { return childrenRead_; }
     // Whether the node shows an expand button: its read children, or, until read, whether it may
     // have any.
     bool hasChildren() const { return childrenRead_ ? !children().empty() : mayHaveChildren_; }
 
-    shell::ItemKind kind() const;
+    shell::ItemKind kind() const { return isDesktop_ ? shell::ItemKind::FileSystem : kind_; }
     std::string_view rawName() const;
-    std::uint8_t flags() const;
+    std::uint8_t flags() const { return isDesktop_ ? std::uint8_t(shell::IsFolder) : listed().flags; }
     // What tells the node from its siblings across two reads of the folder.
     std::string key() const;
 
@@ -59,7 +60,14 @@ private:
         std::vector<ShellTreeNode *> children;         // in display order; owned here unless inBlock
     };
 
+    static const std::vector<ShellTreeNode *> kNoChildren;
+
     const shell::FolderListing::Entry &listed() const { return parent_->branch_->listing.entries[entry_]; }
+    void setEntry(std::uint32_t entry, const shell::FolderListing &listing)
+    {
+        entry_ = entry;
+        kind_ = listing.entries[entry].kind;
+    }
     Branch &ownBranch();
     void clearChildren();
     static void discard(ShellTreeNode *child);
@@ -68,6 +76,9 @@ private:
     std::unique_ptr<Branch> branch_;
     std::uint32_t entry_ = 0; // this node's entry in the parent's listing
     int row_ = 0;
+    // The entry's kind, kept here too: a view asks for it on every row it lays out, and the
+    // listing's entries, in the folder's order and not the rows', miss the cache row after row.
+    shell::ItemKind kind_ = shell::ItemKind::FileSystem;
     bool inBlock_ = false;
     bool isDesktop_ = false;
     bool childrenRead_ = false;
@@ -179,10 +190,19 @@ private:
     ShellTreeNode *open_ = nullptr;
 
     // Sub-folder questions: nodes waiting to be asked about, and batches out on the worker. A
-    // node in a batch may go away meanwhile: answers find their nodes again by identifier.
+    // node in a batch may go away or take another name meanwhile: then answers find their nodes
+    // again by identifier, a walk down from the desktop that costs a search of every folder on
+    // the way. Until then the batch's own nodes take them.
     std::vector<ShellTreeNode *> probeQueue_;
     bool probesPosted_ = false;
-    std::vector<std::pair<std::uint64_t, std::vector<shell::ItemIdList>>> probeBatches_;
+    struct ProbeBatch {
+        std::uint64_t id;
+        std::vector<shell::ItemIdList> folders;
+        std::vector<ShellTreeNode *> nodes;
+        std::uint64_t nodesChangedBefore; // nodesChanged_ when the batch went out
+    };
+    std::vector<ProbeBatch> probeBatches_;
+    std::uint64_t nodesChanged_ = 0; // counts removals and renames of nodes
     std::uint64_t nextBatch_ = 0;
     std::shared_ptr<bool> alive_;
     WorkerThread worker_; // last: joined first, before anything its work reports to goes

@@ -181,11 +181,18 @@ ShellTreeNode *TShellTreeView::expandTowards(const shell::ItemIdList &target)
         ShellTreeNodes &nodes;
         ~DropReadAhead() { nodes.dropReadAhead(); }
     } dropReadAhead{nodes_};
+    // The nodes on the way open together once all are read, so that the view lays out its
+    // rows once and not once per level; a read that throws still leaves open what was read.
+    struct ExpandOnLeaving {
+        ShellTreePeer &peer;
+        std::vector<ShellTreeNode *> nodes;
+        ~ExpandOnLeaving() { peer.expandAll(nodes); }
+    } expand{*treePeer(), {}};
     ShellTreeNode *node = nodes_.desktop();
     for (const shell::ItemStep &step : steps) {
         nodes_.readChildren(node);
         if (!treePeer()->isExpanded(node))
-            treePeer()->expand(node); // never collapses: nodes expanded before stay so
+            expand.nodes.push_back(node); // never collapses: nodes expanded before stay so
         node = nodes_.findChild(node, step);
         if (!node)
             break;

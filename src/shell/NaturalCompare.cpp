@@ -1,6 +1,7 @@
 #include "shell/NaturalCompare.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -111,7 +112,18 @@ public:
     {
     }
 
-    // Writes the next element's key bytes to out (room for kMaxRun + 2); 0 at the end.
+    // Writes the key of the stretch of ASCII characters other than digits that starts here
+    // (each its own key byte, capitals folded) and moves past it; returns the end of what it
+    // wrote. The common case, without the decoding of each character that next() does.
+    unsigned char *writePlainAscii(unsigned char *out)
+    {
+        for (; p_ != end_ && *p_ < 0x80 && !(*p_ >= '0' && *p_ <= '9'); ++p_)
+            *out++ = (*p_ >= 'A' && *p_ <= 'Z') ? static_cast<unsigned char>(*p_ + 0x20) : *p_;
+        return out;
+    }
+
+    // Writes the next element's key bytes to out (room for kMaxRun + 2, or for three times the
+    // bytes left); 0 at the end.
     std::size_t next(unsigned char *out)
     {
         if (p_ == end_)
@@ -154,10 +166,21 @@ private:
 
 void appendNaturalKey(std::string_view name, std::string &out)
 {
-    unsigned char element[kMaxRun + 2];
+    // No element's key is longer than three times the bytes it stands for (a lone digit), so
+    // the key is written in place, without a check for room at every element.
+    const std::size_t at = out.size();
+    out.resize(at + 3 * name.size());
+    unsigned char *const begin = reinterpret_cast<unsigned char *>(out.data());
+    unsigned char *write = begin + at;
     KeyCursor cursor(name);
-    while (std::size_t length = cursor.next(element))
-        out.append(reinterpret_cast<const char *>(element), length);
+    for (;;) {
+        write = cursor.writePlainAscii(write);
+        const std::size_t length = cursor.next(write); // a digit run, or a character beyond ASCII
+        if (length == 0)
+            break;
+        write += length;
+    }
+    out.resize(static_cast<std::size_t>(write - begin));
 }
 
 std::string naturalKey(std::string_view name)
@@ -170,6 +193,13 @@ std::string naturalKey(std::string_view name)
 
 std::uint64_t naturalKeyPrefix(std::string_view key)
 {
+    if (key.size() >= 8) {
+        std::uint64_t prefix;
+        std::memcpy(&prefix, key.data(), 8);
+        if constexpr (std::endian::native == std::endian::little)
+            prefix = __builtin_bswap64(prefix); // the first byte the most significant
+        return prefix;
+    }
     std::uint64_t prefix = 0;
     for (std::size_t i = 0; i < 8; ++i)
         prefix = (prefix << 8) | (i < key.size() ? static_cast<unsigned char>(key[i]) : 0u);

@@ -55,7 +55,8 @@ struct KeyBlock {
 };
 
 struct SortItem {
-    std::uint64_t prefix;
+    std::uint64_t prefix;     // the key's first eight bytes
+    std::uint64_t nextPrefix; // and the eight after: numbered names share their first eight
     std::uint32_t rank;
     std::uint32_t entry;
 };
@@ -80,10 +81,23 @@ public:
         keys_.build(listing_);
         for (std::uint32_t i = from_; i < to_; ++i) {
             const Rank rank = rankOf(listing_.entries[i]);
-            items_[i - from_] = {rank == ShellOrdered ? 0 : naturalKeyPrefix(keys_.of(i)), rank, i};
+            const std::string_view key = keys_.of(i);
+            if (rank == ShellOrdered)
+                items_[i - from_] = {0, 0, rank, i};
+            else
+                items_[i - from_] = {naturalKeyPrefix(key), key.size() > 8 ? naturalKeyPrefix(key.substr(8)) : 0, rank, i};
         }
+        // Nearly all comparisons end at the rank or the prefixes: those stay inline in the
+        // sort, and only ties look up the keys. The prefixes order as the keys do (a key is
+        // padded with zero bytes, which no longer key's bytes come before).
         std::sort(items_.begin(), items_.end(), [this](const SortItem &a, const SortItem &b) {
-            return before(a, keys_.of(a.entry), b, keys_.of(b.entry));
+            if (a.rank != b.rank)
+                return a.rank < b.rank;
+            if (a.prefix != b.prefix)
+                return a.prefix < b.prefix;
+            if (a.nextPrefix != b.nextPrefix)
+                return a.nextPrefix < b.nextPrefix;
+            return tieBefore(a, b);
         });
     }
 
@@ -112,6 +126,13 @@ public:
     }
 
 private:
+    // before() for two items of this part whose ranks and prefixes are equal; kept out of line
+    // so that the sort's inner loop stays small.
+    [[gnu::noinline]] bool tieBefore(const SortItem &a, const SortItem &b) const
+    {
+        return before(a, keys_.of(a.entry), b, keys_.of(b.entry));
+    }
+
     const FolderListing &listing_;
     std::uint32_t from_;
     std::uint32_t to_;

@@ -5,7 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <utility>
 #include <vector>
+
+using namespace std::string_literals;
 
 TEST(NaturalCompare, KeysAndCompareGiveTheSameOrder)
 {
@@ -45,4 +49,47 @@ TEST(NaturalCompare, OnlyEqualBytesCompareEqual)
     EXPECT_EQ(shell::naturalKey("ABC"), shell::naturalKey("abc"));
     EXPECT_EQ(shell::naturalCompare("", ""), 0);
     EXPECT_LT(shell::naturalCompare("", "a"), 0);
+}
+
+TEST(NaturalCompare, KeysHaveTheirDocumentedBytes)
+{
+    // A digit run is '0', its count of significant digits, the digits; a byte that is not UTF-8
+    // is 0xF8 and the byte; letters fold their case. Runs longer than 255 digits go on as a
+    // new run.
+    const std::string longRun(300, '7');
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"", ""},
+        {"5", "0\x01"s + "5"}, // the longest key for its length
+        {"dir1000", "dir0\x04"s + "1000"},
+        {"ABC-xyz_Q", "abc-xyz_q"},
+        {"a0", "a0\0"s},
+        {"a007b", "a0\x01"s + "7b"},
+        {"12x3", "0\x02"s + "12x0\x01"s + "3"},
+        {"\xc3\x84" "1", "\xc3\xa4" "0\x01"s + "1"},
+        {"x\xffY", "x\xf8\xffy"},
+        {"Q\xd0\x90z", "q\xd0\xb0z"},
+        {"TAIL\xc3", "tail\xf8\xc3"},
+        {longRun, "0\xff"s + std::string(255, '7') + "0\x2d"s + std::string(45, '7')},
+    };
+    std::string block = "!"; // keys are appended to what is there, which stays as it was
+    std::string expectedBlock = "!";
+    for (const auto &[name, key] : cases) {
+        EXPECT_EQ(shell::naturalKey(name), key) << name;
+        shell::appendNaturalKey(name, block);
+        expectedBlock += key;
+    }
+    EXPECT_EQ(block, expectedBlock);
+}
+
+TEST(NaturalCompare, KeyPrefixesOrderAsTheirFirstEightBytes)
+{
+    const std::vector<std::string> ascending = {
+        "", "\x01"s, "a", "a\0"s, "a\0\0\0\0\0\0\0"s, "ab", "abcdefg", "abcdefgh", "abcdefgi", "\xff\xff\xff\xff\xff\xff\xff\xff",
+    };
+    for (std::size_t i = 0; i + 1 < ascending.size(); ++i) {
+        EXPECT_LE(shell::naturalKeyPrefix(ascending[i]), shell::naturalKeyPrefix(ascending[i + 1])) << i;
+    }
+    EXPECT_EQ(shell::naturalKeyPrefix("abcdefgh"), 0x6162636465666768u);
+    EXPECT_EQ(shell::naturalKeyPrefix("abcdefghZZ"), 0x6162636465666768u);
+    EXPECT_EQ(shell::naturalKeyPrefix("ab"), 0x6162000000000000u);
 }

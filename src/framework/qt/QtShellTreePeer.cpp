@@ -47,7 +47,6 @@ public:
         setAutoFillBackground(true);
 
         connect(this, &QTreeView::expanded, this, [this](const QModelIndex &index) { expanding(index); });
-        connect(&model, &ShellTreeModel::expandButtonsCameOrWent, this, [this] { scheduleDelayedItemsLayout(); });
     }
 
     // Scrolls so that node is the first line. A hidden view keeps its old scroll range, so the
@@ -57,6 +56,10 @@ public:
         pendingTop_ = isVisible() ? QPersistentModelIndex() : QPersistentModelIndex(node);
         scrollTo(node, QAbstractItemView::PositionAtTop);
     }
+
+    // Until the next layout, an expand only records itself: opening many nodes then costs one
+    // layout of all rows, where each expand of a shown node would lay out its rows at once.
+    void layOutLater() { scheduleDelayedItemsLayout(); }
 
     void selectNode(const QModelIndex &node)
     {
@@ -222,6 +225,20 @@ void QtShellTreePeer::setIndent(int pixels)
 void QtShellTreePeer::expand(ShellTreeNode *node)
 {
     if (QTreeView *tree = view())
+        tree->expand(model_->indexOf(node));
+}
+
+void QtShellTreePeer::expandAll(const std::vector<ShellTreeNode *> &nodes)
+{
+    QTreeView *tree = view();
+    if (!tree)
+        return;
+    // Qt inserts the rows of each expanded level into its row list one level at a time, and
+    // lays them out with it: along a deep path that is as much work as a layout of the whole
+    // tree, and more copying, done again for every level.
+    if (nodes.size() > 1)
+        static_cast<TreeWidget *>(tree)->layOutLater();
+    for (ShellTreeNode *node : nodes)
         tree->expand(model_->indexOf(node));
 }
 

@@ -25,6 +25,7 @@ public:
 
     void setIndent(int pixels) override;
     void expand(ShellTreeNode *node) override;
+    void expandAll(const std::vector<ShellTreeNode *> &nodes) override;
     void collapse(ShellTreeNode *node) override;
     bool isExpanded(const ShellTreeNode *node) const override;
     void select(ShellTreeNode *node) override;

@@ -20,11 +20,6 @@ ShellTreeModel::~ShellTreeModel()
     nodes_.setListener(nullptr);
 }
 
-ShellTreeNode *ShellTreeModel::nodeOf(const QModelIndex &index) const
-{
-    return index.isValid() ? static_cast<ShellTreeNode *>(index.internalPointer()) : nullptr;
-}
-
 QModelIndex ShellTreeModel::indexOf(const ShellTreeNode *node) const
 {
     if (!node || node == nodes_.top())
@@ -179,9 +174,12 @@ void ShellTreeModel::nodeChanged(ShellTreeNode *node)
         emit dataChanged(index, index);
 }
 
-void ShellTreeModel::expandButtonsChanged(const std::vector<ShellTreeNode *> &)
+void ShellTreeModel::expandButtonsChanged(const std::vector<ShellTreeNode *> &nodes)
 {
-    emit expandButtonsCameOrWent();
+    // QTreeView asks a changed row again whether it has children: its button comes or goes
+    // without a layout of every row, which a tree with thousands of open rows would feel.
+    for (ShellTreeNode *node : nodes)
+        nodeChanged(node);
 }
 
 } // namespace framework::qt

@@ -25,7 +25,11 @@ public:
     ~ShellTreeModel() override;
 
     QModelIndex indexOf(const ShellTreeNode *node) const;
-    ShellTreeNode *nodeOf(const QModelIndex &index) const; // null for the invisible root
+    // Null for the invisible root.
+    ShellTreeNode *nodeOf(const QModelIndex &index) const
+    {
+        return index.isValid() ? static_cast<ShellTreeNode *>(index.internalPointer()) : nullptr;
+    }
 
     QModelIndex index(int row, int column, const QModelIndex &parent = {}) const override;
     QModelIndex parent(const QModelIndex &child) const override;
@@ -45,11 +49,6 @@ public:
     void childrenReordered(ShellTreeNode *parent) override;
     void nodeChanged(ShellTreeNode *node) override;
     void expandButtonsChanged(const std::vector<ShellTreeNode *> &nodes) override;
-
-signals:
-    // Rows turned out to have sub-folders, or none, against what their expand buttons showed:
-    // the view must lay itself out again for the buttons to come or go.
-    void expandButtonsCameOrWent();
 
 private:
     TShellTreeView &tree_;

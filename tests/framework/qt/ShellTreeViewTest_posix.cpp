@@ -44,6 +44,24 @@ namespace {
 
 const shell::ItemIdList kComputer = shell::ItemIdList().child(shell::ItemKind::Computer, {});
 
+// Whether the view paints an expand button for the node: anything drawn in the indentation
+// before its row.
+bool paintsExpandButton(const TShellTreeView &tree, const ShellTreeNode *node)
+{
+    QTreeView *view = viewOf(tree);
+    const QRect row = view->visualRect(indexOf(tree, node));
+    const QImage image = view->viewport()->grab().toImage();
+    const QRect button(row.left() - view->indentation(), row.top(), view->indentation(), row.height());
+    const QRgb background = image.pixel(button.topLeft());
+    for (int y = button.top(); y <= button.bottom(); ++y) {
+        for (int x = button.left(); x <= button.right(); ++x) {
+            if (image.pixel(x, y) != background)
+                return true;
+        }
+    }
+    return false;
+}
+
 class ShellTreeViewTest : public ::testing::Test
 {
 protected:
@@ -520,12 +538,43 @@ TEST_F(ShellTreeViewTest, ShownFoldersWithoutSubFoldersLoseTheirExpandButton)
     const ShellTreeNode *branchy = nodeFor(tree, path("p/branchy"));
     ASSERT_NE(leaf, nullptr);
     QAbstractItemModel *model = viewOf(tree)->model();
+    // Until asked, every folder may have sub-folders.
+    EXPECT_TRUE(paintsExpandButton(tree, leaf));
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return !model->hasChildren(indexOf(tree, leaf)); }, 5000));
     EXPECT_TRUE(model->hasChildren(indexOf(tree, branchy)));
+    // The view drops the button itself, not only the model.
+    EXPECT_FALSE(paintsExpandButton(tree, leaf));
+    EXPECT_TRUE(paintsExpandButton(tree, branchy));
     // Asked about, not read: nothing below them is listed yet.
     EXPECT_FALSE(leaf->childrenRead());
     EXPECT_FALSE(branchy->childrenRead());
+}
+
+TEST_F(ShellTreeViewTest, AnAnswerForAFolderRenamedMeanwhileLeavesItsButtonAlone)
+{
+    files.mkdir("p/branchy/x");
+    files.mkdir("p/leaf");
+    show();
+    tree.loaded();
+    tree.setPath(path("p/branchy/"));
+    tree.setTopItem(tree.Selected()->parent());
+    const ShellTreeNode *leaf = nodeFor(tree, path("p/leaf"));
+    ASSERT_NE(leaf, nullptr);
+    QAbstractItemModel *model = viewOf(tree)->model();
+    const QPersistentModelIndex renamed = indexOf(tree, leaf);
+
+    viewOf(tree)->viewport()->grab(); // the paint that puts the question
+    QCoreApplication::sendPostedEvents(); // and sends it out; its answer waits in the queue
+    if (!tree.nodes().probesPending())
+        GTEST_SKIP() << "the answer came in before the rename could happen";
+    // The folder gets a new name and a sub-folder before the answer for the old one comes in.
+    ASSERT_TRUE(model->setData(renamed, QStringLiteral("twig")));
+    files.mkdir("p/twig/sub");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !tree.nodes().probesPending(); }, 5000));
+
+    EXPECT_TRUE(model->hasChildren(renamed));
+    EXPECT_TRUE(paintsExpandButton(tree, leaf));
 }
 
 TEST_F(ShellTreeViewTest, RenameKeepsTheBranchAndMovesToItsPlace)
