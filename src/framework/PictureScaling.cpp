@@ -1,7 +1,8 @@
 #include "framework/PictureScaling.h"
 
 #include <algorithm>
-#include <bit>
+#include <array>
+#include <cstdint>
 #include <vector>
 
 namespace framework {
@@ -11,6 +12,15 @@ int lightness(TColor color)
 {
     return 299 * redOf(color) + 587 * greenOf(color) + 114 * blueOf(color);
 }
+
+// Set bits per byte value: a table, as a build for any x86-64 has no popcount instruction to
+// rely on and the logo has 230,000 bytes.
+constexpr std::array<std::uint8_t, 256> kOnesInByte = [] {
+    std::array<std::uint8_t, 256> ones{};
+    for (int value = 1; value < 256; ++value)
+        ones[std::size_t(value)] = std::uint8_t((value & 1) + ones[std::size_t(value >> 1)]);
+    return ones;
+}();
 
 std::uint32_t argb(int alpha, int red, int green, int blue)
 {
@@ -46,48 +56,38 @@ TBitmap32 scaledPicture(const TPicture &picture, TSize size, bool transparentWhi
 
     std::vector<std::uint32_t> inked(std::size_t(tw) * th, 0);
     std::vector<std::uint32_t> area(std::size_t(tw) * th, 0);
-    std::vector<int> columnOf(static_cast<std::size_t>(sw));
-    for (int x = 0; x < sw; ++x)
-        columnOf[std::size_t(x)] = std::min(tw - 1, int((long long)x * tw / sw));
+    // Source pixel x falls into target column x * tw / sw (rounded down), so column c takes the
+    // pixels from ceil(c * sw / tw) up to the next column's first; a column may take none when
+    // the picture is widened.
+    std::vector<int> firstPixel(static_cast<std::size_t>(tw) + 1);
+    for (int c = 0; c <= tw; ++c)
+        firstPixel[std::size_t(c)] = int(((long long)c * sw + tw - 1) / tw);
+    // A row's ink is counted per column from running counts of set bits, a byte at a time:
+    // the footer's logo has 1.8 million pixels to paint the first time, but only 100 columns.
+    const std::size_t rowBytes = (static_cast<std::size_t>(sw) + 7) / 8;
+    std::vector<int> onesBeforeByte(rowBytes + 1, 0);
     for (int y = 0; y < sh; ++y) {
         const int ty = std::min(th - 1, int((long long)y * th / sh));
         const std::uint8_t *line = picture.row(y);
+        for (std::size_t b = 0; b < rowBytes; ++b)
+            onesBeforeByte[b + 1] = onesBeforeByte[b] + kOnesInByte[line[b]];
+        // The set bits before pixel x; the last byte's padding lies beyond every x asked for.
+        const auto onesBefore = [&](int x) {
+            const std::size_t b = std::size_t(x >> 3);
+            const int bitsInByte = x & 7;
+            return onesBeforeByte[b] + (bitsInByte ? kOnesInByte[line[b] >> (8 - bitsInByte)] : 0);
+        };
         std::uint32_t *inkRow = inked.data() + std::size_t(ty) * tw;
         std::uint32_t *areaRow = area.data() + std::size_t(ty) * tw;
-        const auto addPixel = [&](int x) {
-            const int bit = (line[x >> 3] >> (7 - (x & 7))) & 1;
-            inkRow[columnOf[std::size_t(x)]] += (bit == inkBit);
-            ++areaRow[columnOf[std::size_t(x)]];
-        };
-        // A picture scaled down a lot puts the 8 pixels of a byte into one column or two: their
-        // counts come from the byte at once (the footer's logo has 1.8 million pixels to paint
-        // the first time).
-        const auto addPixels = [&](int column, std::uint8_t byte, int count) {
-            const int ones = std::popcount(byte);
-            inkRow[column] += static_cast<std::uint32_t>(inkBit ? ones : count - ones);
-            areaRow[column] += static_cast<std::uint32_t>(count);
-        };
-        int x = 0;
-        for (; x + 8 <= sw; x += 8) {
-            const std::uint8_t byte = line[x >> 3];
-            const int column = columnOf[std::size_t(x)];
-            const int lastColumn = columnOf[std::size_t(x + 7)];
-            if (lastColumn == column) {
-                addPixels(column, byte, 8);
-            } else if (lastColumn == column + 1) {
-                int first = 1; // pixels of the byte in the first column
-                while (columnOf[std::size_t(x + first)] == column)
-                    ++first;
-                const auto leading = static_cast<std::uint8_t>(0xFF00 >> first);
-                addPixels(column, byte & leading, first);
-                addPixels(lastColumn, byte & static_cast<std::uint8_t>(~leading), 8 - first);
-            } else {
-                for (int i = x; i < x + 8; ++i)
-                    addPixel(i);
-            }
+        int before = 0; // set bits before the column's first pixel
+        for (int c = 0; c < tw; ++c) {
+            const int count = firstPixel[std::size_t(c) + 1] - firstPixel[std::size_t(c)];
+            const int through = onesBefore(firstPixel[std::size_t(c) + 1]);
+            const int ones = through - before;
+            before = through;
+            inkRow[c] += static_cast<std::uint32_t>(inkBit ? ones : count - ones);
+            areaRow[c] += static_cast<std::uint32_t>(count);
         }
-        for (; x < sw; ++x) // the last byte's pixels; its padding bits are no pixels
-            addPixel(x);
     }
 
     TBitmap32 out(tw, th);

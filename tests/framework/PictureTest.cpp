@@ -159,9 +159,10 @@ TEST(PictureScaling, ABigMonoPictureBecomesInkOnSeeThroughPaper)
 
 TEST(PictureScaling, EveryPixelCountsOnceWhereverItsByteFalls)
 {
-    // Whole bytes of pixels are counted at once where they fall into one column and pixel by
-    // pixel where a column starts inside a byte; the last byte of a row holds padding, not
-    // pixels. Each target pixel's coverage must be what counting pixel by pixel gives.
+    // A row's ink is counted per column from running counts of whole bytes; a column may start
+    // and end inside a byte, and the last byte of a row holds padding, not pixels. Each target
+    // pixel's coverage must be what counting pixel by pixel gives, whichever palette entry is
+    // the ink.
     struct Case {
         TSize picture;
         TSize target;
@@ -171,27 +172,43 @@ TEST(PictureScaling, EveryPixelCountsOnceWhereverItsByteFalls)
         {{64, 4}, {8, 2}},     // columns on byte boundaries
         {{61, 5}, {7, 5}},     // columns of 8.7 pixels, rows kept
         {{13, 3}, {2, 1}},     // less than two bytes a row
+        {{9, 2}, {1, 1}},      // everything into one pixel, across a byte's end
+        {{16, 2}, {16, 2}},    // the picture's own size: a pixel a column
+        {{5, 3}, {12, 7}},     // widened: some columns and rows take no pixel at all
     };
-    for (const Case &c : cases) {
-        const auto ink = [](int x, int y) { return ((x * 7 + y * 13) ^ (x >> 2)) % 3 == 0; };
-        const TPicture mono = testsupport::monoPicture(c.picture.Width, c.picture.Height, ink);
-        const framework::TBitmap32 out = framework::scaledPicture(mono, c.target, true);
-        ASSERT_EQ(out.size(), c.target);
-        std::vector<int> inked(std::size_t(c.target.Width) * c.target.Height, 0);
-        std::vector<int> area(inked.size(), 0);
-        for (int y = 0; y < c.picture.Height; ++y) {
-            for (int x = 0; x < c.picture.Width; ++x) {
-                const std::size_t at = std::size_t(y * c.target.Height / c.picture.Height) * c.target.Width
-                    + std::size_t(x * c.target.Width / c.picture.Width);
-                inked[at] += ink(x, y);
-                ++area[at];
+    const auto ink = [](int x, int y) { return ((x * 7 + y * 13) ^ (x >> 2)) % 3 == 0; };
+    for (const bool inkIsPaletteOne : {false, true}) {
+        for (const Case &c : cases) {
+            // The same picture with the palette swapped and every bit flipped: the ink is then
+            // the set bits instead of the clear ones.
+            std::vector<std::uint8_t> file = testsupport::monoBitmapFile(
+                c.picture.Width, c.picture.Height, [&](int x, int y) { return ink(x, y) != inkIsPaletteOne; });
+            if (inkIsPaletteOne) {
+                put32(file, 54, 0xFFFFFF);
+                put32(file, 58, 0x000000);
             }
-        }
-        for (int y = 0; y < c.target.Height; ++y) {
-            for (int x = 0; x < c.target.Width; ++x) {
-                const std::size_t at = std::size_t(y) * c.target.Width + x;
-                EXPECT_EQ(out.row(y)[x] >> 24, std::uint32_t(255 * inked[at] / area[at]))
-                    << c.picture.Width << "x" << c.picture.Height << " at " << x << "," << y;
+            const auto mono = TPicture::fromBmp(file);
+            ASSERT_TRUE(mono);
+            const framework::TBitmap32 out = framework::scaledPicture(*mono, c.target, true);
+            ASSERT_EQ(out.size(), c.target);
+            std::vector<int> inked(std::size_t(c.target.Width) * c.target.Height, 0);
+            std::vector<int> area(inked.size(), 0);
+            for (int y = 0; y < c.picture.Height; ++y) {
+                for (int x = 0; x < c.picture.Width; ++x) {
+                    const std::size_t at = std::size_t(y * c.target.Height / c.picture.Height) * c.target.Width
+                        + std::size_t(x * c.target.Width / c.picture.Width);
+                    inked[at] += ink(x, y);
+                    ++area[at];
+                }
+            }
+            for (int y = 0; y < c.target.Height; ++y) {
+                for (int x = 0; x < c.target.Width; ++x) {
+                    const std::size_t at = std::size_t(y) * c.target.Width + x;
+                    const std::uint32_t expected = area[at] ? std::uint32_t(255 * inked[at] / area[at]) : 0u;
+                    EXPECT_EQ(out.row(y)[x] >> 24, expected)
+                        << c.picture.Width << "x" << c.picture.Height << " to " << c.target.Width << "x"
+                        << c.target.Height << " at " << x << "," << y << (inkIsPaletteOne ? ", ink is entry 1" : "");
+                }
             }
         }
     }

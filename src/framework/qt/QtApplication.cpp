@@ -9,6 +9,8 @@
 #include <QCursor>
 #include <QFile>
 #include <QIcon>
+#include <QImage>
+#include <QImageReader>
 #include <QMessageBox>
 #include <QPixmap>
 
@@ -39,11 +41,6 @@ QtApplicationPeer::QtApplicationPeer(int &argc, char **argv)
     QGuiApplication::setDesktopFileName(QString::fromLatin1(buildsettings::AppId));
     // The desktop's own style and palette (dark ones included), or the one the user names with
     // -style: the program sets none of its own.
-    // The program's icon, when the program carries one; straight from the file, so that the
-    // start pays for no MIME look-up.
-    const QString icon = QStringLiteral(":/MAINICON");
-    if (QFile::exists(icon))
-        QApplication::setWindowIcon(QIcon(QPixmap(icon)));
 }
 
 QtApplicationPeer::~QtApplicationPeer() = default;
@@ -58,8 +55,28 @@ TShowState QtApplicationPeer::startupShowState() const
     return TShowState::Normal;
 }
 
+void QtApplicationPeer::setProgramIcon()
+{
+    if (programIconSet_)
+        return;
+    programIconSet_ = true;
+    // Straight from the file and by its known format, so that it pays for no MIME look-up and
+    // no probing of every image plug-in (each one probed is loaded, with its codec library).
+    // Even the one plug-in is why it waits for the main window to be on screen: the desktop
+    // takes a shown window's new icon as well as one it had from the start.
+    const QString file = QStringLiteral(":/MAINICON");
+    if (!QFile::exists(file))
+        return; // a program that carries no icon
+    QImageReader reader(file, "ico");
+    reader.setAutoDetectImageFormat(false); // else the plug-ins before the icon's own are loaded to be asked
+    const QImage icon = reader.read();
+    if (!icon.isNull())
+        QApplication::setWindowIcon(QIcon(QPixmap::fromImage(icon)));
+}
+
 void QtApplicationPeer::showErrorBox(const std::string &caption, const std::string &text)
 {
+    setProgramIcon(); // a box before the main window shows carries the icon too
     QMessageBox box(QMessageBox::Critical, fromText8(caption), fromText8(text), QMessageBox::Ok);
     box.setTextFormat(Qt::PlainText); // a message is never markup, whatever it contains
     box.exec();
@@ -73,6 +90,7 @@ void QtApplicationPeer::processMessages()
 void QtApplicationPeer::run(TForm &mainForm)
 {
     mainForm.Show(startupShowState());
+    setProgramIcon();
     QCoreApplication::exec();
 }
 

@@ -36,7 +36,12 @@ public:
     void setBusyCursor(bool busy) override;
 
 private:
+    // The program's icon for every window, set once: when the main window has been shown, or
+    // before the first error box if that comes sooner.
+    void setProgramIcon();
+
     std::unique_ptr<QtApplication> application_;
+    bool programIconSet_ = false;
 };
 
 } // namespace framework::qt

@@ -245,7 +245,9 @@ void QtComboBoxPeer::insertItem(int index, const std::string &text)
     const QSignalBlocker blocker(box);
     box->insertItem(index, fromUtf8(text));
     static_cast<ComboWidget *>(box)->entryAdded(box->itemText(index));
-    if (noneCurrent)
+    // Only the first entry of an empty list is made current; resetting an index that stayed
+    // at -1 would still empty the field and lay its text out twice for every entry added.
+    if (noneCurrent && box->currentIndex() >= 0)
         box->setCurrentIndex(-1);
     showField(*box->lineEdit(), kept);
 }

@@ -6,10 +6,13 @@
 
 #include <signal.h>
 
+#include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <optional>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -53,6 +56,28 @@ TEST_F(RealProgram, ShowsItsWindowAndEndsWithZeroWhenClosed)
     exited = exitCode.has_value();
     ASSERT_TRUE(exitCode.has_value()) << "the program did not end after its window was closed";
     EXPECT_EQ(*exitCode, 0);
+}
+
+// The program's icon comes after the window is on screen (decoding it waits for the map): the
+// desktop must get it all the same, on the window it shows.
+TEST_F(RealProgram, ItsWindowCarriesTheProgramsIcon)
+{
+    const auto window = mainWindow();
+    ASSERT_TRUE(window.has_value()) << "no window titled Vireldo appeared";
+    std::string icon;
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while ((icon = probe.propertyOf(*window, "_NET_WM_ICON")).empty() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(20ms);
+
+    // width, height, then width x height pixels of 32 bits each, for every size the icon has
+    ASSERT_GE(icon.size(), 8u) << "the window has no _NET_WM_ICON";
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    std::memcpy(&width, icon.data(), 4);
+    std::memcpy(&height, icon.data() + 4, 4);
+    EXPECT_GT(width, 0u);
+    EXPECT_GT(height, 0u);
+    EXPECT_GE(icon.size(), 8u + std::size_t{width} * height * 4u);
 }
 
 // The value of key in the desktop entry's text, empty when it has none.

@@ -158,9 +158,12 @@ std::string X11Probe::titleOf(std::uint32_t window)
 std::string X11Probe::propertyOf(std::uint32_t window, const char *name)
 {
     xcb_get_property_reply_t *reply = xcb_get_property_reply(
-        connection_, xcb_get_property(connection_, 0, window, atom(name), XCB_GET_PROPERTY_TYPE_ANY, 0, 1024), nullptr);
+        connection_, xcb_get_property(connection_, 0, window, atom(name), XCB_GET_PROPERTY_TYPE_ANY, 0, 1 << 20),
+        nullptr);
     std::string value;
-    if (reply && reply->format == 8)
+    // Of any format: bytes, 16-bit or 32-bit values (an icon of 32 x 32 alone is over a
+    // thousand of the last, hence the long read).
+    if (reply && (reply->format == 8 || reply->format == 16 || reply->format == 32))
         value.assign(static_cast<const char *>(xcb_get_property_value(reply)),
                      static_cast<std::size_t>(xcb_get_property_value_length(reply)));
     std::free(reply);
