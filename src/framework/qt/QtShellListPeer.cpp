@@ -8,12 +8,12 @@
 #include "framework/qt/ShellListModel.h"
 
 #include <QContextMenuEvent>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QStyleOptionViewItem>
-#include <QHeaderView>
 #include <QScrollBar>
+#include <QStyleOptionViewItem>
 #include <QTableView>
 
 #include <algorithm>
@@ -62,7 +62,7 @@ public:
         rowsHeader->hide();
         rowsHeader->setSectionResizeMode(QHeaderView::Fixed); // never measures a row
         rowsHeader->setMinimumSectionSize(1);
-        rowsHeader->setDefaultSectionSize(rowHeight());
+        rowsHeader->setDefaultSectionSize(uniformRowHeight());
         QHeaderView *columns = horizontalHeader();
         columns->setHighlightSections(false);
         columns->setStretchLastSection(true);
@@ -155,7 +155,7 @@ protected:
     {
         QTableView::changeEvent(event);
         if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
-            verticalHeader()->setDefaultSectionSize(rowHeight());
+            verticalHeader()->setDefaultSectionSize(uniformRowHeight());
     }
 
     void contextMenuEvent(QContextMenuEvent *event) override
@@ -219,7 +219,7 @@ protected:
 private:
     // Every row is as high as one with an icon and a line of text, worked out from the style and
     // the font alone: no row is asked, so a new folder costs no icon or type look-up for it.
-    int rowHeight() const
+    int uniformRowHeight() const
     {
         QStyleOptionViewItem option;
         option.initFrom(this);
