@@ -39,6 +39,7 @@ QtApplicationPeer::QtApplicationPeer(int &argc, char **argv)
     // The installed desktop entry is named by the program's id, not by the program file: the
     // desktop finds the entry, and with it the name and icon, through this name.
     QGuiApplication::setDesktopFileName(QString::fromLatin1(buildsettings::AppId));
+    fontConfig_.wait(); // the forms built next measure their texts
     // The desktop's own style and palette (dark ones included), or the one the user names with
     // -style: the program sets none of its own.
 }

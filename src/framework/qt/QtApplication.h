@@ -3,6 +3,7 @@
 #pragma once
 
 #include "framework/Peers.h"
+#include "framework/qt/FontConfigWarmUp.h"
 
 #include <QApplication>
 
@@ -40,6 +41,7 @@ private:
     // before the first error box if that comes sooner.
     void setProgramIcon();
 
+    FontConfigWarmUp fontConfig_; // first: it runs while the application object is built
     std::unique_ptr<QtApplication> application_;
     bool programIconSet_ = false;
 };
