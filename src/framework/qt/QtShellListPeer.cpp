@@ -2,6 +2,7 @@
 
 #include "framework/Events.h"
 #include "framework/TShellListView.h"
+#include "framework/qt/ColumnsHeader.h"
 #include "framework/qt/NameEditorDelegate.h"
 #include "framework/qt/QtTypes.h"
 #include "framework/qt/ShellContextMenu.h"
@@ -45,6 +46,7 @@ public:
         , list_(list)
         , model_(model)
     {
+        setHorizontalHeader(new ColumnsHeader(this)); // before the model, which it measures
         setModel(&model);
         setItemDelegate(new NameEditorDelegate(this));
         setShowGrid(false);
@@ -64,7 +66,6 @@ public:
         rowsHeader->setMinimumSectionSize(1);
         rowsHeader->setDefaultSectionSize(uniformRowHeight());
         QHeaderView *columns = horizontalHeader();
-        columns->setHighlightSections(false);
         columns->setStretchLastSection(true);
         columns->setSectionsMovable(false);
 

@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDialog>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
@@ -522,6 +523,21 @@ TEST_F(ShellListViewTest, EveryRowFitsItsIconAndName)
         const QModelIndex name = model()->index(row, 0);
         EXPECT_GE(view()->rowHeight(row), view()->itemDelegate()->sizeHint(option, name).height())
             << name.data().toString().toStdString();
+    }
+}
+
+TEST_F(ShellListViewTest, EveryColumnHeadingFitsItsText)
+{
+    tree.write("data.bin", "x");
+    show();
+    const QHeaderView *header = view()->horizontalHeader();
+    ASSERT_EQ(model()->columnCount(), 4);
+    const QFontMetrics metrics(header->font());
+    EXPECT_GE(header->sizeHint().height(), metrics.height());
+    EXPECT_EQ(header->height(), header->sizeHint().height());
+    for (int column = 0; column < model()->columnCount(); ++column) {
+        const QString heading = model()->headerData(column, Qt::Horizontal).toString();
+        EXPECT_GT(header->sectionSizeHint(column), metrics.horizontalAdvance(heading)) << heading.toStdString();
     }
 }
 
