@@ -6,9 +6,11 @@
 #include "shell/FileOperations.h"
 #include "shell/NaturalCompare.h"
 #include "shell/SortedFolder.h"
+#include "system/MemoryPages.h"
 
 #include <algorithm>
 #include <atomic>
+#include <memory>
 #include <thread>
 
 namespace framework {
@@ -36,6 +38,24 @@ ShellTreeNode::Branch &ShellTreeNode::ownBranch()
     if (!branch_)
         branch_ = std::make_unique<Branch>();
     return *branch_;
+}
+
+ShellTreeNode::Block::Block(std::size_t count)
+{
+    const std::size_t bytes = count * sizeof(Node);
+    void *memory = ::operator new(bytes);
+    sys::populatePages(memory, bytes);
+    nodes_ = static_cast<Node *>(memory);
+    std::uninitialized_default_construct_n(nodes_, count); // Node's constructor cannot throw
+    count_ = count;
+}
+
+ShellTreeNode::Block::~Block()
+{
+    if (!nodes_)
+        return;
+    std::destroy_n(nodes_, count_);
+    ::operator delete(nodes_);
 }
 
 void ShellTreeNode::clearChildren()
@@ -189,7 +209,9 @@ void ShellTreeNodes::read(Node *node)
     const std::size_t count = order.size();
     if (listener_)
         listener_->nodesAboutToBeInserted(node, 0, static_cast<int>(count) - 1);
-    branch->block = std::make_unique<Node[]>(count);
+    branch->block = Node::Block(count);
+    branch->children.reserve(count);
+    sys::populatePages(branch->children.data(), count * sizeof(Node *));
     branch->children.resize(count);
     for (std::size_t row = 0; row < count; ++row) {
         Node *child = &branch->block[row];

@@ -21,6 +21,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace framework {
@@ -54,10 +55,38 @@ public:
 private:
     friend class ShellTreeNodes;
 
+    // The children made by one read, in one allocation whose pages are mapped in before the
+    // nodes are made (see sys::populatePages): a big folder's nodes fill dozens of fresh pages.
+    class Block
+    {
+    public:
+        Block() = default;
+        explicit Block(std::size_t count);
+        Block(Block &&other) noexcept { swap(other); }
+        Block &operator=(Block &&other) noexcept
+        {
+            Block gone(std::move(other));
+            swap(gone);
+            return *this;
+        }
+        ~Block();
+        ShellTreeNode &operator[](std::size_t i) const { return nodes_[i]; }
+
+    private:
+        void swap(Block &other) noexcept
+        {
+            std::swap(nodes_, other.nodes_);
+            std::swap(count_, other.count_);
+        }
+
+        ShellTreeNode *nodes_ = nullptr;
+        std::size_t count_ = 0;
+    };
+
     struct Branch {
-        shell::FolderListing listing;                  // the children's names and kinds
-        std::unique_ptr<ShellTreeNode[]> block;        // the children made by the first read
-        std::vector<ShellTreeNode *> children;         // in display order; owned here unless inBlock
+        shell::FolderListing listing;          // the children's names and kinds
+        Block block;                           // the children made by the first read
+        std::vector<ShellTreeNode *> children; // in display order; owned here unless inBlock
     };
 
     static const std::vector<ShellTreeNode *> kNoChildren;
