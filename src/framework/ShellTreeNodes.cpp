@@ -161,13 +161,16 @@ void ShellTreeNodes::readAhead(const std::vector<shell::ItemIdList> &folders)
     readAhead_.resize(folders.size());
     std::atomic<std::size_t> next{0};
     // Both threads take the next folder not yet taken, so a slow folder holds up only itself. A
-    // folder whose listing fails part way (out of memory) is left to the read itself.
+    // folder whose listing fails part way (out of memory) is left to the read itself. The
+    // children's nodes are made here too: their fresh pages cost as much as the sort.
     const auto work = [&]() noexcept {
         for (std::size_t i = next++; i < folders.size(); i = next++) {
             ReadAhead &slot = readAhead_[i];
             try {
-                shell::Namespace::list(folders[i], shell::ListWhat::FoldersOnly, slot.listing); // unreadable: none
-                slot.order = shell::sortedOrder(slot.listing);
+                shell::FolderListing listing;
+                shell::Namespace::list(folders[i], shell::ListWhat::FoldersOnly, listing); // unreadable: none
+                const std::vector<std::uint32_t> order = shell::sortedOrder(listing);
+                slot.branch = makeBranch(std::move(listing), order);
                 slot.folder = folders[i];
                 slot.ready = true;
             } catch (...) {
@@ -184,43 +187,55 @@ void ShellTreeNodes::readAhead(const std::vector<shell::ItemIdList> &folders)
     helper.join();
 }
 
-void ShellTreeNodes::read(Node *node)
+std::unique_ptr<Node::Branch> ShellTreeNodes::makeBranch(shell::FolderListing &&listing,
+                                                        const std::vector<std::uint32_t> &order)
 {
-    if (node->childrenRead_)
-        return;
-    BusyCursor busy;
     auto branch = std::make_unique<Node::Branch>();
-    std::vector<std::uint32_t> order;
-    const shell::ItemIdList folder = itemIdList(node);
-    const auto ahead = std::find_if(readAhead_.begin(), readAhead_.end(),
-                                    [&folder](const ReadAhead &entry) { return entry.ready && entry.folder == folder; });
-    if (ahead != readAhead_.end()) {
-        branch->listing = std::move(ahead->listing);
-        order = std::move(ahead->order);
-        readAhead_.erase(ahead);
-    } else {
-        shell::Namespace::list(folder, shell::ListWhat::FoldersOnly, branch->listing); // unreadable: none
-        order = shell::sortedOrder(branch->listing);
-    }
-    node->childrenRead_ = true;
-    node->mayHaveChildren_ = !order.empty();
-    if (order.empty())
-        return;
+    branch->listing = std::move(listing);
     const std::size_t count = order.size();
-    if (listener_)
-        listener_->nodesAboutToBeInserted(node, 0, static_cast<int>(count) - 1);
+    if (count == 0)
+        return branch;
     branch->block = Node::Block(count);
     branch->children.reserve(count);
     sys::populatePages(branch->children.data(), count * sizeof(Node *));
     branch->children.resize(count);
     for (std::size_t row = 0; row < count; ++row) {
         Node *child = &branch->block[row];
-        child->parent_ = node;
         child->setEntry(order[row], branch->listing);
         child->row_ = static_cast<int>(row);
         child->inBlock_ = true;
         branch->children[row] = child;
     }
+    return branch;
+}
+
+void ShellTreeNodes::read(Node *node)
+{
+    if (node->childrenRead_)
+        return;
+    BusyCursor busy;
+    std::unique_ptr<Node::Branch> branch;
+    const shell::ItemIdList folder = itemIdList(node);
+    const auto ahead = std::find_if(readAhead_.begin(), readAhead_.end(),
+                                    [&folder](const ReadAhead &entry) { return entry.ready && entry.folder == folder; });
+    if (ahead != readAhead_.end()) {
+        branch = std::move(ahead->branch);
+        readAhead_.erase(ahead);
+    } else {
+        shell::FolderListing listing;
+        shell::Namespace::list(folder, shell::ListWhat::FoldersOnly, listing); // unreadable: none
+        const std::vector<std::uint32_t> order = shell::sortedOrder(listing);
+        branch = makeBranch(std::move(listing), order);
+    }
+    node->childrenRead_ = true;
+    const std::size_t count = branch->children.size();
+    node->mayHaveChildren_ = count != 0;
+    if (count == 0)
+        return;
+    if (listener_)
+        listener_->nodesAboutToBeInserted(node, 0, static_cast<int>(count) - 1);
+    for (Node *child : branch->children)
+        child->parent_ = node;
     node->branch_ = std::move(branch);
     if (listener_)
         listener_->nodesInserted(node, 0, static_cast<int>(count) - 1);

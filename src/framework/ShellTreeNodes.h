@@ -160,9 +160,9 @@ public:
 
     // Reads a node's children unless they have been read already (under the busy pointer).
     void readChildren(ShellTreeNode *node);
-    // Lists and sorts these folders now, on a second thread and this one at once, for the reads
-    // of a navigation that follow: a read of a node whose folder is among them takes its listing
-    // from here instead of listing the folder then. Folders that cannot be read are kept as
+    // Lists and sorts these folders and makes their children's nodes now, on a second thread and
+    // this one at once, for the reads of a navigation that follow: a read of a node whose folder
+    // is among them takes its children from here instead of listing the folder then. Folders that cannot be read are kept as
     // read with nothing in them, as a read would find them. Call dropReadAhead() when the
     // navigation is over: a listing kept longer would go stale.
     void readAhead(const std::vector<shell::ItemIdList> &folders);
@@ -197,6 +197,10 @@ public:
 
 private:
     static void renumber(std::vector<ShellTreeNode *> &children, std::size_t from);
+    // A read's children, in the listing's sorted order, all but their parent; plain work on
+    // memory of its own, which a reader thread does as well as this one.
+    static std::unique_ptr<ShellTreeNode::Branch> makeBranch(shell::FolderListing &&listing,
+                                                             const std::vector<std::uint32_t> &order);
     static std::vector<std::string> childKeys(const ShellTreeNode *node);
     void read(ShellTreeNode *node);
     void rereadNode(ShellTreeNode *node, const ExpandedTest &isExpanded);
@@ -208,8 +212,7 @@ private:
 
     struct ReadAhead {
         shell::ItemIdList folder;
-        shell::FolderListing listing;
-        std::vector<std::uint32_t> order;
+        std::unique_ptr<ShellTreeNode::Branch> branch; // its nodes wait for their parent
         bool ready = false;
     };
     std::vector<ReadAhead> readAhead_;
