@@ -496,11 +496,20 @@ void ShellTreeNodes::moveToSortedPlace(Node *node)
 
 void ShellTreeNodes::nodesShown(const std::vector<Node *> &nodes)
 {
+    // The rows on screen are mostly siblings: their parent's identifier is made once.
+    const Node *parent = nullptr;
+    shell::ItemIdList parentFolder;
     for (Node *node : nodes) {
         if (!node || node->isDesktop_ || node->childrenRead_ || node->probed_)
             continue;
         node->probed_ = true;
-        probeQueue_.push_back(node);
+        if (probeQueue_.empty())
+            probeQueueSince_ = nodesChanged_;
+        if (node->parent_ != parent) {
+            parent = node->parent_;
+            parentFolder = itemIdList(parent);
+        }
+        probeQueue_.push_back({node, parentFolder.child(node->kind(), node->rawName())});
     }
     if (probeQueue_.empty() || probesPosted_)
         return;
@@ -517,15 +526,20 @@ void ShellTreeNodes::nodesShown(const std::vector<Node *> &nodes)
 void ShellTreeNodes::startProbes()
 {
     probesPosted_ = false;
-    std::vector<shell::ItemIdList> folders;
-    for (Node *node : probeQueue_)
-        folders.push_back(itemIdList(node));
-    std::vector<Node *> nodes = std::move(probeQueue_);
-    probeQueue_.clear();
-    if (folders.empty())
+    if (probeQueue_.empty())
         return;
+    // The queued nodes may have gone since: only their identifiers are used here.
+    std::vector<shell::ItemIdList> folders;
+    std::vector<Node *> nodes;
+    folders.reserve(probeQueue_.size());
+    nodes.reserve(probeQueue_.size());
+    for (QueuedProbe &queued : probeQueue_) {
+        folders.push_back(std::move(queued.folder));
+        nodes.push_back(queued.node);
+    }
+    probeQueue_.clear();
     const std::uint64_t batch = nextBatch_++;
-    probeBatches_.push_back({batch, folders, std::move(nodes), nodesChanged_});
+    probeBatches_.push_back({batch, folders, std::move(nodes), probeQueueSince_});
     worker_.run([this, batch, folders = std::move(folders), alive = alive_] {
         std::vector<bool> answers;
         answers.reserve(folders.size());

@@ -222,16 +222,23 @@ private:
     ShellTreeNode *open_ = nullptr;
 
     // Sub-folder questions: nodes waiting to be asked about, and batches out on the worker. A
-    // node in a batch may go away or take another name meanwhile: then answers find their nodes
-    // again by identifier, a walk down from the desktop that costs a search of every folder on
-    // the way. Until then the batch's own nodes take them.
-    std::vector<ShellTreeNode *> probeQueue_;
+    // node may go away or take another name from the moment it is queued: then answers find
+    // their nodes again by identifier, a walk down from the desktop that costs a search of every
+    // folder on the way, and nothing touches the nodes queued. Until then the batch's own nodes
+    // take them. The identifiers are taken when the nodes are queued, while the nodes are sure
+    // to be there.
+    struct QueuedProbe {
+        ShellTreeNode *node;
+        shell::ItemIdList folder;
+    };
+    std::vector<QueuedProbe> probeQueue_;
+    std::uint64_t probeQueueSince_ = 0; // nodesChanged_ when the first node now queued came
     bool probesPosted_ = false;
     struct ProbeBatch {
         std::uint64_t id;
         std::vector<shell::ItemIdList> folders;
         std::vector<ShellTreeNode *> nodes;
-        std::uint64_t nodesChangedBefore; // nodesChanged_ when the batch went out
+        std::uint64_t nodesChangedBefore; // nodesChanged_ when its first node was queued
     };
     std::vector<ProbeBatch> probeBatches_;
     std::uint64_t nodesChanged_ = 0; // counts removals and renames of nodes

@@ -602,6 +602,36 @@ TEST_F(ShellTreeViewTest, ShownFoldersWithoutSubFoldersLoseTheirExpandButton)
     EXPECT_FALSE(branchy->childrenRead());
 }
 
+// Rows shown are queued to be asked about once the paint is over; a reread in between may drop
+// their nodes. The question goes out all the same, and its answers reach the nodes read since.
+TEST_F(ShellTreeViewTest, NodesDroppedBeforeTheirQuestionGoesOutAreAnsweredByTheirFolders)
+{
+    files.mkdir("p/branchy/x");
+    files.mkdir("p/leaf");
+    files.mkdir("q");
+    tree.loaded();
+    tree.setPath(path("p/branchy/"));
+    tree.setPath(path("q/"));
+    ShellTreeNode *p = nodeFor(tree, path("p"));
+    ASSERT_NE(p, nullptr);
+    viewOf(tree)->collapse(indexOf(tree, p)); // collapsed and not on the way to the open node
+    std::vector<ShellTreeNode *> shown(p->children().begin(), p->children().end());
+    ASSERT_EQ(shown.size(), 2u);
+
+    tree.nodes().nodesShown(shown); // as a paint does; the question waits for the event loop
+    tree.rereadAround(p);           // drops p's children
+    ASSERT_FALSE(p->childrenRead());
+    viewOf(tree)->expand(indexOf(tree, p)); // read again: new nodes
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !tree.nodes().probesPending(); }, 5000));
+
+    const ShellTreeNode *leaf = nodeFor(tree, path("p/leaf"));
+    const ShellTreeNode *branchy = nodeFor(tree, path("p/branchy"));
+    ASSERT_NE(leaf, nullptr);
+    ASSERT_NE(branchy, nullptr);
+    EXPECT_FALSE(leaf->hasChildren());
+    EXPECT_TRUE(branchy->hasChildren());
+}
+
 TEST_F(ShellTreeViewTest, AnAnswerForAFolderRenamedMeanwhileLeavesItsButtonAlone)
 {
     files.mkdir("p/branchy/x");
