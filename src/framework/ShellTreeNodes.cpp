@@ -6,9 +6,11 @@
 #include "shell/FileOperations.h"
 #include "shell/NaturalCompare.h"
 #include "shell/SortedFolder.h"
+#include "system/MemoryPages.h"
 
 #include <algorithm>
 #include <atomic>
+#include <memory>
 #include <thread>
 
 namespace framework {
@@ -36,6 +38,24 @@ ShellTreeNode::Branch &ShellTreeNode::ownBranch()
     if (!branch_)
         branch_ = std::make_unique<Branch>();
     return *branch_;
+}
+
+ShellTreeNode::Block::Block(std::size_t count)
+{
+    const std::size_t bytes = count * sizeof(Node);
+    void *memory = ::operator new(bytes);
+    sys::populatePages(memory, bytes);
+    nodes_ = static_cast<Node *>(memory);
+    std::uninitialized_default_construct_n(nodes_, count); // Node's constructor cannot throw
+    count_ = count;
+}
+
+ShellTreeNode::Block::~Block()
+{
+    if (!nodes_)
+        return;
+    std::destroy_n(nodes_, count_);
+    ::operator delete(nodes_);
 }
 
 void ShellTreeNode::clearChildren()
@@ -141,13 +161,16 @@ void ShellTreeNodes::readAhead(const std::vector<shell::ItemIdList> &folders)
     readAhead_.resize(folders.size());
     std::atomic<std::size_t> next{0};
     // Both threads take the next folder not yet taken, so a slow folder holds up only itself. A
-    // folder whose listing fails part way (out of memory) is left to the read itself.
+    // folder whose listing fails part way (out of memory) is left to the read itself. The
+    // children's nodes are made here too: their fresh pages cost as much as the sort.
     const auto work = [&]() noexcept {
         for (std::size_t i = next++; i < folders.size(); i = next++) {
             ReadAhead &slot = readAhead_[i];
             try {
-                shell::Namespace::list(folders[i], shell::ListWhat::FoldersOnly, slot.listing); // unreadable: none
-                slot.order = shell::sortedOrder(slot.listing);
+                shell::FolderListing listing;
+                shell::Namespace::list(folders[i], shell::ListWhat::FoldersOnly, listing); // unreadable: none
+                const std::vector<std::uint32_t> order = shell::sortedOrder(listing);
+                slot.branch = makeBranch(std::move(listing), order);
                 slot.folder = folders[i];
                 slot.ready = true;
             } catch (...) {
@@ -164,41 +187,55 @@ void ShellTreeNodes::readAhead(const std::vector<shell::ItemIdList> &folders)
     helper.join();
 }
 
-void ShellTreeNodes::read(Node *node)
+std::unique_ptr<Node::Branch> ShellTreeNodes::makeBranch(shell::FolderListing &&listing,
+                                                        const std::vector<std::uint32_t> &order)
 {
-    if (node->childrenRead_)
-        return;
-    BusyCursor busy;
     auto branch = std::make_unique<Node::Branch>();
-    std::vector<std::uint32_t> order;
-    const shell::ItemIdList folder = itemIdList(node);
-    const auto ahead = std::find_if(readAhead_.begin(), readAhead_.end(),
-                                    [&folder](const ReadAhead &entry) { return entry.ready && entry.folder == folder; });
-    if (ahead != readAhead_.end()) {
-        branch->listing = std::move(ahead->listing);
-        order = std::move(ahead->order);
-        readAhead_.erase(ahead);
-    } else {
-        shell::Namespace::list(folder, shell::ListWhat::FoldersOnly, branch->listing); // unreadable: none
-        order = shell::sortedOrder(branch->listing);
-    }
-    node->childrenRead_ = true;
-    node->mayHaveChildren_ = !order.empty();
-    if (order.empty())
-        return;
+    branch->listing = std::move(listing);
     const std::size_t count = order.size();
-    if (listener_)
-        listener_->nodesAboutToBeInserted(node, 0, static_cast<int>(count) - 1);
-    branch->block = std::make_unique<Node[]>(count);
+    if (count == 0)
+        return branch;
+    branch->block = Node::Block(count);
+    branch->children.reserve(count);
+    sys::populatePages(branch->children.data(), count * sizeof(Node *));
     branch->children.resize(count);
     for (std::size_t row = 0; row < count; ++row) {
         Node *child = &branch->block[row];
-        child->parent_ = node;
         child->setEntry(order[row], branch->listing);
         child->row_ = static_cast<int>(row);
         child->inBlock_ = true;
         branch->children[row] = child;
     }
+    return branch;
+}
+
+void ShellTreeNodes::read(Node *node)
+{
+    if (node->childrenRead_)
+        return;
+    BusyCursor busy;
+    std::unique_ptr<Node::Branch> branch;
+    const shell::ItemIdList folder = itemIdList(node);
+    const auto ahead = std::find_if(readAhead_.begin(), readAhead_.end(),
+                                    [&folder](const ReadAhead &entry) { return entry.ready && entry.folder == folder; });
+    if (ahead != readAhead_.end()) {
+        branch = std::move(ahead->branch);
+        readAhead_.erase(ahead);
+    } else {
+        shell::FolderListing listing;
+        shell::Namespace::list(folder, shell::ListWhat::FoldersOnly, listing); // unreadable: none
+        const std::vector<std::uint32_t> order = shell::sortedOrder(listing);
+        branch = makeBranch(std::move(listing), order);
+    }
+    node->childrenRead_ = true;
+    const std::size_t count = branch->children.size();
+    node->mayHaveChildren_ = count != 0;
+    if (count == 0)
+        return;
+    if (listener_)
+        listener_->nodesAboutToBeInserted(node, 0, static_cast<int>(count) - 1);
+    for (Node *child : branch->children)
+        child->parent_ = node;
     node->branch_ = std::move(branch);
     if (listener_)
         listener_->nodesInserted(node, 0, static_cast<int>(count) - 1);
@@ -459,11 +496,20 @@ void ShellTreeNodes::moveToSortedPlace(Node *node)
 
 void ShellTreeNodes::nodesShown(const std::vector<Node *> &nodes)
 {
+    // The rows on screen are mostly siblings: their parent's identifier is made once.
+    const Node *parent = nullptr;
+    shell::ItemIdList parentFolder;
     for (Node *node : nodes) {
         if (!node || node->isDesktop_ || node->childrenRead_ || node->probed_)
             continue;
         node->probed_ = true;
-        probeQueue_.push_back(node);
+        if (probeQueue_.empty())
+            probeQueueSince_ = nodesChanged_;
+        if (node->parent_ != parent) {
+            parent = node->parent_;
+            parentFolder = itemIdList(parent);
+        }
+        probeQueue_.push_back({node, parentFolder.child(node->kind(), node->rawName())});
     }
     if (probeQueue_.empty() || probesPosted_)
         return;
@@ -480,15 +526,20 @@ void ShellTreeNodes::nodesShown(const std::vector<Node *> &nodes)
 void ShellTreeNodes::startProbes()
 {
     probesPosted_ = false;
-    std::vector<shell::ItemIdList> folders;
-    for (Node *node : probeQueue_)
-        folders.push_back(itemIdList(node));
-    std::vector<Node *> nodes = std::move(probeQueue_);
-    probeQueue_.clear();
-    if (folders.empty())
+    if (probeQueue_.empty())
         return;
+    // The queued nodes may have gone since: only their identifiers are used here.
+    std::vector<shell::ItemIdList> folders;
+    std::vector<Node *> nodes;
+    folders.reserve(probeQueue_.size());
+    nodes.reserve(probeQueue_.size());
+    for (QueuedProbe &queued : probeQueue_) {
+        folders.push_back(std::move(queued.folder));
+        nodes.push_back(queued.node);
+    }
+    probeQueue_.clear();
     const std::uint64_t batch = nextBatch_++;
-    probeBatches_.push_back({batch, folders, std::move(nodes), nodesChanged_});
+    probeBatches_.push_back({batch, folders, std::move(nodes), probeQueueSince_});
     worker_.run([this, batch, folders = std::move(folders), alive = alive_] {
         std::vector<bool> answers;
         answers.reserve(folders.size());

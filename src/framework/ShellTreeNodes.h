@@ -21,6 +21,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace framework {
@@ -54,10 +55,38 @@ public:
 private:
     friend class ShellTreeNodes;
 
+    // The children made by one read, in one allocation whose pages are mapped in before the
+    // nodes are made (see sys::populatePages): a big folder's nodes fill dozens of fresh pages.
+    class Block
+    {
+    public:
+        Block() = default;
+        explicit Block(std::size_t count);
+        Block(Block &&other) noexcept { swap(other); }
+        Block &operator=(Block &&other) noexcept
+        {
+            Block gone(std::move(other));
+            swap(gone);
+            return *this;
+        }
+        ~Block();
+        ShellTreeNode &operator[](std::size_t i) const { return nodes_[i]; }
+
+    private:
+        void swap(Block &other) noexcept
+        {
+            std::swap(nodes_, other.nodes_);
+            std::swap(count_, other.count_);
+        }
+
+        ShellTreeNode *nodes_ = nullptr;
+        std::size_t count_ = 0;
+    };
+
     struct Branch {
-        shell::FolderListing listing;                  // the children's names and kinds
-        std::unique_ptr<ShellTreeNode[]> block;        // the children made by the first read
-        std::vector<ShellTreeNode *> children;         // in display order; owned here unless inBlock
+        shell::FolderListing listing;          // the children's names and kinds
+        Block block;                           // the children made by the first read
+        std::vector<ShellTreeNode *> children; // in display order; owned here unless inBlock
     };
 
     static const std::vector<ShellTreeNode *> kNoChildren;
@@ -131,9 +160,9 @@ public:
 
     // Reads a node's children unless they have been read already (under the busy pointer).
     void readChildren(ShellTreeNode *node);
-    // Lists and sorts these folders now, on a second thread and this one at once, for the reads
-    // of a navigation that follow: a read of a node whose folder is among them takes its listing
-    // from here instead of listing the folder then. Folders that cannot be read are kept as
+    // Lists and sorts these folders and makes their children's nodes now, on a second thread and
+    // this one at once, for the reads of a navigation that follow: a read of a node whose folder
+    // is among them takes its children from here instead of listing the folder then. Folders that cannot be read are kept as
     // read with nothing in them, as a read would find them. Call dropReadAhead() when the
     // navigation is over: a listing kept longer would go stale.
     void readAhead(const std::vector<shell::ItemIdList> &folders);
@@ -168,6 +197,10 @@ public:
 
 private:
     static void renumber(std::vector<ShellTreeNode *> &children, std::size_t from);
+    // A read's children, in the listing's sorted order, all but their parent; plain work on
+    // memory of its own, which a reader thread does as well as this one.
+    static std::unique_ptr<ShellTreeNode::Branch> makeBranch(shell::FolderListing &&listing,
+                                                             const std::vector<std::uint32_t> &order);
     static std::vector<std::string> childKeys(const ShellTreeNode *node);
     void read(ShellTreeNode *node);
     void rereadNode(ShellTreeNode *node, const ExpandedTest &isExpanded);
@@ -179,8 +212,7 @@ private:
 
     struct ReadAhead {
         shell::ItemIdList folder;
-        shell::FolderListing listing;
-        std::vector<std::uint32_t> order;
+        std::unique_ptr<ShellTreeNode::Branch> branch; // its nodes wait for their parent
         bool ready = false;
     };
     std::vector<ReadAhead> readAhead_;
@@ -190,16 +222,23 @@ private:
     ShellTreeNode *open_ = nullptr;
 
     // Sub-folder questions: nodes waiting to be asked about, and batches out on the worker. A
-    // node in a batch may go away or take another name meanwhile: then answers find their nodes
-    // again by identifier, a walk down from the desktop that costs a search of every folder on
-    // the way. Until then the batch's own nodes take them.
-    std::vector<ShellTreeNode *> probeQueue_;
+    // node may go away or take another name from the moment it is queued: then answers find
+    // their nodes again by identifier, a walk down from the desktop that costs a search of every
+    // folder on the way, and nothing touches the nodes queued. Until then the batch's own nodes
+    // take them. The identifiers are taken when the nodes are queued, while the nodes are sure
+    // to be there.
+    struct QueuedProbe {
+        ShellTreeNode *node;
+        shell::ItemIdList folder;
+    };
+    std::vector<QueuedProbe> probeQueue_;
+    std::uint64_t probeQueueSince_ = 0; // nodesChanged_ when the first node now queued came
     bool probesPosted_ = false;
     struct ProbeBatch {
         std::uint64_t id;
         std::vector<shell::ItemIdList> folders;
         std::vector<ShellTreeNode *> nodes;
-        std::uint64_t nodesChangedBefore; // nodesChanged_ when the batch went out
+        std::uint64_t nodesChangedBefore; // nodesChanged_ when its first node was queued
     };
     std::vector<ProbeBatch> probeBatches_;
     std::uint64_t nodesChanged_ = 0; // counts removals and renames of nodes

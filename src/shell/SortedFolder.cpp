@@ -1,6 +1,7 @@
 #include "shell/SortedFolder.h"
 
 #include "shell/NaturalCompare.h"
+#include "system/MemoryPages.h"
 
 #include <algorithm>
 #include <string>
@@ -28,7 +29,9 @@ struct KeyBlock {
     std::string bytes;
     std::vector<std::uint32_t> start; // per entry of the stretch, and one past the last
 
-    // Room for the keys of entries [from, to), so that building them allocates nothing more.
+    // Room for the keys of entries [from, to), so that building them allocates nothing more. The
+    // sort's buffers are written whole, so their pages are mapped in one call each: page by page,
+    // the first touches of fresh memory cost more than the keys.
     void reserve(const FolderListing &listing, std::uint32_t from, std::uint32_t to)
     {
         first = from;
@@ -36,6 +39,9 @@ struct KeyBlock {
         const std::size_t textBytes = listing.labelSpans.empty() ? listing.names.size() : listing.labels.size();
         // A key is about its name's length, plus two bytes per digit run.
         bytes.reserve(listing.size() ? textBytes / listing.size() * n + n * 6 : 0);
+        sys::populatePages(bytes.data(), bytes.capacity());
+        start.reserve(n + 1);
+        sys::populatePages(start.data(), (n + 1) * sizeof(std::uint32_t));
         start.resize(n + 1);
     }
     void build(const FolderListing &listing)
@@ -73,6 +79,8 @@ public:
         , to_(to)
     {
         keys_.reserve(listing, from, to);
+        items_.reserve(to - from);
+        sys::populatePages(items_.data(), (to - from) * sizeof(SortItem));
         items_.resize(to - from);
     }
 
@@ -150,7 +158,10 @@ std::vector<std::uint32_t> sortedOrder(const FolderListing &listing, unsigned th
     const auto n = static_cast<std::uint32_t>(listing.size());
     if (threads == 0)
         threads = (n >= kSplitFrom && std::thread::hardware_concurrency() >= 2) ? 2 : 1;
-    std::vector<std::uint32_t> order(n);
+    std::vector<std::uint32_t> order;
+    order.reserve(n);
+    sys::populatePages(order.data(), n * sizeof(std::uint32_t));
+    order.resize(n);
     if (threads < 2 || n < 2) {
         Part whole(listing, 0, n);
         whole.run();

@@ -248,6 +248,57 @@ TEST_F(ShellTreeViewTest, NavigationNeverCollapsesANode)
     EXPECT_EQ(selectedPath(tree), path("z"));
 }
 
+// The levels a navigation reads on its way, all at once on two threads, come out as levels the
+// user opens one at a time: the same rows in the same order, each node knowing its parent and
+// its row, and the model handing out the same nodes.
+TEST_F(ShellTreeViewTest, LevelsReadOnTheWayMatchLevelsOpenedOneByOne)
+{
+    std::string level;
+    for (int depth = 0; depth < 4; ++depth) {
+        for (const char *name : {"x.10", "a10", "b", "a9", "B", "x.2"})
+            files.mkdir(level + name);
+        level += "a9/";
+    }
+    tree.loaded();
+    tree.setPath(path(level));
+    ASSERT_EQ(selectedPath(tree), path(level.substr(0, level.size() - 1)));
+
+    shelltreetest::TreeForm other;
+    other.tree->loaded();
+    // As the user opens each folder on the way, from the desktop down.
+    ShellTreeNode *opened = other.tree->nodes().desktop();
+    const std::optional<shell::ItemIdList> target = shell::Namespace::parsePath(path(level));
+    ASSERT_TRUE(target);
+    for (const shell::ItemStep &step : target->steps()) {
+        viewOf(*other.tree)->expand(indexOf(*other.tree, opened));
+        opened = other.tree->nodes().findChild(opened, step);
+        ASSERT_NE(opened, nullptr) << step.name;
+    }
+
+    std::string folder = files.root();
+    for (int depth = 0; depth < 4; ++depth, folder += "/a9") {
+        const ShellTreeNode *ahead = nodeFor(tree, folder);
+        const ShellTreeNode *oneByOne = nodeFor(*other.tree, folder);
+        ASSERT_NE(ahead, nullptr) << folder;
+        ASSERT_NE(oneByOne, nullptr) << folder;
+        std::vector<std::string> aheadNames, oneByOneNames;
+        const QModelIndex parent = indexOf(tree, ahead);
+        for (std::size_t row = 0; row < ahead->children().size(); ++row) {
+            const ShellTreeNode *child = ahead->children()[row];
+            aheadNames.emplace_back(child->rawName());
+            EXPECT_EQ(child->parent(), ahead) << folder << " row " << row;
+            EXPECT_EQ(child->row(), static_cast<int>(row)) << folder;
+            const QModelIndex index = viewOf(tree)->model()->index(static_cast<int>(row), 0, parent);
+            EXPECT_EQ(index.internalPointer(), child) << folder << " row " << row;
+            EXPECT_EQ(index.parent(), parent) << folder << " row " << row;
+        }
+        for (const ShellTreeNode *child : oneByOne->children())
+            oneByOneNames.emplace_back(child->rawName());
+        EXPECT_EQ(aheadNames, oneByOneNames) << folder;
+        EXPECT_EQ(aheadNames, (std::vector<std::string>{"a9", "a10", "B", "b", "x.2", "x.10"})) << folder;
+    }
+}
+
 // A navigation reads the folders on its way all at once, before it knows that it will get
 // through. What it read of folders beyond the place where it stopped must not stand in for
 // reading them later, when they may have changed.
@@ -549,6 +600,36 @@ TEST_F(ShellTreeViewTest, ShownFoldersWithoutSubFoldersLoseTheirExpandButton)
     // Asked about, not read: nothing below them is listed yet.
     EXPECT_FALSE(leaf->childrenRead());
     EXPECT_FALSE(branchy->childrenRead());
+}
+
+// Rows shown are queued to be asked about once the paint is over; a reread in between may drop
+// their nodes. The question goes out all the same, and its answers reach the nodes read since.
+TEST_F(ShellTreeViewTest, NodesDroppedBeforeTheirQuestionGoesOutAreAnsweredByTheirFolders)
+{
+    files.mkdir("p/branchy/x");
+    files.mkdir("p/leaf");
+    files.mkdir("q");
+    tree.loaded();
+    tree.setPath(path("p/branchy/"));
+    tree.setPath(path("q/"));
+    ShellTreeNode *p = nodeFor(tree, path("p"));
+    ASSERT_NE(p, nullptr);
+    viewOf(tree)->collapse(indexOf(tree, p)); // collapsed and not on the way to the open node
+    std::vector<ShellTreeNode *> shown(p->children().begin(), p->children().end());
+    ASSERT_EQ(shown.size(), 2u);
+
+    tree.nodes().nodesShown(shown); // as a paint does; the question waits for the event loop
+    tree.rereadAround(p);           // drops p's children
+    ASSERT_FALSE(p->childrenRead());
+    viewOf(tree)->expand(indexOf(tree, p)); // read again: new nodes
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !tree.nodes().probesPending(); }, 5000));
+
+    const ShellTreeNode *leaf = nodeFor(tree, path("p/leaf"));
+    const ShellTreeNode *branchy = nodeFor(tree, path("p/branchy"));
+    ASSERT_NE(leaf, nullptr);
+    ASSERT_NE(branchy, nullptr);
+    EXPECT_FALSE(leaf->hasChildren());
+    EXPECT_TRUE(branchy->hasChildren());
 }
 
 TEST_F(ShellTreeViewTest, AnAnswerForAFolderRenamedMeanwhileLeavesItsButtonAlone)
