@@ -162,9 +162,9 @@ public:
     void readChildren(ShellTreeNode *node);
     // Lists and sorts these folders and makes their children's nodes now, on a second thread and
     // this one at once, for the reads of a navigation that follow: a read of a node whose folder
-    // is among them takes its children from here instead of listing the folder then. Folders that cannot be read are kept as
-    // read with nothing in them, as a read would find them. Call dropReadAhead() when the
-    // navigation is over: a listing kept longer would go stale.
+    // is among them takes its children from here instead of listing the folder then. Folders
+    // that cannot be read are kept as read with nothing in them, as a read would find them. Call
+    // dropReadAhead() when the navigation is over: a listing kept longer would go stale.
     void readAhead(const std::vector<shell::ItemIdList> &folders);
     void dropReadAhead() { readAhead_.clear(); }
 
