@@ -97,8 +97,25 @@ void QtApplicationPeer::run(TForm &mainForm)
 
 void QtApplicationPeer::post(std::function<void()> task)
 {
+    {
+        const std::lock_guard lock(postedTasksLock_);
+        postedTasks_.push_back(std::move(task));
+    }
     QMetaObject::invokeMethod(
-        application_.get(), [task = std::move(task)] { runGuarded(task); }, Qt::QueuedConnection);
+        application_.get(), [this] { runNextPostedTask(); }, Qt::QueuedConnection);
+}
+
+void QtApplicationPeer::runNextPostedTask()
+{
+    std::function<void()> task;
+    {
+        const std::lock_guard lock(postedTasksLock_);
+        if (postedTasks_.empty())
+            return;
+        task = std::move(postedTasks_.front());
+        postedTasks_.pop_front();
+    }
+    runGuarded(task);
 }
 
 void QtApplicationPeer::setBusyCursor(bool busy)

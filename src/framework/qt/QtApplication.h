@@ -7,7 +7,9 @@
 
 #include <QApplication>
 
+#include <deque>
 #include <memory>
+#include <mutex>
 
 namespace framework::qt {
 
@@ -40,7 +42,14 @@ private:
     // The program's icon for every window, set once: when the main window has been shown, or
     // before the first error box if that comes sooner.
     void setProgramIcon();
+    // Runs the oldest posted task; one queued call per task keeps them in the order posted.
+    void runNextPostedTask();
 
+    // Posted tasks cross threads here, under a lock of our own, rather than inside Qt's event:
+    // the hand-off is then one that race checkers can see. Declared before the application
+    // object, so the queue outlives the calls still queued on it.
+    std::mutex postedTasksLock_;
+    std::deque<std::function<void()>> postedTasks_;
     FontConfigWarmUp fontConfig_; // first: it runs while the application object is built
     std::unique_ptr<QtApplication> application_;
     bool programIconSet_ = false;
