@@ -196,9 +196,7 @@ std::unique_ptr<Node::Branch> ShellTreeNodes::makeBranch(shell::FolderListing &&
     if (count == 0)
         return branch;
     branch->block = Node::Block(count);
-    branch->children.reserve(count);
-    sys::populatePages(branch->children.data(), count * sizeof(Node *));
-    branch->children.resize(count);
+    sys::resizeMappedIn(branch->children, count);
     for (std::size_t row = 0; row < count; ++row) {
         Node *child = &branch->block[row];
         child->setEntry(order[row], branch->listing);

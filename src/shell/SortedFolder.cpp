@@ -40,9 +40,7 @@ struct KeyBlock {
         // A key is about its name's length, plus two bytes per digit run.
         bytes.reserve(listing.size() ? textBytes / listing.size() * n + n * 6 : 0);
         sys::populatePages(bytes.data(), bytes.capacity());
-        start.reserve(n + 1);
-        sys::populatePages(start.data(), (n + 1) * sizeof(std::uint32_t));
-        start.resize(n + 1);
+        sys::resizeMappedIn(start, n + 1);
     }
     void build(const FolderListing &listing)
     {
@@ -79,9 +77,7 @@ public:
         , to_(to)
     {
         keys_.reserve(listing, from, to);
-        items_.reserve(to - from);
-        sys::populatePages(items_.data(), (to - from) * sizeof(SortItem));
-        items_.resize(to - from);
+        sys::resizeMappedIn(items_, to - from);
     }
 
     void run()
@@ -159,9 +155,7 @@ std::vector<std::uint32_t> sortedOrder(const FolderListing &listing, unsigned th
     if (threads == 0)
         threads = (n >= kSplitFrom && std::thread::hardware_concurrency() >= 2) ? 2 : 1;
     std::vector<std::uint32_t> order;
-    order.reserve(n);
-    sys::populatePages(order.data(), n * sizeof(std::uint32_t));
-    order.resize(n);
+    sys::resizeMappedIn(order, n);
     if (threads < 2 || n < 2) {
         Part whole(listing, 0, n);
         whole.run();

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <vector>
 
 namespace sys {
 
@@ -16,5 +17,14 @@ namespace sys {
 // ranges shorter than a few pages, where a call costs more than the traps it saves; any failure
 // is silent: it only costs the traps.
 void populatePages(void *data, std::size_t bytes) noexcept;
+
+// Sizes a vector that is about to be filled to count elements, its pages mapped in first. The
+// elements are value-initialised, as by resize().
+template <typename T> void resizeMappedIn(std::vector<T> &items, std::size_t count)
+{
+    items.reserve(count);
+    populatePages(items.data(), count * sizeof(T));
+    items.resize(count);
+}
 
 } // namespace sys
