@@ -3,6 +3,7 @@
 #include "framework/Peers.h"
 #include "framework/SystemText.h"
 #include "framework/TForm.h"
+#include "system/MemoryPages.h"
 
 namespace framework {
 namespace {
@@ -12,6 +13,8 @@ TApplication *theApplication = nullptr;
 TApplication::TApplication(int &argc, char **argv)
 {
     theApplication = this;
+    // Before any thread of the toolkit's starts allocating: the heap's policy is the program's.
+    sys::fixHeapPolicy();
     peer_ = backend::createApplicationPeer(*this, argc, argv);
     title_ = titleFromProgramFile(peer_->programFilePath());
 }

@@ -5,6 +5,7 @@
 #include "framework/qt/NameEditorDelegate.h"
 #include "framework/qt/ShellContextMenu.h"
 #include "framework/qt/ShellTreeModel.h"
+#include "system/MemoryPages.h"
 
 #include <QContextMenuEvent>
 #include <QFocusEvent>
@@ -60,6 +61,7 @@ public:
     // Until the next layout, an expand only records itself: opening many nodes then costs one
     // layout of all rows, where each expand of a shown node would lay out its rows at once.
     void layOutLater() { scheduleDelayedItemsLayout(); }
+    void layOutNow() { executeDelayedItemsLayout(); }
 
     void selectNode(const QModelIndex &node)
     {
@@ -233,13 +235,24 @@ void QtShellTreePeer::expandAll(const std::vector<ShellTreeNode *> &nodes)
     QTreeView *tree = view();
     if (!tree)
         return;
+    // Qt keeps a record of about 40 bytes for every row it shows, grown as the layout goes: for
+    // tens of thousands of rows that is megabytes of fresh memory, whose pages would each trap
+    // on their first write. So the layout runs here, on heap pages mapped in beforehand.
+    constexpr std::size_t kRowRecordBytes = 40;
+    constexpr std::size_t kReserveFrom = 256 << 10;
+    std::size_t rows = 0;
+    for (const ShellTreeNode *node : nodes)
+        rows += node->children().size();
+    const sys::HeapReserve reserve(rows * kRowRecordBytes >= kReserveFrom ? rows * kRowRecordBytes : 0);
+    auto *widget = static_cast<TreeWidget *>(tree);
     // Qt inserts the rows of each expanded level into its row list one level at a time, and
     // lays them out with it: along a deep path that is as much work as a layout of the whole
     // tree, and more copying, done again for every level.
     if (nodes.size() > 1)
-        static_cast<TreeWidget *>(tree)->layOutLater();
+        widget->layOutLater();
     for (ShellTreeNode *node : nodes)
         tree->expand(model_->indexOf(node));
+    widget->layOutNow();
 }
 
 void QtShellTreePeer::collapse(ShellTreeNode *node)
