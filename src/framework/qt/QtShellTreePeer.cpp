@@ -233,7 +233,7 @@ void QtShellTreePeer::expand(ShellTreeNode *node)
 void QtShellTreePeer::expandAll(const std::vector<ShellTreeNode *> &nodes)
 {
     QTreeView *tree = view();
-    if (!tree)
+    if (!tree || nodes.empty())
         return;
     // Qt keeps a record of about 40 bytes for every row it shows, grown as the layout goes: for
     // tens of thousands of rows that is megabytes of fresh memory, whose pages would each trap
