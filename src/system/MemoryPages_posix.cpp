@@ -6,20 +6,14 @@
 
 // A sanitizer brings a heap of its own, which the C library's settings do not reach.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define HEAP_IS_THE_C_LIBRARYS 0
+#define SANITIZER_HEAP 1
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
-#define HEAP_IS_THE_C_LIBRARYS 0
+#define SANITIZER_HEAP 1
 #endif
 #endif
-#if !defined(HEAP_IS_THE_C_LIBRARYS) && defined(__GLIBC__)
-#define HEAP_IS_THE_C_LIBRARYS 1
-#endif
-#if !defined(HEAP_IS_THE_C_LIBRARYS)
-#define HEAP_IS_THE_C_LIBRARYS 0
-#endif
-
-#if HEAP_IS_THE_C_LIBRARYS
+#if defined(__GLIBC__) && !defined(SANITIZER_HEAP)
+#define GLIBC_HEAP 1
 #include <malloc.h>
 #endif
 
@@ -47,7 +41,7 @@ void populatePages(void *data, std::size_t bytes) noexcept
     ::madvise(reinterpret_cast<void *>(first), end - first, MADV_POPULATE_WRITE);
 }
 
-#if HEAP_IS_THE_C_LIBRARYS
+#if defined(GLIBC_HEAP)
 
 namespace {
 constexpr int kUsualBlockLimit = 128 << 10;
