@@ -167,10 +167,7 @@ void ShellTreeNodes::readAhead(const std::vector<shell::ItemIdList> &folders)
         for (std::size_t i = next++; i < folders.size(); i = next++) {
             ReadAhead &slot = readAhead_[i];
             try {
-                shell::FolderListing listing;
-                shell::Namespace::list(folders[i], shell::ListWhat::FoldersOnly, listing); // unreadable: none
-                const std::vector<std::uint32_t> order = shell::sortedOrder(listing);
-                slot.branch = makeBranch(std::move(listing), order);
+                slot.branch = readBranch(folders[i]);
                 slot.folder = folders[i];
                 slot.ready = true;
             } catch (...) {
@@ -187,11 +184,11 @@ void ShellTreeNodes::readAhead(const std::vector<shell::ItemIdList> &folders)
     helper.join();
 }
 
-std::unique_ptr<Node::Branch> ShellTreeNodes::makeBranch(shell::FolderListing &&listing,
-                                                        const std::vector<std::uint32_t> &order)
+std::unique_ptr<Node::Branch> ShellTreeNodes::readBranch(const shell::ItemIdList &folder)
 {
     auto branch = std::make_unique<Node::Branch>();
-    branch->listing = std::move(listing);
+    shell::Namespace::list(folder, shell::ListWhat::FoldersOnly, branch->listing); // unreadable: none
+    const std::vector<std::uint32_t> order = shell::sortedOrder(branch->listing);
     const std::size_t count = order.size();
     if (count == 0)
         return branch;
@@ -220,10 +217,7 @@ void ShellTreeNodes::read(Node *node)
         branch = std::move(ahead->branch);
         readAhead_.erase(ahead);
     } else {
-        shell::FolderListing listing;
-        shell::Namespace::list(folder, shell::ListWhat::FoldersOnly, listing); // unreadable: none
-        const std::vector<std::uint32_t> order = shell::sortedOrder(listing);
-        branch = makeBranch(std::move(listing), order);
+        branch = readBranch(folder);
     }
     node->childrenRead_ = true;
     const std::size_t count = branch->children.size();

@@ -197,10 +197,10 @@ public:
 
 private:
     static void renumber(std::vector<ShellTreeNode *> &children, std::size_t from);
-    // A read's children, in the listing's sorted order, all but their parent; plain work on
-    // memory of its own, which a reader thread does as well as this one.
-    static std::unique_ptr<ShellTreeNode::Branch> makeBranch(shell::FolderListing &&listing,
-                                                             const std::vector<std::uint32_t> &order);
+    // Lists a folder's sub-folders, sorts them and makes their nodes, all but their parent: a
+    // read's children. Plain work on memory of its own, which a reader thread does as well as
+    // this one. A folder that cannot be read has no children.
+    static std::unique_ptr<ShellTreeNode::Branch> readBranch(const shell::ItemIdList &folder);
     static std::vector<std::string> childKeys(const ShellTreeNode *node);
     void read(ShellTreeNode *node);
     void rereadNode(ShellTreeNode *node, const ExpandedTest &isExpanded);
