@@ -164,7 +164,7 @@ void ShellListRows::show(shell::SortedFolder &&content, RestoredSelection &&rest
 
 std::string ShellListRows::displayName(int row) const
 {
-    return shell::Namespace::displayName(listing_, entry(row), folder_);
+    return shell::Namespace::displayName(listing_, entry(row), [this] { return folder_; });
 }
 
 bool ShellListRows::canRename(int row) const

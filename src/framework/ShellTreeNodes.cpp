@@ -141,7 +141,10 @@ std::string ShellTreeNodes::displayName(const Node *node) const
         return {};
     if (node->isDesktop_)
         return shell::Namespace::displayName(shell::ItemIdList());
-    return shell::Namespace::displayName(node->parent_->branch_->listing, node->entry_, itemIdList(node->parent_));
+    // Asked for every row a view paints: the parent's identifier, a walk up the whole path, is
+    // built only for the items that need it.
+    return shell::Namespace::displayName(node->parent_->branch_->listing, node->entry_,
+                                         [this, node] { return itemIdList(node->parent_); });
 }
 
 bool ShellTreeNodes::canRename(const Node *node) const

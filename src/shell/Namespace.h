@@ -10,6 +10,7 @@
 #include "shell/ItemIdList.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -123,8 +124,11 @@ public:
     // its folder (SHGDN_INFOLDER, as a listing labels it); empty when the shell gives none.
     static std::string displayName(const ItemIdList &id);
     // The same for an entry of a folder's listing, without asking the namespace where the entry
-    // tells it already (a file's own name).
-    static std::string displayName(const FolderListing &listing, std::size_t entry, const ItemIdList &folder);
+    // tells it already (a file's own name). folder gives the listed folder's identifier and is
+    // called only where the entry alone does not tell (the namespace's own items), so a caller
+    // deep in a tree builds that identifier only then.
+    static std::string displayName(const FolderListing &listing, std::size_t entry,
+                                   const std::function<ItemIdList()> &folder);
 
     // The key (FolderListing::key) that a listing of id's folder gives id's own entry.
     static std::string entryKey(const ItemIdList &id);

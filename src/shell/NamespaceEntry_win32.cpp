@@ -22,7 +22,8 @@ std::string Namespace::entryKey(const ItemIdList &id)
     return key;
 }
 
-std::string Namespace::displayName(const FolderListing &listing, std::size_t entry, const ItemIdList &)
+std::string Namespace::displayName(const FolderListing &listing, std::size_t entry,
+                                   const std::function<ItemIdList()> &)
 {
     return std::string(listing.label(entry));
 }

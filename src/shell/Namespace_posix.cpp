@@ -360,12 +360,13 @@ std::string Namespace::entryKey(const ItemIdList &id)
     return id.isDesktop() ? std::string() : std::string(id.last().name);
 }
 
-std::string Namespace::displayName(const FolderListing &listing, std::size_t entry, const ItemIdList &folder)
+std::string Namespace::displayName(const FolderListing &listing, std::size_t entry,
+                                   const std::function<ItemIdList()> &folder)
 {
     const ItemKind kind = listing.entries[entry].kind;
     if (kind == ItemKind::FileSystem)
         return toReadableUtf8(listing.name(entry));
-    return displayName(folder.child(kind, listing.name(entry)));
+    return displayName(folder().child(kind, listing.name(entry)));
 }
 
 std::string Namespace::displayName(const ItemIdList &id)
