@@ -1,6 +1,7 @@
 // One run of the tree navigation benchmark (see run.sh): prints, in milliseconds,
 //   readdir=  reading the names of the levels below the root (the bare cost of the data)
 //   readall=  the same for every folder the tree lists on the way, from "/" down
+//   readdir2= readdir's folders read by two threads, each taking the next folder not yet taken
 //   setpath=  the path setter alone: parse, read and sort every level, expand, select
 //   navigate= what the path box's handler does: setPath, let waiting events run (layout,
 //             paint), scroll the selected node to the top
@@ -11,12 +12,14 @@
 #include "framework/TForm.h"
 #include "framework/TShellTreeView.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
 #include <sys/resource.h>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -35,20 +38,39 @@ double msSince(Clock::time_point start)
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-// Reads every name of each folder, as the cheapest possible listing does.
-std::size_t readNames(const std::vector<std::string> &folders)
+// Reads every name of a folder, as the cheapest possible listing does.
+std::size_t readNames(const std::string &folder)
 {
     std::size_t names = 0;
-    for (const std::string &folder : folders) {
-        DIR *dir = ::opendir(folder.c_str());
-        if (!dir)
-            continue;
+    if (DIR *dir = ::opendir(folder.c_str())) {
         while (const dirent *entry = ::readdir(dir)) {
             if (entry->d_name[0] != '.')
                 ++names;
         }
         ::closedir(dir);
     }
+    return names;
+}
+
+std::size_t readNames(const std::vector<std::string> &folders)
+{
+    std::size_t names = 0;
+    for (const std::string &folder : folders)
+        names += readNames(folder);
+    return names;
+}
+
+std::size_t readNamesOnTwoThreads(const std::vector<std::string> &folders)
+{
+    std::atomic<std::size_t> next{0};
+    std::atomic<std::size_t> names{0};
+    const auto work = [&] {
+        for (std::size_t i = next++; i < folders.size(); i = next++)
+            names += readNames(folders[i]);
+    };
+    std::thread helper(work);
+    work();
+    helper.join();
     return names;
 }
 
@@ -96,6 +118,9 @@ int main(int argc, char **argv)
     start = Clock::now();
     readNames(allLevels);
     const double readAllMs = msSince(start);
+    start = Clock::now();
+    const std::size_t namesOnTwoThreads = readNamesOnTwoThreads(benchLevels);
+    const double readdir2Ms = msSince(start);
 
     const long faultsBefore = minorFaults();
     start = Clock::now();
@@ -115,11 +140,12 @@ int main(int argc, char **argv)
     second.setPath(deep + "/");
     const double againMs = msSince(start);
 
-    if (!tree.Selected() || !second.Selected() || names != static_cast<std::size_t>(levels) * 2000) {
+    if (!tree.Selected() || !second.Selected() || names != static_cast<std::size_t>(levels) * 2000
+        || namesOnTwoThreads != names) {
         std::fprintf(stderr, "the deep folder was not reached (%zu names read)\n", names);
         return 1;
     }
-    std::printf("readdir=%.3f readall=%.3f setpath=%.3f navigate=%.3f again=%.3f faults=%ld\n", readdirMs,
-                readAllMs, setPathMs, navigateMs, againMs, setPathFaults);
+    std::printf("readdir=%.3f readall=%.3f readdir2=%.3f setpath=%.3f navigate=%.3f again=%.3f faults=%ld\n",
+                readdirMs, readAllMs, readdir2Ms, setPathMs, navigateMs, againMs, setPathFaults);
     return 0;
 }

@@ -6,6 +6,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-$here/../../build}
 runs=${2:-7}
 program=$build/bench/treenav/treenav_bench
+qtfloor=$build/bench/treenav/treenav_qt_view_floor
 work=${TMPDIR:-/tmp}/vireldo-treenav
 home=$(mktemp -d "${TMPDIR:-/tmp}/vireldo-treenav-home-XXXXXX")
 trap 'rm -rf "$home"' EXIT
@@ -19,8 +20,10 @@ results=()
 for ((i = 0; i < runs; i++)); do
   # A home of its own, so that the run never reads or writes the real one.
   results+=("$(HOME=$home XDG_CONFIG_HOME=$home/.config XDG_RUNTIME_DIR=$home QT_QPA_PLATFORM=offscreen "$program" "$work" "$deep" 20)")
+  # Qt's own view over names read beforehand, in a fresh process of its own, run for run.
+  results+=("$(HOME=$home XDG_CONFIG_HOME=$home/.config XDG_RUNTIME_DIR=$home QT_QPA_PLATFORM=offscreen "$qtfloor" "$work" dir1000 20)")
 done
-for key in readdir readall setpath navigate again faults; do
+for key in readdir readdir2 readall setpath navigate again faults qtview qtlayout qtselect qtpaint qtscroll; do
   values=$(printf '%s\n' "${results[@]}" | tr ' ' '\n' | sed -n "s/^$key=//p" | sort -g)
   count=$(wc -l <<< "$values")
   median=$(sed -n "$(((count + 1) / 2))p" <<< "$values")
