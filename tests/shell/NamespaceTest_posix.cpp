@@ -268,6 +268,17 @@ TEST(NamespaceTree, DesktopAndVirtualFolders)
     for (std::size_t i = 0; i < 5; ++i)
         EXPECT_EQ(listing.entries[i].kind, kinds[i]);
     EXPECT_EQ(listing.name(4), "note.txt");
+    // An entry of a listing names itself where it can: only the namespace's own items ask for
+    // the folder's identifier, which a deep tree builds by walking up the whole path.
+    int folderAsked = 0;
+    const auto folder = [&] {
+        ++folderAsked;
+        return desktopRoot;
+    };
+    EXPECT_EQ(Namespace::displayName(listing, 4, folder), "note.txt");
+    EXPECT_EQ(folderAsked, 0);
+    EXPECT_EQ(Namespace::displayName(listing, 2, folder), "Network");
+    EXPECT_EQ(folderAsked, 1);
 
     const ItemIdList homeItem = desktopRoot.child(ItemKind::Home, {});
     EXPECT_EQ(Namespace::fileSystemPath(homeItem), home);
