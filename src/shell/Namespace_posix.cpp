@@ -16,6 +16,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <memory>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -168,46 +169,54 @@ std::uint8_t entryFlags(int folderFd, const char *name, unsigned char type)
 // Calls visit(name, length, flags) for each entry of a folder but "." and "..", until visit
 // returns false. Only the folder itself is opened, never an entry. Returns false (errno set)
 // when the folder cannot be opened or read to the end.
+//
+// The entries are read in batches straight from the system (getdents64) and walked in place:
+// readdir() would hand them out one call at a time from the same batches, which costs about a
+// tenth of a big folder's whole read.
 template <typename Visit>
 bool scanFolder(const std::string &path, bool foldersOnly, Visit visit, std::size_t *folderBytes = nullptr)
 {
     const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return false;
+    // Closed on every way out, keeping the errno of a failed read for the caller.
+    struct Closer {
+        int fd;
+        ~Closer()
+        {
+            const int error = errno;
+            ::close(fd);
+            errno = error;
+        }
+    } closer{fd};
     struct stat folderStat;
     if (folderBytes)
         *folderBytes = ::fstat(fd, &folderStat) == 0 && folderStat.st_size > 0 ? static_cast<std::size_t>(folderStat.st_size) : 0;
-    DIR *dir = ::fdopendir(fd);
-    if (!dir) {
-        const int error = errno;
-        ::close(fd);
-        errno = error;
-        return false;
-    }
-    bool ok = true;
+    // As big as the C library's own directory buffer: a bigger one saves next to nothing.
+    constexpr std::size_t kBatchBytes = 32 * 1024;
+    const auto batch = std::make_unique_for_overwrite<char[]>(kBatchBytes);
     for (;;) {
-        errno = 0;
-        const dirent *entry = ::readdir(dir);
-        if (!entry) {
-            ok = errno == 0;
-            break;
+        const ssize_t filled = ::getdents64(fd, batch.get(), kBatchBytes);
+        if (filled < 0)
+            return false;
+        if (filled == 0)
+            return true;
+        for (ssize_t at = 0; at < filled;) {
+            const auto *entry = reinterpret_cast<const dirent64 *>(batch.get() + at);
+            at += entry->d_reclen;
+            const char *name = entry->d_name;
+            if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
+                continue;
+            if (foldersOnly && (entry->d_type == DT_REG || entry->d_type == DT_FIFO || entry->d_type == DT_SOCK
+                                || entry->d_type == DT_CHR || entry->d_type == DT_BLK))
+                continue;
+            const std::uint8_t flags = entryFlags(fd, name, entry->d_type);
+            if (foldersOnly && !(flags & IsFolder))
+                continue;
+            if (!visit(name, std::strlen(name), flags))
+                return true;
         }
-        const char *name = entry->d_name;
-        if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
-            continue;
-        if (foldersOnly && (entry->d_type == DT_REG || entry->d_type == DT_FIFO || entry->d_type == DT_SOCK
-                            || entry->d_type == DT_CHR || entry->d_type == DT_BLK))
-            continue;
-        const std::uint8_t flags = entryFlags(fd, name, entry->d_type);
-        if (foldersOnly && !(flags & IsFolder))
-            continue;
-        if (!visit(name, std::strlen(name), flags))
-            break;
     }
-    const int error = errno;
-    ::closedir(dir);
-    errno = error;
-    return ok;
 }
 
 // The size a folder reports bounds its names on the common file systems (ext4 keeps each entry

@@ -191,6 +191,35 @@ TEST_F(NamespaceFixture, ListsEveryEntryWithFlagsFromTheDirectory)
     EXPECT_EQ(Namespace::displayName(odd), "caf\xC3\xA9-\xC3\xBF"); // "café-ÿ": readable, as Windows-1252
 }
 
+TEST(NamespaceBigFolder, ListsEveryEntryOnceAcrossManyReads)
+{
+    // Long names fill the system's answers quickly: these take several reads of the folder.
+    TempTree tree;
+    std::map<std::string, std::uint8_t> expected;
+    for (int i = 0; i < 1500; ++i) {
+        const std::string name = std::to_string(i) + std::string(static_cast<std::size_t>(i % 200), 'n');
+        if (i % 7 == 0) {
+            tree.mkdir("many/" + name);
+            expected[name] = shell::IsFolder | shell::IsFileSystem;
+        } else {
+            tree.write("many/" + name);
+            expected[name] = shell::IsFileSystem;
+        }
+    }
+    const auto folder = Namespace::parsePath(tree.path("many"));
+    ASSERT_TRUE(folder);
+    FolderListing listing;
+    ASSERT_TRUE(Namespace::list(*folder, ListWhat::Everything, listing));
+    EXPECT_EQ(listing.size(), expected.size()); // no name twice
+    EXPECT_EQ(byName(listing), expected);
+
+    ASSERT_TRUE(Namespace::list(*folder, ListWhat::FoldersOnly, listing));
+    std::erase_if(expected, [](const auto &entry) { return !(entry.second & shell::IsFolder); });
+    EXPECT_EQ(listing.size(), expected.size());
+    EXPECT_EQ(byName(listing), expected);
+    EXPECT_TRUE(Namespace::hasSubFolders(*folder));
+}
+
 TEST_F(NamespaceFixture, UnreadableOrMissingFolderListsNothing)
 {
     const auto folder = Namespace::parsePath(tree.root());
