@@ -204,6 +204,8 @@ bool scanFolder(const std::string &path, bool foldersOnly, Visit visit, std::siz
         for (ssize_t at = 0; at < filled;) {
             const auto *entry = reinterpret_cast<const dirent64 *>(batch.get() + at);
             at += entry->d_reclen;
+            if (entry->d_ino == 0) // a deleted entry, which readdir() skips too
+                continue;
             const char *name = entry->d_name;
             if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
                 continue;
