@@ -5,6 +5,7 @@
 
 #include "shell/MountTable.h"
 #include "shell/PosixFiles.h"
+#include "shell/UniqueFd.h"
 #include "shell/UserDirs.h"
 #include "shell/Utf8.h"
 #include "shell/VolumeLabel.h"
@@ -176,19 +177,10 @@ std::uint8_t entryFlags(int folderFd, const char *name, unsigned char type)
 template <typename Visit>
 bool scanFolder(const std::string &path, bool foldersOnly, Visit visit, std::size_t *folderBytes = nullptr)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
+    const UniqueFd folder(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK));
+    if (!folder)
         return false;
-    // Closed on every way out, keeping the errno of a failed read for the caller.
-    struct Closer {
-        int fd;
-        ~Closer()
-        {
-            const int error = errno;
-            ::close(fd);
-            errno = error;
-        }
-    } closer{fd};
+    const int fd = folder.get();
     struct stat folderStat;
     if (folderBytes)
         *folderBytes = ::fstat(fd, &folderStat) == 0 && folderStat.st_size > 0 ? static_cast<std::size_t>(folderStat.st_size) : 0;

@@ -1,6 +1,8 @@
 // A file descriptor that closes itself; for the POSIX implementations of the shell services.
+// Closing keeps errno as it was, so a failed call's errno still reaches the caller on the way out.
 #pragma once
 
+#include <cerrno>
 #include <unistd.h>
 
 #include <utility>
@@ -15,11 +17,7 @@ public:
         : fd_(fd)
     {
     }
-    ~UniqueFd()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
+    ~UniqueFd() { closeKeepingErrno(); }
     UniqueFd(UniqueFd &&other) noexcept
         : fd_(std::exchange(other.fd_, -1))
     {
@@ -27,8 +25,7 @@ public:
     UniqueFd &operator=(UniqueFd &&other) noexcept
     {
         if (this != &other) {
-            if (fd_ >= 0)
-                ::close(fd_);
+            closeKeepingErrno();
             fd_ = std::exchange(other.fd_, -1);
         }
         return *this;
@@ -40,6 +37,15 @@ public:
     explicit operator bool() const { return fd_ >= 0; }
 
 private:
+    void closeKeepingErrno()
+    {
+        if (fd_ < 0)
+            return;
+        const int error = errno;
+        ::close(fd_);
+        errno = error;
+    }
+
     int fd_ = -1;
 };
 
