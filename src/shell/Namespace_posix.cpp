@@ -10,6 +10,7 @@
 #include "shell/Utf8.h"
 #include "shell/VolumeLabel.h"
 #include "shell/XdgDirs.h"
+#include "system/FillAhead.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -216,7 +217,9 @@ bool scanFolder(const std::string &path, bool foldersOnly, Visit visit, std::siz
 // The size a folder reports bounds its names on the common file systems (ext4 keeps each entry
 // in eight bytes and its name; others report less, which costs only the growth it would anyway).
 // Room for them up front saves a big folder's listing from growing by copies, each of which
-// touches fresh memory; room never touched costs nothing.
+// writes fresh memory; the room is mapped in only a stretch ahead of the fill, so room never
+// reached costs nothing. Smaller folders grow in a few steps on the heap, whose free memory a
+// listing as big as the folder's report would sooner give back to the system and map afresh.
 void reserveFor(std::size_t folderBytes, FolderListing &out)
 {
     constexpr std::size_t kWorthIt = 256 * 1024;
@@ -231,12 +234,25 @@ bool listFileSystemFolder(const std::string &path, ListWhat what, FolderListing 
 {
     std::size_t folderBytes = 0;
     bool reserved = false;
+    // The room ahead is looked at every few entries, not at each: the next stretch is mapped a
+    // page before the writes reach the end of the last, and so few entries seldom fill a page.
+    constexpr std::size_t kLookAheadEvery = 64;
+    std::size_t lookAheadAt = 0;
+    sys::FillAhead namesAhead;
+    sys::FillAhead entriesAhead;
     return scanFolder(
         path, what == ListWhat::FoldersOnly,
         [&](const char *name, std::size_t length, std::uint8_t flags) {
             if (!reserved) {
                 reserveFor(folderBytes, out);
                 reserved = true;
+            }
+            if (out.entries.size() >= lookAheadAt) {
+                namesAhead.beforeWriting(out.names.data(), out.names.size(), out.names.capacity());
+                constexpr std::size_t kEntryBytes = sizeof(FolderListing::Entry);
+                entriesAhead.beforeWriting(out.entries.data(), out.entries.size() * kEntryBytes,
+                                           out.entries.capacity() * kEntryBytes);
+                lookAheadAt = out.entries.size() + kLookAheadEvery;
             }
             appendEntry(out, std::string_view(name, length), ItemKind::FileSystem, flags);
             return true;
