@@ -164,14 +164,11 @@ private:
 
 } // namespace
 
-void appendNaturalKey(std::string_view name, std::string &out)
+std::size_t writeNaturalKey(std::string_view name, unsigned char *out)
 {
-    // No element's key is longer than three times the bytes it stands for (a lone digit), so
-    // the key is written in place, without a check for room at every element.
-    const std::size_t at = out.size();
-    out.resize(at + 3 * name.size());
-    unsigned char *const begin = reinterpret_cast<unsigned char *>(out.data());
-    unsigned char *write = begin + at;
+    // Each element is written in place, without a check for room: the caller gave room for the
+    // longest key the name can have.
+    unsigned char *write = out;
     KeyCursor cursor(name);
     for (;;) {
         write = cursor.writePlainAscii(write);
@@ -180,7 +177,14 @@ void appendNaturalKey(std::string_view name, std::string &out)
             break;
         write += length;
     }
-    out.resize(static_cast<std::size_t>(write - begin));
+    return static_cast<std::size_t>(write - out);
+}
+
+void appendNaturalKey(std::string_view name, std::string &out)
+{
+    const std::size_t at = out.size();
+    out.resize(at + naturalKeyRoom(name.size()));
+    out.resize(at + writeNaturalKey(name, reinterpret_cast<unsigned char *>(out.data()) + at));
 }
 
 std::string naturalKey(std::string_view name)

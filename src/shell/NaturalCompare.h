@@ -2,6 +2,7 @@
 // with case aside, and equal-looking names fall back to their bytes so the order stays total.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -13,6 +14,17 @@ namespace shell {
 // sorting them is several times faster than calling naturalCompare in the sort.
 void appendNaturalKey(std::string_view name, std::string &out);
 std::string naturalKey(std::string_view name);
+
+// The most bytes the key of a name of nameBytes bytes can take (a lone digit's key takes three).
+constexpr std::size_t naturalKeyRoom(std::size_t nameBytes)
+{
+    return 3 * nameBytes;
+}
+
+// Writes the key of name to out, which has room for naturalKeyRoom(name.size()) bytes, and
+// returns its length: for many keys written one after another into one block, which then
+// grows once and not once per key.
+std::size_t writeNaturalKey(std::string_view name, unsigned char *out);
 
 // The first eight bytes of a key as one number, in the same order: most comparisons of a sort
 // end there and never touch the keys themselves.

@@ -4,6 +4,8 @@
 #include "system/MemoryPages.h"
 
 #include <algorithm>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -24,38 +26,57 @@ Rank rankOf(const FolderListing::Entry &entry)
 
 // The collation keys of one stretch of entries, all in one block (design: a natural compare
 // inside the sort costs several times more than building each key once).
-struct KeyBlock {
-    std::uint32_t first = 0;
-    std::string bytes;
-    std::vector<std::uint32_t> start; // per entry of the stretch, and one past the last
-
-    // Room for the keys of entries [from, to), so that building them allocates nothing more. The
+class KeyBlock
+{
+public:
+    // Room for the keys of entries [from, to), so that building them seldom allocates more. The
     // sort's buffers are written whole, so their pages are mapped in one call each: page by page,
     // the first touches of fresh memory cost more than the keys.
     void reserve(const FolderListing &listing, std::uint32_t from, std::uint32_t to)
     {
-        first = from;
+        first_ = from;
         const std::size_t n = to - from;
         const std::size_t textBytes = listing.labelSpans.empty() ? listing.names.size() : listing.labels.size();
         // A key is about its name's length, plus two bytes per digit run.
-        bytes.reserve(listing.size() ? textBytes / listing.size() * n + n * 6 : 0);
-        sys::populatePages(bytes.data(), bytes.capacity());
-        sys::resizeMappedIn(start, n + 1);
+        room_ = listing.size() ? textBytes / listing.size() * n + n * 6 : 0;
+        bytes_ = std::make_unique_for_overwrite<unsigned char[]>(room_);
+        sys::populatePages(bytes_.get(), room_);
+        sys::resizeMappedIn(start_, n + 1);
     }
     void build(const FolderListing &listing)
     {
-        const std::size_t n = start.size() - 1;
+        const std::size_t n = start_.size() - 1;
+        std::size_t used = 0;
         for (std::uint32_t i = 0; i < n; ++i) {
-            start[i] = static_cast<std::uint32_t>(bytes.size());
-            appendNaturalKey(listing.label(first + i), bytes);
+            const std::string_view label = listing.label(first_ + i);
+            if (room_ - used < naturalKeyRoom(label.size()))
+                grow(used, used + naturalKeyRoom(label.size()));
+            start_[i] = static_cast<std::uint32_t>(used);
+            used += writeNaturalKey(label, bytes_.get() + used);
         }
-        start[n] = static_cast<std::uint32_t>(bytes.size());
+        start_[n] = static_cast<std::uint32_t>(used);
     }
     std::string_view of(std::uint32_t entry) const
     {
-        const std::uint32_t i = entry - first;
-        return std::string_view(bytes.data() + start[i], start[i + 1] - start[i]);
+        const std::uint32_t i = entry - first_;
+        return std::string_view(reinterpret_cast<const char *>(bytes_.get()) + start_[i], start_[i + 1] - start_[i]);
     }
+
+private:
+    void grow(std::size_t used, std::size_t atLeast)
+    {
+        const std::size_t room = std::max(2 * room_, atLeast);
+        auto bytes = std::make_unique_for_overwrite<unsigned char[]>(room);
+        if (used)
+            std::memcpy(bytes.get(), bytes_.get(), used);
+        bytes_ = std::move(bytes);
+        room_ = room;
+    }
+
+    std::uint32_t first_ = 0;
+    std::unique_ptr<unsigned char[]> bytes_;
+    std::size_t room_ = 0;
+    std::vector<std::uint32_t> start_; // per entry of the stretch, and one past the last
 };
 
 struct SortItem {

@@ -72,7 +72,10 @@ INSTANTIATE_TEST_SUITE_P(
         OrderCase{"prefix first", {"abc", "ab", "abcd", "a"}, {"a", "ab", "abc", "abcd"}},
         OrderCase{"long common prefix", {"verylongname20", "verylongname3", "verylongnameb"},
                   {"verylongname3", "verylongname20", "verylongnameb"}},
-        OrderCase{"names that are not UTF-8 still order", {"b\xff", "a\xfe", "a"}, {"a", "a\xfe", "b\xff"}}));
+        OrderCase{"names that are not UTF-8 still order", {"b\xff", "a\xfe", "a"}, {"a", "a\xfe", "b\xff"}},
+        OrderCase{"keys twice as long as their names (lone digits)",
+                  {"1a2b3c4d5e6f7g8h9", "1a2b3c4d5e6f7g8h10", "1a2b3c4d5e6f7g8h8", "1a2b3c4d5e6f7g8h"},
+                  {"1a2b3c4d5e6f7g8h", "1a2b3c4d5e6f7g8h8", "1a2b3c4d5e6f7g8h9", "1a2b3c4d5e6f7g8h10"}}));
 
 TEST(NameOrderTest, VirtualItemsComeFirstInListingOrder)
 {
