@@ -180,18 +180,10 @@ std::size_t writeNaturalKey(std::string_view name, unsigned char *out)
     return static_cast<std::size_t>(write - out);
 }
 
-void appendNaturalKey(std::string_view name, std::string &out)
-{
-    const std::size_t at = out.size();
-    out.resize(at + naturalKeyRoom(name.size()));
-    out.resize(at + writeNaturalKey(name, reinterpret_cast<unsigned char *>(out.data()) + at));
-}
-
 std::string naturalKey(std::string_view name)
 {
-    std::string key;
-    key.reserve(name.size() + 4);
-    appendNaturalKey(name, key);
+    std::string key(naturalKeyRoom(name.size()), '\0');
+    key.resize(writeNaturalKey(name, reinterpret_cast<unsigned char *>(key.data())));
     return key;
 }
 

@@ -9,10 +9,9 @@
 
 namespace shell {
 
-// Appends a sort key for name to out: comparing two keys byte by byte (memcmp order, shorter
-// first on a common prefix) gives the natural order of their names. Building the keys once and
-// sorting them is several times faster than calling naturalCompare in the sort.
-void appendNaturalKey(std::string_view name, std::string &out);
+// The sort key of a name: comparing two keys byte by byte (memcmp order, shorter first on a
+// common prefix) gives the natural order of their names. Building the keys once and sorting them
+// is several times faster than calling naturalCompare in the sort.
 std::string naturalKey(std::string_view name);
 
 // The most bytes the key of a name of nameBytes bytes can take (a lone digit's key takes three).

@@ -71,11 +71,15 @@ TEST(NaturalCompare, KeysHaveTheirDocumentedBytes)
         {"TAIL\xc3", "tail\xf8\xc3"},
         {longRun, "0\xff"s + std::string(255, '7') + "0\x2d"s + std::string(45, '7')},
     };
-    std::string block = "!"; // keys are appended to what is there, which stays as it was
+    // Keys written one after another into one block, in the room they are promised, after what
+    // is there, which stays as it was.
+    std::string block = "!";
     std::string expectedBlock = "!";
     for (const auto &[name, key] : cases) {
         EXPECT_EQ(shell::naturalKey(name), key) << name;
-        shell::appendNaturalKey(name, block);
+        const std::size_t at = block.size();
+        block.resize(at + shell::naturalKeyRoom(name.size()));
+        block.resize(at + shell::writeNaturalKey(name, reinterpret_cast<unsigned char *>(block.data()) + at));
         expectedBlock += key;
     }
     EXPECT_EQ(block, expectedBlock);
