@@ -5,6 +5,7 @@
 #include "framework/qt/NameEditorDelegate.h"
 #include "framework/qt/ShellContextMenu.h"
 #include "framework/qt/ShellTreeModel.h"
+#include "framework/qt/TreeBranches.h"
 #include "system/MemoryPages.h"
 
 #include <QContextMenuEvent>
@@ -164,6 +165,15 @@ protected:
             updateGeometries();
             scrollTo(node, QAbstractItemView::PositionAtTop);
         }
+    }
+
+    void drawBranches(QPainter *painter, const QRect &rect, const QModelIndex &index) const override
+    {
+        // A row deep down the tree would cost a style call for every level above it.
+        QStyleOptionViewItem option;
+        initViewItemOption(&option);
+        if (!drawInnermostBranch(*this, *painter, rect, index, option))
+            QTreeView::drawBranches(painter, rect, index);
     }
 
     void paintEvent(QPaintEvent *event) override
