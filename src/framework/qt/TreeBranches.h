@@ -3,8 +3,8 @@
 // QTreeView draws one column per level of a row, asking the style for each: a row twenty levels
 // down costs twenty style calls, although only the innermost column holds the row's own expand
 // button. Fusion, the style Qt picks by default here, draws nothing in the outer columns (it
-// draws no lines between levels), yet sets up its colours for each call; along a deep path that
-// was a fifth of the tree's paint.
+// draws no lines between levels), yet sets up its colours for each call: after a navigation 20
+// levels down, those calls were a third of the instructions of the tree's paints.
 #pragma once
 
 class QModelIndex;
