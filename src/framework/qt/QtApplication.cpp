@@ -16,6 +16,26 @@
 
 namespace framework::qt {
 
+// Gets no event but the wake-ups, so it never reads one: a wake-up's bytes were written on the
+// thread that posted it, and Qt hands them over through locks that race checkers cannot see.
+// Whatever the woken code needs crosses under a lock of our own.
+class PostedTaskWaker final : public QObject
+{
+public:
+    explicit PostedTaskWaker(std::function<void()> onWake)
+        : onWake_(std::move(onWake))
+    {
+    }
+
+    void wake() { QCoreApplication::postEvent(this, new QEvent(QEvent::User)); }
+
+protected:
+    void customEvent(QEvent * /*wakeUp*/) override { onWake_(); }
+
+private:
+    const std::function<void()> onWake_;
+};
+
 QtApplication::QtApplication(int &argc, char **argv)
     : QApplication(argc, argv)
 {
@@ -34,6 +54,7 @@ bool QtApplication::notify(QObject *receiver, QEvent *event)
 
 QtApplicationPeer::QtApplicationPeer(int &argc, char **argv)
     : application_(std::make_unique<QtApplication>(argc, argv))
+    , postedTaskWaker_(std::make_unique<PostedTaskWaker>([this] { runNextPostedTask(); }))
 {
     QCoreApplication::setApplicationVersion(QString::fromLatin1(buildsettings::Version));
     // The installed desktop entry is named by the program's id, not by the program file: the
@@ -101,8 +122,7 @@ void QtApplicationPeer::post(std::function<void()> task)
         const std::lock_guard lock(postedTasksLock_);
         postedTasks_.push_back(std::move(task));
     }
-    QMetaObject::invokeMethod(
-        application_.get(), [this] { runNextPostedTask(); }, Qt::QueuedConnection);
+    postedTaskWaker_->wake();
 }
 
 void QtApplicationPeer::runNextPostedTask()

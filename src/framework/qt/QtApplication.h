@@ -24,6 +24,8 @@ public:
     bool notify(QObject *receiver, QEvent *event) override;
 };
 
+class PostedTaskWaker;
+
 class QtApplicationPeer : public ApplicationPeer
 {
 public:
@@ -42,16 +44,18 @@ private:
     // The program's icon for every window, set once: when the main window has been shown, or
     // before the first error box if that comes sooner.
     void setProgramIcon();
-    // Runs the oldest posted task; one queued call per task keeps them in the order posted.
+    // Runs the oldest posted task; one wake-up per task keeps them in the order posted.
     void runNextPostedTask();
 
     // Posted tasks cross threads here, under a lock of our own, rather than inside Qt's event:
     // the hand-off is then one that race checkers can see. Declared before the application
-    // object, so the queue outlives the calls still queued on it.
+    // object, so the queue outlives the wake-ups still queued on it.
     std::mutex postedTasksLock_;
     std::deque<std::function<void()>> postedTasks_;
     FontConfigWarmUp fontConfig_; // first: it runs while the application object is built
     std::unique_ptr<QtApplication> application_;
+    // Lives on the GUI thread and gets one bare event per posted task.
+    std::unique_ptr<PostedTaskWaker> postedTaskWaker_;
     bool programIconSet_ = false;
 };
 

@@ -14,6 +14,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QTest>
 #include <QThread>
 #include <QTimer>
 
@@ -176,6 +177,21 @@ TEST(TApplication, TasksPostedFromAnyThreadRunOnTheGuiThreadInOrderAndTheirError
     EXPECT_EQ(onGuiThread, (std::vector<bool>{true, true, true}));
     ASSERT_EQ(recorder.boxes.size(), 1u);
     EXPECT_EQ(recorder.boxes[0].second, "posted.");
+}
+
+// The change watch posts while the GUI thread is busy with its own messages, with no join or other
+// meeting point between the two. Under ThreadSanitizer this fails if the posted task reaches the
+// GUI thread through anything the checker cannot see.
+TEST(TApplication, ATaskPostedWhileTheGuiThreadWaitsRunsThereWithoutAnyOtherHandOff)
+{
+    constexpr int tasks = 20;
+    int ran = 0;
+    std::thread worker([&] {
+        for (int i = 0; i < tasks; ++i)
+            TApplication::instance()->post([&] { ++ran; });
+    });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ran == tasks; }, 10'000));
+    worker.join();
 }
 
 TEST(TApplication, RunShowsTheMainFormAndReturnsWhenItIsClosed)
