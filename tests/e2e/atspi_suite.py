@@ -1,5 +1,6 @@
 #!/usr/bin/python3
-"""The real program driven from outside through AT-SPI, as a user and a screen reader see it.
+"""The real program driven from outside through AT-SPI, as a user and a screen reader see it: the
+Linux driver of the user scenarios in scenarios.tsv (SEQUENCE below).
 
 Run inside a private X display and session bus (run_atspi_suite.sh does both):
     atspi_suite.py <program>
@@ -541,6 +542,88 @@ def step_links(s, opened):
         check(wait_for(lambda: os.path.exists(opened), 10) is not None, "Enter on the link opens the web site")
 
 
+def step_start_and_show(s):
+    return step_start(s) and check(focus_window("Vireldo"), "the window shows")
+
+
+# The rows of scenarios.tsv this driver runs, in the order it runs them: each starts from the
+# state the one before left. None marks a step of its own that no row names. A step that fails
+# skips the steps after it, but for those that need nothing before them.
+SEQUENCE = [
+    ("start_on_first_entry", step_start_and_show, False),
+    ("choose_by_mouse", step_choose_with_mouse, False),
+    ("choose_by_typing", step_choose_by_typing, False),
+    ("open_folder_by_double_click_and_enter", step_open_folder_in_list, False),
+    ("path_box_click_brings_panes_back", step_click_path_box, False),
+    (None, step_rename, False),
+    (None, step_trash, False),
+    ("error_box_read_and_dismissed", step_error_box, False),
+    (None, lambda s: step_links(s, s.opened), True),
+]
+
+TABLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "scenarios.tsv")
+
+
+def read_table(path=TABLE):
+    """The table's rows as (id, scenario, linux, windows); a malformed line as (None, line, "", "")."""
+    rows = []
+    header = True
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            line = line.rstrip("\r\n")
+            if not line or line.startswith("#"):
+                continue
+            if header:
+                header = False
+                continue
+            cells = line.split("\t")
+            rows.append(tuple(cells) if len(cells) == 4 and cells[0] else (None, line, "", ""))
+    return rows
+
+
+def says_why_not(cell):
+    return cell.startswith("not here: ") and len(cell) > len("not here: ")
+
+
+def check_table(rows):
+    """Every row that Linux is to run has a step here, and no step claims a row the table lacks."""
+    implemented = [sid for sid, _, _ in SEQUENCE if sid]
+    ids = [row[0] for row in rows]
+    problems = []
+    for sid, scenario, linux, windows in rows:
+        if sid is None:
+            problems.append("a row without four cells split by tabs: %r" % scenario)
+            continue
+        if ids.count(sid) != 1:
+            problems.append("%s names more than one row" % sid)
+        if not all(c == "run" or says_why_not(c) for c in (linux, windows)):
+            problems.append("%s says neither \"run\" nor \"not here: <why>\": %r, %r" % (sid, linux, windows))
+        if linux == "run" and sid not in implemented:
+            problems.append("%s has no step in the Linux driver" % sid)
+        if linux != "run" and sid in implemented:
+            problems.append("%s is not for Linux, yet has a step here" % sid)
+    for sid in set(implemented):
+        if implemented.count(sid) != 1:
+            problems.append("the step for %s runs twice" % sid)
+        if sid not in ids:
+            problems.append("the step for %s has no row in the table" % sid)
+    check(not problems, "the %d rows of the scenario table each have a step here, or say why not: %s"
+          % (len(rows), problems))
+
+
+def run_scenarios(s):
+    check_table(read_table())
+    failed = False
+    for sid, step, independent in SEQUENCE:
+        label = sid or step.__name__
+        if failed and not independent:
+            print("skip  %s: a step before it failed" % label, flush=True)
+            continue
+        print("----  %s" % label, flush=True)
+        if step(s) is False:
+            failed = True
+
+
 def main(program):
     home = tempfile.mkdtemp(prefix="vireldo-atspi-")
     bin_dir = os.path.join(home, "bin")
@@ -569,14 +652,8 @@ def main(program):
             return
         s = Session(app, home, program)
         s.data_home = data_home
-        if not step_start(s):
-            return
-        check(focus_window("Vireldo"), "the window shows")
-        if step_choose_with_mouse(s) and step_choose_by_typing(s) and step_open_folder_in_list(s):
-            step_click_path_box(s)
-            if step_rename(s) and step_trash(s):
-                step_error_box(s)
-        step_links(s, opened)
+        s.opened = opened
+        run_scenarios(s)
     finally:
         process.terminate()
         try:

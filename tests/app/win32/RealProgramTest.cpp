@@ -2,10 +2,9 @@
 // selector, what choices show, the panes' rows and caret and browsing in them, the list-index
 // error in the system's message box, the web link, the show states it starts in, its end with
 // exit code 0, and the resources it carries.
-#include "BuildSettings.h"
 #include "ExpectedPathBox.h"
-#include "RunningProgram.h"
-#include "WinTempFolder.h"
+#include "RealProgram.h"
+#include "ScenarioTable.h"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +18,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-using e2e::RunningProgram;
 
 namespace {
 
@@ -37,128 +34,10 @@ const std::vector<std::wstring> kDisplayOrder = {
     L"CSIDL_SYSTEMX86", L"CSIDL_TEMPLATES", L"CSIDL_WINDOWS",
 };
 
-std::wstring wide(const char *utf8)
-{
-    return testsupport::widen(utf8);
-}
-
-// The program's controls, found as an accessibility client finds them: by class and text.
-struct ProgramControls {
-    HWND selector = nullptr;
-    HWND field = nullptr; // the selector's edit field
-    HWND pathBox = nullptr;
-    HWND valueLabel = nullptr;
-    HWND webAddress = nullptr;
-    HWND list = nullptr;
-    HWND tree = nullptr;
-    HWND browsingArea = nullptr;
-
-    explicit ProgramControls(const RunningProgram &running)
-    {
-        selector = running.child(L"ComboBox");
-        field = running.child(L"Edit", L"ComboBox");
-        for (HWND edit : running.children(L"Edit")) {
-            if (edit != field)
-                pathBox = edit;
-        }
-        for (HWND label : running.children(L"Static")) {
-            const std::wstring text = e2e::textOf(label);
-            if (text.rfind(L"$", 0) == 0)
-                valueLabel = label;
-            else if (text == wide(buildsettings::WebAddress))
-                webAddress = label;
-        }
-        list = running.child(L"SysListView32");
-        tree = running.child(L"SysTreeView32");
-        browsingArea = list ? GetParent(list) : nullptr;
-    }
-    bool complete() const { return selector && field && pathBox && valueLabel && webAddress && list && tree; }
-
-    // Types into the selector as a user does, over its whole text unless told to go on. The
-    // characters arrive together: those behind one that changes the entry are handled inside the
-    // path box's change handler (it runs the message pump), and a further change there would
-    // leave the outer selection handler the last word on the value label. So a test types so
-    // that only its last character changes the entry, or waits for the label in between.
-    void typeIntoSelector(const std::wstring &text, bool goOn = false) const
-    {
-        if (!goOn)
-            e2e::send(field, EM_SETSEL, 0, -1);
-        e2e::postCharacters(field, text);
-    }
-    bool valueLabelReads(const std::wstring &text) const
-    {
-        return RunningProgram::waitFor([&] { return e2e::textOf(valueLabel) == text; });
-    }
-};
-
-class RealProgram : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        SetEnvironmentVariableW(L"VIRELDO_FAKE_CMD_LOG", testsupport::widen(folder.path("cmd.log")).c_str());
-        program = std::make_unique<RunningProgram>(testsupport::widen(folder.root()));
-        ASSERT_TRUE(program->started());
-        ASSERT_NE(program->window(), nullptr) << "a top-level window titled Vireldo";
-        controls = std::make_unique<ProgramControls>(*program);
-        ASSERT_TRUE(controls->complete());
-        ASSERT_TRUE(controls->valueLabelReads(L"$30 / 48"));
-        selector = controls->selector;
-        field = controls->field;
-        pathBox = controls->pathBox;
-        valueLabel = controls->valueLabel;
-        webAddress = controls->webAddress;
-        browsingArea = controls->browsingArea;
-    }
-    void TearDown() override { SetEnvironmentVariableW(L"VIRELDO_FAKE_CMD_LOG", nullptr); }
-
-    void typeIntoSelector(const std::wstring &text, bool goOn = false) { controls->typeIntoSelector(text, goOn); }
-    bool valueLabelReads(const std::wstring &text) { return controls->valueLabelReads(text); }
-
-    testsupport::WinTempFolder folder;
-    std::unique_ptr<RunningProgram> program;
-    std::unique_ptr<ProgramControls> controls;
-    HWND selector = nullptr;
-    HWND field = nullptr;
-    HWND pathBox = nullptr;
-    HWND valueLabel = nullptr;
-    HWND webAddress = nullptr;
-    HWND browsingArea = nullptr;
-};
-
-// The shell's name of a special folder, as its parent lists it.
-std::wstring shellNameOf(int csidl)
-{
-    LPITEMIDLIST folder = nullptr;
-    if (SHGetSpecialFolderLocation(nullptr, csidl, &folder) != S_OK)
-        return {};
-    SHFILEINFOW info{};
-    SHGetFileInfoW(reinterpret_cast<LPCWSTR>(folder), 0, &info, sizeof info, SHGFI_PIDL | SHGFI_DISPLAYNAME);
-    CoTaskMemFree(folder);
-    return info.szDisplayName;
-}
-
-std::wstring leafOf(const std::string &path)
-{
-    return wide(path.substr(path.find_last_of('\\') + 1).c_str());
-}
-
-// Whether a list's rows are, in this order, the given names; a file's row may show its name
-// without the extension, as the shell is set to.
-bool rowsAre(const std::vector<std::wstring> &rows, const std::vector<std::wstring> &names)
-{
-    if (rows.size() != names.size())
-        return false;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (rows[i] != names[i] && rows[i] != names[i].substr(0, names[i].find(L'.')))
-            return false;
-    }
-    return true;
-}
-
 } // namespace
 
-TEST_F(RealProgram, ShowsTheSortedCatalogueTheFirstEntryAndItsFolder)
+// The sorted catalogue, the first entry and its folder.
+VIRELDO_SCENARIO(start_on_first_entry)
 {
     ASSERT_EQ(e2e::send(selector, CB_GETCOUNT), 44);
     std::vector<std::wstring> shown;
@@ -171,14 +50,9 @@ TEST_F(RealProgram, ShowsTheSortedCatalogueTheFirstEntryAndItsFolder)
     EXPECT_EQ(program->closeAndWait(), 0);
 }
 
-TEST_F(RealProgram, ChoicesByTheKeyboardAndTheMouseShowTheFolderOrHideTheBrowsingArea)
+// CSIDL_BITBUCKET from the dropped-down list, with the mouse: no path, so the area hides.
+VIRELDO_SCENARIO(choose_by_mouse)
 {
-    typeIntoSelector(L"CSIDL_PE");
-    ASSERT_TRUE(valueLabelReads(L"$05 / 5"));
-    EXPECT_EQ(e2e::textOf(field), L"CSIDL_PERSONAL");
-    EXPECT_EQ(e2e::textOf(pathBox), apptest::expectedPathBoxText(CSIDL_PERSONAL));
-
-    // CSIDL_BITBUCKET from the dropped-down list, with the mouse.
     SetForegroundWindow(program->window());
     e2e::send(selector, CB_SHOWDROPDOWN, TRUE);
     const HWND dropped = program->topLevel(L"ComboLBox", 5000);
@@ -194,6 +68,15 @@ TEST_F(RealProgram, ChoicesByTheKeyboardAndTheMouseShowTheFolderOrHideTheBrowsin
     EXPECT_EQ(e2e::textOf(field), L"CSIDL_BITBUCKET");
     EXPECT_EQ(e2e::textOf(pathBox), L"");
     EXPECT_FALSE(IsWindowVisible(browsingArea));
+    EXPECT_EQ(program->closeAndWait(), 0);
+}
+
+VIRELDO_SCENARIO(choose_by_typing)
+{
+    typeIntoSelector(L"CSIDL_PE");
+    ASSERT_TRUE(valueLabelReads(L"$05 / 5"));
+    EXPECT_EQ(e2e::textOf(field), L"CSIDL_PERSONAL");
+    EXPECT_EQ(e2e::textOf(pathBox), apptest::expectedPathBoxText(CSIDL_PERSONAL));
 
     typeIntoSelector(L"C"); // CSIDL_ADMINTOOLS, the first entry, again
     ASSERT_TRUE(valueLabelReads(L"$30 / 48"));
@@ -215,7 +98,10 @@ TEST_F(RealProgram, ChoicesByTheKeyboardAndTheMouseShowTheFolderOrHideTheBrowsin
     EXPECT_EQ(program->closeAndWait(), 0);
 }
 
-TEST_F(RealProgram, TheListAndTheTreeShowTheFolderAndOpeningAFolderInTheListMovesBoth)
+// The list and the tree show the folder, and opening a folder in the list moves both; a click
+// into the path box brings them back.
+VIRELDO_SCENARIO_WITHIN(path_box_click_brings_panes_back, RealProgram.open_folder_by_double_click_and_enter)
+VIRELDO_SCENARIO(open_folder_by_double_click_and_enter)
 {
     wchar_t documents[MAX_PATH] = {};
     ASSERT_EQ(SHGetFolderPathW(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, documents), S_OK);
@@ -279,7 +165,9 @@ TEST_F(RealProgram, TheListAndTheTreeShowTheFolderAndOpeningAFolderInTheListMove
     EXPECT_EQ(program->closeAndWait(), 0);
 }
 
-TEST(RealProgramError, BackspaceShowsTheListIndexErrorInAMessageBoxTitledFromTheProgramFilesName)
+// Backspace in the selector: the list-index error in the system's message box, titled from the
+// program file's name.
+VIRELDO_SCENARIO_TEST(RealProgramError, error_box_read_and_dismissed)
 {
     // The title is the file's name without its extension, every letter after the first in lower
     // case: the build's vireldo.exe is titled "vireldo", a VIRELDO.EXE "Vireldo".
