@@ -55,7 +55,6 @@ public:
 
     // What the last resolution left (read by tests).
     const std::string &folderPath() const { return FFolderPath; }
-    const winapi::ITEMIDLIST *folderIDList() const { return FFolderIDList.get(); }
 
 private:
     void loadLayout(); // app/Unit1Layout.cpp

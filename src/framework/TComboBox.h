@@ -21,7 +21,6 @@ public:
     explicit TComboBox(TWinControl *parent);
     ~TComboBox() override;
 
-    bool Sorted() const { return sorted_; }
     void setSorted(bool sorted) { sorted_ = sorted; }
     int DropDownCount() const { return dropDownCount_; }
     void setDropDownCount(int count);

@@ -32,8 +32,6 @@ public:
     void setMinSize(int pixels) { minSize_ = pixels; }
 
     bool isDragging() const { return dragging_; }
-    // Where the line of the running drag stands: the control's width it would give.
-    int dragSize() const { return newSize_; }
 
     // For the backend: Escape while a drag runs.
     void nativeEscape();

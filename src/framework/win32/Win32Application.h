@@ -39,7 +39,6 @@ public:
     TForm *mainForm() const { return mainForm_; }
     // Closing the main form: the loop ends as soon as control returns to it.
     void requestQuit() { quit_ = true; }
-    bool quitRequested() const { return quit_; }
     // While set, key messages go to this peer's preTranslate() before any other (a splitter's
     // drag takes Escape wherever the focus is).
     void setKeyboardGrab(NativePeer *peer) { grab_ = peer; }
