@@ -1,6 +1,7 @@
 // The folder tree: start state, the path setter's rules, scrolling, selection, hostile folders,
 // and its model's promises to the view.
 #include "ShellTreeTestSupport.h"
+#include "shared/PathSetterCases.h"
 #include "TempTree.h"
 
 #include "framework/Exception.h"
@@ -123,30 +124,16 @@ TEST_F(ShellTreeViewTest, LoadedCreatesTheDesktopNodeExpandedAndSelected)
     std::filesystem::remove(desktopDir);
 }
 
-// The path setter's rules, one case per row.
-enum class Outcome {
-    SelectsIt,     // the folder's node is selected and the list shows the folder
-    Nothing,       // neither the tree nor the list changes
-    NoNodeNoError, // no node selected, the list keeps its folder, no error
-    InvalidPath,   // EInvalidPath with the text as handed in; nothing changes
-};
+// The path setter's rules, one case per row (the table both backends run).
+using sharedcases::PathOutcome;
+using sharedcases::PathSetterCase;
 
-struct PathCase {
-    const char *what;
-    bool load;                  // loaded() before the call
-    const char *navigateFirst;  // relative path set before the call, or nullptr
-    const char *text;           // handed to the setter; a leading '@' stands for the fixture root
-    Outcome outcome;
-    const char *selects;        // SelectsIt: the relative folder
-    bool enforcePermissions = false;
-};
-
-void PrintTo(const PathCase &c, std::ostream *out)
+void PrintTo(const PathSetterCase &c, std::ostream *out)
 {
     *out << c.what;
 }
 
-class PathSetterRules : public ShellTreeViewTest, public ::testing::WithParamInterface<PathCase>
+class PathSetterRules : public ShellTreeViewTest, public ::testing::WithParamInterface<PathSetterCase>
 {
 protected:
     std::string textOf(const char *text) const
@@ -158,12 +145,13 @@ protected:
 
 TEST_P(PathSetterRules, Apply)
 {
-    const PathCase &c = GetParam();
-    files.mkdir("a/b/c");
-    files.mkdir("a/sib");
-    files.mkdir(".hidden/inner");
-    files.write("file.txt");
-    files.mkdir("locked/in");
+    const PathSetterCase &c = GetParam();
+    for (const std::string &item : sharedcases::kPathSetterTree) {
+        if (item.back() == '/')
+            files.mkdir(item.substr(0, item.size() - 1));
+        else
+            files.write(item);
+    }
     files.chmod("locked", 0100); // may be passed through, not read
 
     if (c.load)
@@ -174,11 +162,11 @@ TEST_P(PathSetterRules, Apply)
     list.setFolder(kComputer); // tells whether the setter touched the list
 
     std::optional<shelltreetest::PermissionsEnforced> enforced;
-    if (c.enforcePermissions)
+    if (c.needsLockedFolder)
         enforced.emplace();
     const std::string text = textOf(c.text);
     switch (c.outcome) {
-    case Outcome::SelectsIt: {
+    case PathOutcome::SelectsIt: {
         tree.setPath(text);
         EXPECT_EQ(selectedPath(tree), path(c.selects)) << c.what;
         EXPECT_EQ(pathOf(list.folder()), path(c.selects)) << c.what;
@@ -187,18 +175,18 @@ TEST_P(PathSetterRules, Apply)
         expectAncestorsExpanded(tree.Selected());
         break;
     }
-    case Outcome::Nothing:
+    case PathOutcome::Nothing:
         tree.setPath(text);
         EXPECT_EQ(tree.Selected(), before) << c.what;
         EXPECT_EQ(list.folder(), kComputer) << c.what;
         break;
-    case Outcome::NoNodeNoError:
+    case PathOutcome::NoNodeNoError:
         EXPECT_NO_THROW(tree.setPath(text)) << c.what;
         EXPECT_EQ(tree.Selected(), nullptr) << c.what;
         EXPECT_FALSE(viewOf(tree)->currentIndex().isValid()) << c.what;
         EXPECT_EQ(list.folder(), kComputer) << c.what;
         break;
-    case Outcome::InvalidPath:
+    case PathOutcome::InvalidPath:
         try {
             tree.setPath(text);
             ADD_FAILURE() << c.what << ": no error";
@@ -211,23 +199,7 @@ TEST_P(PathSetterRules, Apply)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, PathSetterRules,
-    ::testing::Values(
-        PathCase{"a folder deep down", true, nullptr, "@/a/b/c/", Outcome::SelectsIt, "a/b/c"},
-        PathCase{"no trailing separator", true, nullptr, "@/a/b", Outcome::SelectsIt, "a/b"},
-        PathCase{"from one folder to another", true, "a/b/c", "@/a/sib/", Outcome::SelectsIt, "a/sib"},
-        PathCase{"a hidden folder is found", true, nullptr, "@/.hidden/inner/", Outcome::SelectsIt, ".hidden/inner"},
-        PathCase{"already there", true, "a/b", "@/a/b/", Outcome::Nothing, nullptr},
-        PathCase{"already there, spelt otherwise", true, "a/b", "@//a/./b/c/..", Outcome::Nothing, nullptr},
-        PathCase{"still being loaded", false, nullptr, "@/a/", Outcome::Nothing, nullptr},
-        PathCase{"still being loaded, bad path", false, nullptr, "@/missing/", Outcome::Nothing, nullptr},
-        PathCase{"a file has no node", true, nullptr, "@/file.txt", Outcome::NoNodeNoError, nullptr},
-        PathCase{"behind an unreadable folder", true, nullptr, "@/locked/in/", Outcome::NoNodeNoError, nullptr, true},
-        PathCase{"missing folder", true, "a", "@/missing/", Outcome::InvalidPath, nullptr},
-        PathCase{"missing folder below a file", true, nullptr, "@/file.txt/x/", Outcome::InvalidPath, nullptr},
-        PathCase{"relative path", true, nullptr, "relative/path/", Outcome::InvalidPath, nullptr},
-        PathCase{"empty text", true, nullptr, "", Outcome::InvalidPath, nullptr}));
+INSTANTIATE_TEST_SUITE_P(Cases, PathSetterRules, ::testing::ValuesIn(sharedcases::pathSetterCases()));
 
 TEST_F(ShellTreeViewTest, NavigationNeverCollapsesANode)
 {
