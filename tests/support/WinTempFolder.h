@@ -23,6 +23,9 @@ public:
     void mkdir(std::string_view relative) const;                                // with parents
     void write(std::string_view relative, std::string_view content = {}) const; // replaces
     void hide(std::string_view relative) const;                                 // the hidden attribute
+    // Sets a file's or folder's last-write time that many seconds into the past, so that a change
+    // made next stands apart from it without waiting for the clock.
+    void setWriteTimeBack(std::string_view relative, int seconds) const;
     bool exists(std::string_view relative) const;
     std::string read(std::string_view relative) const; // "" when missing
 

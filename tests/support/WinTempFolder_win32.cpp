@@ -135,6 +135,25 @@ void WinTempFolder::hide(std::string_view relative) const
           "hide " + std::string(relative));
 }
 
+void WinTempFolder::setWriteTimeBack(std::string_view relative, int seconds) const
+{
+    // A folder opens only with backup semantics.
+    HANDLE item = CreateFileW(widen(path(relative)).c_str(), FILE_WRITE_ATTRIBUTES,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    check(item != INVALID_HANDLE_VALUE, "open " + std::string(relative));
+    FILETIME now{};
+    GetSystemTimeAsFileTime(&now);
+    ULARGE_INTEGER time{};
+    time.LowPart = now.dwLowDateTime;
+    time.HighPart = now.dwHighDateTime;
+    time.QuadPart -= static_cast<ULONGLONG>(seconds) * 10'000'000; // in 100 ns steps
+    const FILETIME back{time.LowPart, time.HighPart};
+    const bool set = SetFileTime(item, nullptr, nullptr, &back) != FALSE;
+    CloseHandle(item);
+    check(set, "set the write time of " + std::string(relative));
+}
+
 bool WinTempFolder::exists(std::string_view relative) const
 {
     return GetFileAttributesW(widen(path(relative)).c_str()) != INVALID_FILE_ATTRIBUTES;

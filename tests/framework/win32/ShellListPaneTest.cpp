@@ -271,6 +271,9 @@ TEST_F(ListPane, ReadingAgainKeepsTheSelectionTheCurrentRowAndTheScrollPosition)
 {
     for (int i = 0; i < 300; ++i)
         files.write("f" + std::to_string(1000 + i) + ".txt");
+    // The shell's data for a file carries its times, to the two seconds: the change below must
+    // move f1250's.
+    files.setWriteTimeBack("f1250.txt", 60);
     panes->loadAndShow();
     showFolder("");
     const int first = rowNamed("f1010");
@@ -286,7 +289,6 @@ TEST_F(ListPane, ReadingAgainKeepsTheSelectionTheCurrentRowAndTheScrollPosition)
     ASSERT_GT(top, 0);
 
     // A new item comes first; a selected one changes (the shell's data for it with it).
-    Sleep(2100);
     files.write("a-new.txt");
     files.write("f1250.txt", "more content");
     SetFocus(listWindow());

@@ -143,10 +143,10 @@ TEST_F(TreePane, AReadAgainAddsAndRemovesItemsAndKeepsExpansionAndSelection)
 TEST_F(TreePane, AFolderIsFoundAfterItsContentChangedSinceTheTreeReadIt)
 {
     build({"a/b/", "a/sib/"});
+    // The shell's data for b carries its times, to the two seconds: the write below must move it.
+    files.setWriteTimeBack("a\\b", 60);
     panes->loadAndShow();
     tree().setPath(path("a/sib") + "\\");
-    // The shell's data for b carries its times, to the two seconds.
-    Sleep(2100);
     files.write("a\\b\\new.txt");
     tree().setPath(path("a/b") + "\\");
     ASSERT_NE(tree().Selected(), nullptr);
