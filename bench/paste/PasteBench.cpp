@@ -1,5 +1,7 @@
-// How long a paste takes: one big file (bytes through copy_file_range or read/write) and a
-// folder of many small files (per-item work), each pasted into a fresh folder, median of rounds.
+// How long a paste takes: one big file (bytes through copy_file_range or read/write), a folder
+// of many small files (per-item work), and a sparse file (1 MiB of data in a big hole, against
+// `cp --reflink=auto --sparse=auto` on the same file), each pasted into a fresh folder, median of
+// rounds; the sparse copies also give the space they take on disk.
 // The observer does what the window's paste job does per report: a lock and a copy of the state.
 // Built with -DPASTE_BENCH_WITHOUT_PROGRESS it calls the paste without a control, so the same
 // source measures an engine that has none.
@@ -13,6 +15,7 @@
 #include <fstream>
 #include <mutex>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -41,7 +44,30 @@ private:
 };
 #endif
 
-double pasteMs(const std::string &source, const fs::path &target, std::size_t &reports)
+// The bytes a file takes on disk.
+long long diskBytes(const fs::path &file)
+{
+    struct stat st;
+    return ::stat(file.c_str(), &st) == 0 ? static_cast<long long>(st.st_blocks) * 512 : -1;
+}
+
+// Copies with cp into a fresh folder; the time, and the copy's bytes on disk in `disk`.
+double cpMs(const fs::path &source, const fs::path &target, long long &disk)
+{
+    fs::create_directory(target);
+    const std::string command = "cp --reflink=auto --sparse=auto '" + source.string() + "' '" + target.string() + "/'";
+    const auto start = Clock::now();
+    if (std::system(command.c_str()) != 0) {
+        std::fprintf(stderr, "cp failed\n");
+        std::exit(1);
+    }
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    disk = diskBytes(target / source.filename());
+    fs::remove_all(target);
+    return ms;
+}
+
+double pasteMs(const std::string &source, const fs::path &target, std::size_t &reports, long long *disk = nullptr)
 {
     fs::create_directory(target);
     const auto start = Clock::now();
@@ -60,6 +86,8 @@ double pasteMs(const std::string &source, const fs::path &target, std::size_t &r
         std::fprintf(stderr, "paste failed: %s\n", outcome.errors.front().c_str());
         std::exit(1);
     }
+    if (disk)
+        *disk = diskBytes(target / fs::path(source).filename());
     fs::remove_all(target);
     return ms;
 }
@@ -77,6 +105,7 @@ int main(int argc, char **argv)
     const long bigMiB = argc > 1 ? std::atol(argv[1]) : 512;
     const long smallFiles = argc > 2 ? std::atol(argv[2]) : 4000;
     const int rounds = argc > 3 ? std::atoi(argv[3]) : 5;
+    const long sparseMiB = argc > 4 ? std::atol(argv[4]) : 2048;
     const char *tmp = std::getenv("TMPDIR");
     std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/vireldo-paste-bench-XXXXXX";
     if (!::mkdtemp(pattern.data()))
@@ -96,11 +125,23 @@ int main(int argc, char **argv)
     for (long i = 0; i < smallFiles; ++i)
         std::ofstream(root / "small" / ("f" + std::to_string(i))) << content;
 
-    std::vector<double> bigTimes, smallTimes;
-    std::size_t bigReports = 0, smallReports = 0;
+    {
+        // 1 MiB of data in the middle, holes around it.
+        std::ofstream sparse(root / "sparse.img", std::ios::binary);
+        const std::string data(1 << 20, 'x');
+        sparse.seekp(static_cast<std::streamoff>(sparseMiB / 2) << 20);
+        sparse.write(data.data(), static_cast<std::streamsize>(data.size()));
+    }
+    fs::resize_file(root / "sparse.img", static_cast<std::uintmax_t>(sparseMiB) << 20);
+
+    std::vector<double> bigTimes, smallTimes, sparseTimes, cpTimes;
+    std::size_t bigReports = 0, smallReports = 0, sparseReports = 0;
+    long long sparseDisk = 0, cpDisk = 0;
     for (int round = 0; round < rounds; ++round) {
         bigTimes.push_back(pasteMs((root / "big.bin").string(), root / "dst-big", bigReports));
         smallTimes.push_back(pasteMs((root / "small").string(), root / "dst-small", smallReports));
+        sparseTimes.push_back(pasteMs((root / "sparse.img").string(), root / "dst-sparse", sparseReports, &sparseDisk));
+        cpTimes.push_back(cpMs(root / "sparse.img", root / "dst-cp", cpDisk));
     }
     const double bigMs = median(bigTimes);
     const double smallMs = median(smallTimes);
@@ -108,6 +149,10 @@ int main(int argc, char **argv)
                 static_cast<double>(bigMiB) * 1000.0 / bigMs, bigReports);
     std::printf("small     %ld files: median %.1f ms (%.1f us per file), %zu reports\n", smallFiles, smallMs,
                 smallMs * 1000.0 / static_cast<double>(smallFiles), smallReports);
+    std::printf("sparse    %ld MiB, 1 MiB of data (%lld KiB on disk): paste median %.1f ms, %lld KiB on disk; "
+                "cp --reflink=auto --sparse=auto median %.1f ms, %lld KiB on disk\n",
+                sparseMiB, diskBytes(root / "sparse.img") / 1024, median(sparseTimes), sparseDisk / 1024,
+                median(cpTimes), cpDisk / 1024);
     fs::remove_all(root);
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "shell/Paste.h"
 
+#include "shell/FileContentCopy.h"
 #include "shell/FileNames.h"
 #include "shell/UserDirs.h"
 #include "shell/PathOperations.h"
@@ -43,8 +44,6 @@ bool folderEntries(int folderFd, std::vector<std::string> &names)
     return complete;
 }
 
-// Bytes between two looks at the cancel flag and two progress reports, where the kernel copies.
-constexpr std::size_t kChunkBytes = std::size_t(1) << 20;
 constexpr int kCancelled = -1; // not an errno value
 
 // One paste's counts, its cancel flag and whom to tell of progress.
@@ -118,46 +117,9 @@ bool countTree(int folderFd, const std::string &name, const struct stat &st, Tal
 // 0, the errno of a failure, or kCancelled when the paste was cancelled between two chunks.
 int copyBytes(int from, int to, PasteRun &run)
 {
-    // copy_file_range lets the file system share or clone blocks; it is refused between some
-    // file systems, where a plain read/write loop takes over from where it stopped.
-    for (;;) {
-        if (run.cancelRequested())
-            return kCancelled;
-        const ssize_t copied = ::copy_file_range(from, nullptr, to, nullptr, kChunkBytes, 0);
-        if (copied == 0)
-            return 0;
-        if (copied < 0) {
-            if (errno == EINTR)
-                continue;
-            if (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP)
-                break;
-            return errno;
-        }
-        run.addBytes(static_cast<std::uint64_t>(copied));
-    }
-    char buffer[128 * 1024];
-    for (;;) {
-        if (run.cancelRequested())
-            return kCancelled;
-        const ssize_t got = ::read(from, buffer, sizeof buffer);
-        if (got == 0)
-            return 0;
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        for (ssize_t done = 0; done < got;) {
-            const ssize_t written = ::write(to, buffer + done, static_cast<std::size_t>(got - done));
-            if (written < 0) {
-                if (errno == EINTR)
-                    continue;
-                return errno;
-            }
-            done += written;
-        }
-        run.addBytes(static_cast<std::uint64_t>(got));
-    }
+    const int result = copyFileContent(
+        from, to, [&run] { return run.cancelRequested(); }, [&run](std::uint64_t bytes) { run.addBytes(bytes); });
+    return result == kFileCopyCancelled ? kCancelled : result;
 }
 
 // Removes an item and, for a folder, everything in it. Returns 0 or the first errno.

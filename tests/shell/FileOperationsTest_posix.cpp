@@ -341,3 +341,51 @@ TEST(FileOperationsRename, TheWayWithoutTheNoReplaceFlagNeverReplacesEither)
     EXPECT_TRUE(std::filesystem::is_directory(tree.path("emptyDir")));
     EXPECT_EQ(std::filesystem::read_symlink(tree.path("link2")), "file");
 }
+
+TEST(FileOperationsPaste, ASparseFileArrivesWholeAndStaysSparse)
+{
+    // 256 MiB of which two 4 KiB blocks hold data, one at the start and one in the middle; the
+    // end is a hole. Pasted within the file system and onto another one.
+    constexpr off_t kSize = off_t(256) << 20;
+    constexpr off_t kMiddle = kSize / 2;
+    const std::string block(4096, 'd');
+    TempTree tree;
+    tree.mkdir("src");
+    const std::string source = tree.path("src/sparse.img");
+    {
+        const int fd = ::open(source.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::pwrite(fd, block.data(), block.size(), 0), static_cast<ssize_t>(block.size()));
+        ASSERT_EQ(::pwrite(fd, block.data(), block.size(), kMiddle), static_cast<ssize_t>(block.size()));
+        ASSERT_EQ(::ftruncate(fd, kSize), 0);
+        ::close(fd);
+    }
+    struct stat original;
+    ASSERT_EQ(::stat(source.c_str(), &original), 0);
+    if (original.st_blocks * 512 > (off_t(1) << 20))
+        GTEST_SKIP() << "this file system keeps no holes";
+
+    const OtherDeviceFolder other;
+    tree.mkdir("dst");
+    for (const std::string &folder : {tree.path("dst"), other.path()}) {
+        if (folder.empty())
+            continue; // no second file system here
+        SCOPED_TRACE(folder);
+        const OperationResult result = FileOperations::paste({source}, item(folder), FileOperations::PasteMode::Copy);
+        ASSERT_TRUE(result.ok) << result.error;
+        const std::string copy = folder + "/sparse.img";
+        struct stat st;
+        ASSERT_EQ(::stat(copy.c_str(), &st), 0);
+        EXPECT_EQ(st.st_size, kSize);
+        EXPECT_LE(st.st_blocks * 512, off_t(1) << 20) << "the holes stay holes";
+        const int fd = ::open(copy.c_str(), O_RDONLY);
+        ASSERT_GE(fd, 0);
+        for (const off_t at : {off_t(0), kMiddle - 4096, kMiddle, kSize - 4096}) {
+            std::string read(block.size(), '?');
+            ASSERT_EQ(::pread(fd, read.data(), read.size(), at), static_cast<ssize_t>(read.size())) << at;
+            const bool data = at == 0 || at == kMiddle;
+            EXPECT_EQ(read, data ? block : std::string(block.size(), '\0')) << at;
+        }
+        ::close(fd);
+    }
+}
