@@ -45,40 +45,17 @@ void listRowKey(shell::ItemKind kind, std::string_view entryKey, std::string &ou
 
 ShellListRows::ShellListRows()
     : reader_(shell::readSortedFolder)
-    , alive_(std::make_shared<bool>(true))
+    , readers_(kMaxReaders)
 {
 }
 
-ShellListRows::~ShellListRows()
-{
-    *alive_ = false;
-    for (auto &reader : readers_)
-        reader.first.join();
-}
-
-void ShellListRows::joinFinishedReaders()
-{
-    for (auto it = readers_.begin(); it != readers_.end();) {
-        bool done = false;
-        {
-            std::lock_guard hold(it->second->lock);
-            done = it->second->done;
-        }
-        if (done) {
-            it->first.join();
-            it = readers_.erase(it);
-        } else {
-            ++it;
-        }
-    }
-}
+ShellListRows::~ShellListRows() = default;
 
 void ShellListRows::setFolder(const shell::ItemIdList &folder, std::shared_ptr<const ListViewState> restore)
 {
-    joinFinishedReaders();
     auto job = std::make_shared<PendingRead>();
     pending_ = job;
-    std::thread reader([this, job, folder, restore = std::move(restore), read = reader_, alive = alive_] {
+    readers_.post([this, job, folder, restore = std::move(restore), read = reader_, token = lifetime_.token()] {
         shell::SortedFolder content = read(folder);
         RestoredSelection restored = findAgain(content, restore.get());
         {
@@ -88,14 +65,8 @@ void ShellListRows::setFolder(const shell::ItemIdList &folder, std::shared_ptr<c
             job->done = true;
         }
         job->doneChanged.notify_all();
-        if (TApplication *application = Application()) {
-            application->post([this, job, alive] {
-                if (*alive)
-                    readDone(job);
-            });
-        }
+        answerOnGuiThread(token, [this, job] { readDone(job); });
     });
-    readers_.emplace_back(std::move(reader), job);
     if (waitForRead(readWait_))
         return;
     if (!(folder == folder_)) {

@@ -4,7 +4,9 @@
 // beyond its name (size, date, type, icon) is the view's to work out, for the rows it shows.
 #pragma once
 
+#include "framework/Lifetime.h"
 #include "framework/ListViewState.h"
+#include "framework/TaskRunner.h"
 #include "shell/ItemIdList.h"
 #include "shell/Namespace.h"
 #include "shell/SortedFolder.h"
@@ -16,7 +18,6 @@
 #include <mutex>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 namespace framework {
@@ -97,7 +98,6 @@ private:
     void show(shell::SortedFolder &&content, RestoredSelection &&restored);
     void readDone(const std::shared_ptr<PendingRead> &job);
     void applyPendingRead();
-    void joinFinishedReaders();
 
     shell::ItemIdList folder_;
     bool readable_ = true;
@@ -108,10 +108,11 @@ private:
     Reader reader_;
     std::shared_ptr<PendingRead> pending_;
     int readWait_ = 50;
-    std::shared_ptr<bool> alive_;
-    // One thread per read, so a slow folder never holds up the next; a read that is no longer
-    // wanted finishes on its own and is dropped.
-    std::vector<std::pair<std::thread, std::shared_ptr<PendingRead>>> readers_;
+    Lifetime lifetime_;
+    // A thread for each read under way, so a slow folder never holds up the next; a read that is
+    // no longer wanted finishes on its own, or never (a hung disk), and is dropped.
+    static constexpr int kMaxReaders = 8;
+    TaskRunner readers_;
 };
 
 // Builds a row key from a listing entry, the same way ShellListRows::key does.

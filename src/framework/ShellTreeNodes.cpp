@@ -95,15 +95,11 @@ std::vector<std::string> ShellTreeNodes::childKeys(const Node *node)
 
 ShellTreeNodes::ShellTreeNodes()
     : top_(std::make_unique<Node>())
-    , alive_(std::make_shared<bool>(true))
 {
     top_->childrenRead_ = true;
 }
 
-ShellTreeNodes::~ShellTreeNodes()
-{
-    *alive_ = false;
-}
+ShellTreeNodes::~ShellTreeNodes() = default;
 
 void ShellTreeNodes::createDesktop()
 {
@@ -510,12 +506,7 @@ void ShellTreeNodes::nodesShown(const std::vector<Node *> &nodes)
         return;
     // Once the paint that showed them is over, all rows it showed go in one batch.
     probesPosted_ = true;
-    if (TApplication *application = Application()) {
-        application->post([this, alive = alive_] {
-            if (*alive)
-                startProbes();
-        });
-    }
+    answerOnGuiThread(lifetime_.token(), [this] { startProbes(); });
 }
 
 void ShellTreeNodes::startProbes()
@@ -535,17 +526,12 @@ void ShellTreeNodes::startProbes()
     probeQueue_.clear();
     const std::uint64_t batch = nextBatch_++;
     probeBatches_.push_back({batch, folders, std::move(nodes), probeQueueSince_});
-    worker_.run([this, batch, folders = std::move(folders), alive = alive_] {
+    worker_.post([this, batch, folders = std::move(folders), token = lifetime_.token()] {
         std::vector<bool> answers;
         answers.reserve(folders.size());
         for (const shell::ItemIdList &folder : folders)
             answers.push_back(shell::Namespace::hasSubFolders(folder));
-        if (TApplication *application = Application()) {
-            application->post([this, batch, answers = std::move(answers), alive] {
-                if (*alive)
-                    applyProbes(batch, answers);
-            });
-        }
+        answerOnGuiThread(token, [this, batch, answers = std::move(answers)] { applyProbes(batch, answers); });
     });
 }
 

@@ -12,7 +12,8 @@
 // listener (the backend's view) before and after it happens.
 #pragma once
 
-#include "framework/WorkerThread.h"
+#include "framework/Lifetime.h"
+#include "framework/TaskRunner.h"
 #include "shell/ItemIdList.h"
 #include "shell/Namespace.h"
 
@@ -243,8 +244,10 @@ private:
     std::vector<ProbeBatch> probeBatches_;
     std::uint64_t nodesChanged_ = 0; // counts removals and renames of nodes
     std::uint64_t nextBatch_ = 0;
-    std::shared_ptr<bool> alive_;
-    WorkerThread worker_; // last: joined first, before anything its work reports to goes
+    Lifetime lifetime_;
+    // The sub-folder questions, one after another; one stuck on a hung folder is let go with the
+    // nodes, never waited for.
+    TaskRunner worker_;
 };
 
 } // namespace framework

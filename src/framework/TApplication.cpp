@@ -1,14 +1,25 @@
 #include "framework/TApplication.h"
 
+#include "framework/Lifetime.h"
 #include "framework/Peers.h"
 #include "framework/SystemText.h"
 #include "framework/TForm.h"
 #include "system/MemoryPages.h"
 
+#include <mutex>
+
 namespace framework {
 namespace {
 TApplication *theApplication = nullptr;
+// Held while the application's posting may be used from another thread, and while the
+// application ends: a worker that finishes as the window goes posts before the end or not at all.
+std::mutex &postingLock()
+{
+    static std::mutex lock;
+    return lock;
 }
+TApplication *postingTo = nullptr; // under postingLock
+} // namespace
 
 TApplication::TApplication(int &argc, char **argv)
 {
@@ -17,10 +28,16 @@ TApplication::TApplication(int &argc, char **argv)
     sys::fixHeapPolicy();
     peer_ = backend::createApplicationPeer(*this, argc, argv);
     title_ = titleFromProgramFile(peer_->programFilePath());
+    const std::lock_guard lock(postingLock());
+    postingTo = this;
 }
 
 TApplication::~TApplication()
 {
+    {
+        const std::lock_guard lock(postingLock());
+        postingTo = nullptr;
+    }
     peer_.reset();
     theApplication = nullptr;
 }
@@ -95,6 +112,17 @@ void TApplication::Run(TForm &mainForm)
 void TApplication::post(std::function<void()> task)
 {
     peer_->post(std::move(task));
+}
+
+void answerOnGuiThread(Lifetime::Token token, std::function<void()> task)
+{
+    const std::lock_guard lock(postingLock());
+    if (postingTo) {
+        postingTo->post([token = std::move(token), task = std::move(task)] {
+            if (token.alive())
+                task();
+        });
+    }
 }
 
 void TApplication::beginBusy()

@@ -7,6 +7,7 @@
 // separator. Folders are relative to the temporary folder and use '/'.
 #pragma once
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,12 @@ struct PathSetterCase {
     const char *selects;       // SelectsIt: the folder
     bool needsLockedFolder = false;
 };
+
+// A case by its description in a test's name and messages.
+inline void PrintTo(const PathSetterCase &c, std::ostream *out)
+{
+    *out << c.what;
+}
 
 inline const std::vector<PathSetterCase> &pathSetterCases()
 {

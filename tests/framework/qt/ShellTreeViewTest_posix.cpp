@@ -128,10 +128,6 @@ TEST_F(ShellTreeViewTest, LoadedCreatesTheDesktopNodeExpandedAndSelected)
 using sharedcases::PathOutcome;
 using sharedcases::PathSetterCase;
 
-void PrintTo(const PathSetterCase &c, std::ostream *out)
-{
-    *out << c.what;
-}
 
 class PathSetterRules : public ShellTreeViewTest, public ::testing::WithParamInterface<PathSetterCase>
 {
