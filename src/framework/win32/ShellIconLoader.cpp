@@ -1,6 +1,5 @@
 #include "framework/win32/ShellIconLoader.h"
 
-#include "framework/TApplication.h"
 #include "system/ComApartment.h"
 
 #include <windows.h>
@@ -11,82 +10,66 @@ namespace framework::win32 {
 
 ShellIconLoader::ShellIconLoader(Answer answer)
     : answer_(std::move(answer))
-    , alive_(std::make_shared<bool>(true))
+    , requests_(std::make_shared<Requests>())
 {
 }
 
 ShellIconLoader::~ShellIconLoader()
 {
-    *alive_ = false;
-    {
-        std::lock_guard hold(lock_);
-        stop_ = true;
-        pending_.clear();
-    }
-    wake_.notify_all();
-    if (thread_.joinable())
-        thread_.join();
+    dropPending();
 }
 
 void ShellIconLoader::request(std::uint64_t ticket, int row, shell::ItemIdList item)
 {
     {
-        std::lock_guard hold(lock_);
-        pending_.push_back({ticket, row, std::move(item)});
+        std::lock_guard hold(requests_->lock);
+        requests_->pending.push_back({ticket, row, std::move(item)});
     }
-    if (!thread_.joinable())
-        thread_ = std::thread([this] { serve(); });
-    wake_.notify_one();
+    // One task per request, each serving the newest request still waiting.
+    thread_.post([requests = requests_, token = lifetime_.token(), answer = &answer_] {
+        serveNewest(requests, token, answer);
+    });
 }
 
 void ShellIconLoader::dropPending()
 {
-    std::lock_guard hold(lock_);
-    pending_.clear();
+    std::lock_guard hold(requests_->lock);
+    requests_->pending.clear();
 }
 
 bool ShellIconLoader::idle() const
 {
-    std::lock_guard hold(lock_);
-    return pending_.empty() && unanswered_ == 0;
+    std::lock_guard hold(requests_->lock);
+    return requests_->pending.empty() && requests_->unanswered == 0;
 }
 
-void ShellIconLoader::serve()
+void ShellIconLoader::serveNewest(const std::shared_ptr<Requests> &requests, Lifetime::Token token,
+                                  const Answer *answer)
 {
+    Request next;
+    {
+        std::lock_guard hold(requests->lock);
+        if (requests->pending.empty())
+            return;
+        next = std::move(requests->pending.back());
+        requests->pending.pop_back();
+        ++requests->unanswered;
+    }
     // The shell's icon lookups want COM on the calling thread.
     sys::ensureComApartment();
-    for (;;) {
-        Request next;
+    SHFILEINFOW info{};
+    const int icon = SHGetFileInfoW(reinterpret_cast<LPCWSTR>(next.item.raw()), 0, &info, sizeof info,
+                                    SHGFI_PIDL | SHGFI_SYSICONINDEX | SHGFI_SMALLICON)
+                         ? info.iIcon
+                         : -1;
+    // The answer function belongs to the loader: it is reached only while the loader lives.
+    answerOnGuiThread(std::move(token), [requests, answer, ticket = next.ticket, row = next.row, icon] {
         {
-            std::unique_lock hold(lock_);
-            wake_.wait(hold, [this] { return stop_ || !pending_.empty(); });
-            if (stop_)
-                return;
-            next = std::move(pending_.back());
-            pending_.pop_back();
-            ++unanswered_;
+            std::lock_guard hold(requests->lock);
+            --requests->unanswered;
         }
-        SHFILEINFOW info{};
-        const int icon = SHGetFileInfoW(reinterpret_cast<LPCWSTR>(next.item.raw()), 0, &info, sizeof info,
-                                        SHGFI_PIDL | SHGFI_SYSICONINDEX | SHGFI_SMALLICON)
-                             ? info.iIcon
-                             : -1;
-        TApplication *application = Application();
-        if (!application) {
-            std::lock_guard hold(lock_);
-            --unanswered_;
-            continue;
-        }
-        application->post([this, alive = alive_, ticket = next.ticket, row = next.row, icon] {
-            if (!*alive)
-                return;
-            {
-                std::lock_guard hold(lock_);
-                --unanswered_;
-            }
-            answer_(ticket, row, icon);
-        });
-    }
+        (*answer)(ticket, row, icon);
+    });
 }
 
 } // namespace framework::win32

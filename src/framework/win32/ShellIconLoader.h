@@ -4,18 +4,18 @@
 // long for the GUI thread, which shows the type's icon meanwhile (TypeIcons).
 //
 // Answers come back on the GUI thread through the application's queue, never after the loader
-// is gone. The newest request is served first: what the user scrolled to last is on screen.
+// is gone; a lookup stuck in the shell (an item on a hung share) is let go with it, not waited for. The newest request is served first: what the user scrolled to last is on screen.
 // A ticket tells answers for the rows of now from those of rows since replaced.
 #pragma once
 
+#include "framework/Lifetime.h"
+#include "framework/TaskRunner.h"
 #include "shell/ItemIdList.h"
 
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 namespace framework::win32 {
@@ -28,11 +28,11 @@ public:
     using Answer = std::function<void(std::uint64_t ticket, int row, int icon)>;
 
     explicit ShellIconLoader(Answer answer);
-    ~ShellIconLoader(); // waits for the item under way; pending requests are dropped
+    ~ShellIconLoader(); // pending requests are dropped; the one under way is not waited for
     ShellIconLoader(const ShellIconLoader &) = delete;
     ShellIconLoader &operator=(const ShellIconLoader &) = delete;
 
-    // item: the row's absolute identifier list. The thread starts with the first request.
+    // item: the row's absolute identifier list.
     void request(std::uint64_t ticket, int row, shell::ItemIdList item);
     // Forgets the requests not yet served (their rows are gone).
     void dropPending();
@@ -45,16 +45,18 @@ private:
         int row = -1;
         shell::ItemIdList item;
     };
-    void serve();
+    // What the loader's thread shares with it; it may outlive the loader.
+    struct Requests {
+        std::mutex lock;
+        std::vector<Request> pending;
+        int unanswered = 0; // requests taken by the thread whose answers have not run yet
+    };
+    static void serveNewest(const std::shared_ptr<Requests> &requests, Lifetime::Token token, const Answer *answer);
 
     Answer answer_;
-    mutable std::mutex lock_;
-    std::condition_variable wake_;
-    std::vector<Request> pending_;
-    int unanswered_ = 0; // requests taken by the thread whose answers have not run yet
-    bool stop_ = false;
-    std::shared_ptr<bool> alive_; // read and written on the GUI thread only
-    std::thread thread_;
+    std::shared_ptr<Requests> requests_;
+    Lifetime lifetime_;
+    TaskRunner thread_;
 };
 
 } // namespace framework::win32
