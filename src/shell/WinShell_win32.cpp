@@ -1,5 +1,6 @@
 #include "shell/WinShell.h"
 
+#include "shell/FileSystemPath.h"
 #include "shell/Utf16.h"
 #include "system/ComApartment.h"
 
@@ -124,10 +125,7 @@ std::optional<std::wstring> fileSystemPathOf(LPCITEMIDLIST id)
     if (!SHGetPathFromIDListEx(id, buffer.data(), static_cast<DWORD>(buffer.size()), GPFIDL_DEFAULT))
         return std::nullopt;
     std::wstring path(buffer.c_str());
-    const bool drivePath = path.size() >= 3 && path[1] == L':' && path[2] == L'\\'
-        && ((path[0] >= L'A' && path[0] <= L'Z') || (path[0] >= L'a' && path[0] <= L'z'));
-    const bool uncPath = path.size() > 2 && path[0] == L'\\' && path[1] == L'\\';
-    if (!drivePath && !uncPath)
+    if (!isWindowsFileSystemPath(path))
         return std::nullopt;
     trimTrailingSeparators(path);
     return path;
