@@ -1,5 +1,7 @@
 #include "catalogue/FolderResolution.h"
 
+#include "shell/FileSystemPath.h"
+
 namespace catalogue {
 
 using namespace winapi;
@@ -13,7 +15,9 @@ HRESULT resolveFolderPath(HWND owner, std::int32_t csidl, shell::IdListPtr &idLi
         return E_UNEXPECTED;
 
     char path[MAX_PATH + 1] = {};
-    if (!SHGetPathFromIDListA(idList.get(), path))
+    // A text that names no place in the file system (Wine answers "::{GUID}" for some virtual
+    // folders) is no path: the second step fails as it does where the shell says so.
+    if (!SHGetPathFromIDListA(idList.get(), path) || !shell::isFileSystemPath(path))
         return E_UNEXPECTED;
 
     folderPath = std::string(path) + kPathSeparator;

@@ -19,7 +19,8 @@ inline constexpr char kPathSeparator = '/';
 // Asks the shell for the folder (its identifier list goes to idList, replacing and releasing
 // what it held) and then for its path. S_OK with folderPath = path + separator (always
 // appended, also behind a path that already ends in one); E_UNEXPECTED on every failure, with
-// folderPath untouched.
+// folderPath untouched. A path the shell gives that is no file-system path (shell/FileSystemPath.h)
+// fails the second step.
 winapi::HRESULT resolveFolderPath(winapi::HWND owner, std::int32_t csidl, shell::IdListPtr &idList,
                                   std::string &folderPath);
 

@@ -11,7 +11,10 @@
 namespace shell {
 
 // Starts the opener for path and returns at once; the opener is reaped when it ends. Returns
-// an empty text on success, else why it could not be started. Windows: path is UTF-8.
+// an empty text on success, else why it could not be started. Windows: path is UTF-8, and the
+// text is the system's own message for the error (FormatMessage, in the user's language), the
+// SE_ERR_* answers of ShellExecuteEx taken as the errors they stand for (SE_ERR_NOASSOC: no
+// program is registered for the type).
 std::string openWithDefaultApplication(const std::string &path);
 
 // The same for an item of the namespace. Linux: only items with a file-system path can be

@@ -12,7 +12,7 @@ namespace shell {
 std::string openWithDefaultApplication(const ItemIdList &item)
 {
     if (!sys::ensureComApartment())
-        return "Cannot open \"" + Namespace::displayName(item) + "\": the shell cannot be used on this thread";
+        return win::errorText(CO_E_NOTINITIALIZED, Namespace::displayName(item));
     SHELLEXECUTEINFOW info{};
     info.cbSize = sizeof info;
     // The identifier list, not a path, so virtual items open too. No error box: the caller
@@ -23,10 +23,15 @@ std::string openWithDefaultApplication(const ItemIdList &item)
     info.nShow = SW_SHOWNORMAL;
     if (ShellExecuteExW(&info))
         return {};
-    const DWORD error = GetLastError();
-    const std::string reason = error == ERROR_NO_ASSOCIATION ? "no application is set to open it"
-                                                             : win::errorText(HRESULT_FROM_WIN32(error));
-    return "Cannot open \"" + Namespace::displayName(item) + "\": " + reason;
+    // The shell's own answer says more than the thread's last error: Wine leaves that at
+    // ERROR_BAD_FORMAT where no program is registered for the type, and says SE_ERR_NOASSOC here.
+    DWORD error = GetLastError();
+    const auto answer = reinterpret_cast<std::uintptr_t>(info.hInstApp);
+    if (answer > 0 && answer <= 32)
+        error = win::errorOfShellExecuteAnswer(answer);
+    if (error == ERROR_SUCCESS)
+        error = ERROR_GEN_FAILURE;
+    return win::errorText(HRESULT_FROM_WIN32(error), Namespace::displayName(item));
 }
 
 std::string openWithDefaultApplication(const std::string &path)
@@ -39,7 +44,7 @@ std::string openWithDefaultApplication(const std::string &path)
                                    : E_UNEXPECTED;
     const IdListPtr owned(parsed);
     if (FAILED(result) || !parsed)
-        return "Cannot open \"" + path + "\": " + win::errorText(FAILED(result) ? result : E_FAIL);
+        return win::errorText(FAILED(result) ? result : E_FAIL, path);
     return openWithDefaultApplication(ItemIdList::fromRaw(parsed));
 }
 

@@ -1,6 +1,7 @@
 #include "shell/FileNames.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 namespace shell {
 
@@ -17,17 +18,50 @@ std::string checkNewName(std::string_view name)
     return {};
 }
 
-std::string checkNewWindowsName(std::string_view name)
+namespace {
+
+bool sameLetters(std::string_view a, std::string_view b)
 {
-    if (std::string problem = checkNewName(name); !problem.empty())
-        return problem;
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const char c = a[i] >= 'a' && a[i] <= 'z' ? static_cast<char>(a[i] - 'a' + 'A') : a[i];
+        if (c != b[i])
+            return false;
+    }
+    return true;
+}
+
+bool isReservedDeviceName(std::string_view name)
+{
+    // The system looks at the part before the first dot, blanks at its end left out.
+    std::string_view stem = name.substr(0, name.find('.'));
+    while (!stem.empty() && stem.back() == ' ')
+        stem.remove_suffix(1);
+    for (const char *device : {"CON", "PRN", "AUX", "NUL"}) {
+        if (sameLetters(stem, device))
+            return true;
+    }
+    if (stem.size() == 4 && stem[3] >= '1' && stem[3] <= '9')
+        return sameLetters(stem.substr(0, 3), "COM") || sameLetters(stem.substr(0, 3), "LPT");
+    return false;
+}
+
+} // namespace
+
+WindowsNameProblem windowsNameProblem(std::string_view name)
+{
+    if (!checkNewName(name).empty())
+        return WindowsNameProblem::InvalidName;
     for (const char c : name) {
         if (static_cast<unsigned char>(c) < 0x20)
-            return "A name cannot contain control characters";
+            return WindowsNameProblem::InvalidName;
     }
     if (name.find_first_of("\\:*?\"<>|") != std::string_view::npos)
-        return "A name cannot contain any of \\ : * ? \" < > |";
-    return {};
+        return WindowsNameProblem::InvalidName;
+    if (isReservedDeviceName(name))
+        return WindowsNameProblem::ReservedDevice;
+    return WindowsNameProblem::None;
 }
 
 std::string numberedName(std::string_view base, int n)

@@ -10,8 +10,13 @@ namespace shell {
 // Empty when name can be an item's name inside a folder; otherwise why not.
 std::string checkNewName(std::string_view name);
 
-// The same for a name on Windows, which also refuses \ : * ? " < > | and control characters.
-std::string checkNewWindowsName(std::string_view name);
+// Why Windows would refuse a name for an item, told apart as its system tells the two:
+// InvalidName for what checkNewName refuses and for \ : * ? " < > | and control characters;
+// ReservedDevice for the names of devices that every folder holds (CON, PRN, AUX, NUL, COM1 to
+// COM9, LPT1 to LPT9, in any case, also with an extension or blanks before it: "con.txt",
+// "Nul .x"). The system's message for each is the caller's to give.
+enum class WindowsNameProblem { None, InvalidName, ReservedDevice };
+WindowsNameProblem windowsNameProblem(std::string_view name);
 
 // The n-th candidate for a new folder: "New Folder", "New Folder 2", "New Folder 3", ...
 std::string numberedName(std::string_view base, int n);

@@ -26,9 +26,11 @@ public:
     // An empty name, "." and "..", and names with '/' or NUL are refused. The name is taken as
     // raw bytes, and the item is reached by the raw bytes of its own name.
     // Windows: the folder's SetNameOf with the name as shown (where the shell hides the item's
-    // extension, it keeps it); names with \ : * ? " < > | or control characters are refused,
-    // and so is a name taken by another item, extension included. A change of case only is
-    // no clash (Wine 8 reports it done but keeps the old spelling).
+    // extension, it keeps it); names with \ : * ? " < > | or control characters are refused
+    // (ERROR_INVALID_NAME), device names such as "con" (ERROR_BAD_DEVICE), and a name taken by
+    // another item, extension included (ERROR_ALREADY_EXISTS). A change of case only is no
+    // clash (Wine 8 reports it done but keeps the old spelling). The error is the system's own
+    // message for the refusal, in the user's language, and nothing more.
     static OperationResult rename(const ItemIdList &item, std::string_view newName);
 
     // Moves an item to the freedesktop trash (with its .trashinfo), so nothing is lost.

@@ -79,19 +79,28 @@ bool FileOperations::acceptsNewItems(const ItemIdList &folder)
 
 OperationResult FileOperations::rename(const ItemIdList &item, std::string_view newName)
 {
+    // Every refusal is the system's own message, in the user's language, as the shell would give it.
     const std::string shown = Namespace::displayName(item);
-    const std::string action = "Cannot rename \"" + shown + "\"";
+    const auto refused = [&](DWORD error) { return failure(win::errorText(HRESULT_FROM_WIN32(error), shown)); };
     if (!isMovable(item))
-        return failure(action + ": this item cannot be changed");
-    if (std::string problem = checkNewWindowsName(newName); !problem.empty())
-        return failure(action + ": " + problem);
+        return refused(ERROR_ACCESS_DENIED);
+    switch (windowsNameProblem(newName)) {
+    case WindowsNameProblem::None:
+        break;
+    case WindowsNameProblem::InvalidName:
+        return refused(ERROR_INVALID_NAME);
+    case WindowsNameProblem::ReservedDevice:
+        // Before the clash test: such a name reaches the device in every folder, which that
+        // test would take for an item of the name.
+        return refused(ERROR_BAD_DEVICE);
+    }
     if (newName == shown)
         return success(item);
 
     PCUITEMID_CHILD last = nullptr;
     const ComRef<IShellFolder> parent = win::bindToParent(item, last);
     if (!parent)
-        return failure(action + ": its folder cannot be reached");
+        return refused(ERROR_PATH_NOT_FOUND);
     const std::wstring wideName = win::toWide(newName);
 
     // The shell takes the name as shown: where it hides the item's extension it adds it again.
@@ -107,15 +116,14 @@ OperationResult FileOperations::rename(const ItemIdList &item, std::string_view 
         const std::wstring folder = withSeparator(path->substr(0, path->find_last_of(L'\\')));
         const bool sameItem = CompareStringOrdinal(target.c_str(), -1, fileName.c_str(), -1, TRUE) == CSTR_EQUAL;
         if (!sameItem && GetFileAttributesW((folder + target).c_str()) != INVALID_FILE_ATTRIBUTES)
-            return failure("Cannot rename \"" + shown + "\" to \"" + std::string(newName)
-                           + "\": an item with this name already exists");
+            return refused(ERROR_ALREADY_EXISTS);
     }
 
     LPITEMIDLIST renamed = nullptr;
     const HRESULT result = parent->SetNameOf(nullptr, last, wideName.c_str(), SHGDN_INFOLDER, &renamed);
     const IdListPtr ownedRenamed(renamed);
     if (FAILED(result))
-        return failure(action + ": " + win::errorText(result));
+        return failure(win::errorText(result, shown));
     if (renamed) {
         const IdListPtr combined(ILCombine(item.parent().raw(), renamed));
         if (combined)

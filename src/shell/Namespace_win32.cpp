@@ -122,6 +122,14 @@ bool isDesktopFile(PCUITEMID_CHILD child, SFGAOF attributes, const std::vector<s
     return false;
 }
 
+// Whether a parsing name is an item's file name in its folder. Items of the namespace that
+// the shell marks as file-system folders may parse by another name: Wine's desktop lists the
+// Documents junction and the Unix root "/" as "::{GUID}", which is no label for a user.
+bool isPlainFileName(std::wstring_view name)
+{
+    return !name.empty() && name.find_first_of(L"\\/:") == std::wstring_view::npos;
+}
+
 // The labels of one listing. A file's display name is its file name, less the extension where
 // the user hides known extensions (and less it always for a few types, like shortcuts). Asking
 // the shell for every file costs a registry look-up each under Wine (37 s for 100,000 files),
@@ -146,7 +154,7 @@ public:
         const bool plainFile = (attributes & SFGAO_FILESYSTEM) && !(attributes & SFGAO_FOLDER);
         const bool plainFolder = (attributes & SFGAO_FILESYSTEM) && (attributes & SFGAO_FOLDER)
             && !(attributes & (SFGAO_READONLY | SFGAO_SYSTEM));
-        if (askForEach_ || !(plainFile || plainFolder) || fileName.empty())
+        if (askForEach_ || !(plainFile || plainFolder) || !isPlainFileName(fileName))
             return ask(child, label);
         fileName_.assign(fileName);
         if (plainFolder) {

@@ -5,6 +5,7 @@
 #include "shell/UserDirs.h"
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -28,8 +29,9 @@ PathOutcome renamePath(const std::string &path, std::string_view newName)
     if (!folderFd)
         return {operationError(action, oldName, errno), {}};
     const int error = renameNoReplace(folderFd.get(), oldName.c_str(), folderFd.get(), target.c_str());
+    // A taken name in the system's own words: both answers mean the name is in use.
     if (error == EEXIST || error == ENOTEMPTY)
-        return {action + " \"" + oldName + "\" to \"" + target + "\": an item with this name already exists", {}};
+        return {action + " \"" + oldName + "\" to \"" + target + "\": " + std::strerror(EEXIST), {}};
     if (error != 0)
         return {operationError(action, oldName, error), {}};
     return {{}, joinPath(folder, target)};

@@ -8,6 +8,7 @@
 #include <shlobj.h>
 #include <shobjidl.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -90,7 +91,13 @@ std::optional<std::wstring> fileSystemPathOf(LPCITEMIDLIST id);
 // Removes trailing separators, but keeps the one of a drive root ("C:\").
 void trimTrailingSeparators(std::wstring &path);
 
-// The system's own text for a failure (an HRESULT or a Win32 error code), else its number.
-std::string errorText(HRESULT result);
+// The system's own text for a failure (an HRESULT, or a Win32 error code as HRESULT_FROM_WIN32),
+// in the user's language, else its number. Where the text names an item ("%1 is not a valid
+// Win32 application"), item takes its place; without one, "the item" does.
+std::string errorText(HRESULT result, std::string_view item = {});
+
+// The Win32 error that a ShellExecute answer (the SE_ERR_* number in hInstApp, 1 to 32)
+// stands for; ERROR_SUCCESS for an answer above 32, ERROR_GEN_FAILURE for an unknown one.
+DWORD errorOfShellExecuteAnswer(std::uintptr_t answer);
 
 } // namespace shell::win

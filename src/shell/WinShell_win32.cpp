@@ -1,7 +1,10 @@
 #include "shell/WinShell.h"
 
+#include "shell/FileSystemPath.h"
 #include "shell/Utf16.h"
 #include "system/ComApartment.h"
+
+#include <shellapi.h>
 
 #include <cstdio>
 
@@ -124,16 +127,13 @@ std::optional<std::wstring> fileSystemPathOf(LPCITEMIDLIST id)
     if (!SHGetPathFromIDListEx(id, buffer.data(), static_cast<DWORD>(buffer.size()), GPFIDL_DEFAULT))
         return std::nullopt;
     std::wstring path(buffer.c_str());
-    const bool drivePath = path.size() >= 3 && path[1] == L':' && path[2] == L'\\'
-        && ((path[0] >= L'A' && path[0] <= L'Z') || (path[0] >= L'a' && path[0] <= L'z'));
-    const bool uncPath = path.size() > 2 && path[0] == L'\\' && path[1] == L'\\';
-    if (!drivePath && !uncPath)
+    if (!isWindowsFileSystemPath(path))
         return std::nullopt;
     trimTrailingSeparators(path);
     return path;
 }
 
-std::string errorText(HRESULT result)
+std::string errorText(HRESULT result, std::string_view item)
 {
     wchar_t *message = nullptr;
     const DWORD length = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM
@@ -147,9 +147,10 @@ std::string errorText(HRESULT result)
                                  || view.back() == L'.'))
             view.remove_suffix(1);
         text = toUtf8(view);
-        // Some texts are patterns ("Bad EXE format for %1"); the caller names the item already.
-        for (std::size_t at = text.find("%1"); at != std::string::npos; at = text.find("%1", at))
-            text.replace(at, 2, "the item");
+        // Some texts are patterns ("Bad EXE format for %1").
+        const std::string_view insert = item.empty() ? std::string_view("the item") : item;
+        for (std::size_t at = text.find("%1"); at != std::string::npos; at = text.find("%1", at + insert.size()))
+            text.replace(at, 2, insert);
     }
     if (message)
         LocalFree(message);
@@ -159,6 +160,35 @@ std::string errorText(HRESULT result)
         text = number;
     }
     return text;
+}
+
+DWORD errorOfShellExecuteAnswer(std::uintptr_t answer)
+{
+    switch (answer) {
+    case SE_ERR_FNF:
+        return ERROR_FILE_NOT_FOUND;
+    case SE_ERR_PNF:
+        return ERROR_PATH_NOT_FOUND;
+    case SE_ERR_ACCESSDENIED:
+        return ERROR_ACCESS_DENIED;
+    case SE_ERR_OOM:
+        return ERROR_NOT_ENOUGH_MEMORY;
+    case ERROR_BAD_FORMAT:
+        return ERROR_BAD_FORMAT;
+    case SE_ERR_SHARE:
+        return ERROR_SHARING_VIOLATION;
+    case SE_ERR_ASSOCINCOMPLETE:
+    case SE_ERR_NOASSOC:
+        return ERROR_NO_ASSOCIATION;
+    case SE_ERR_DDETIMEOUT:
+    case SE_ERR_DDEFAIL:
+    case SE_ERR_DDEBUSY:
+        return ERROR_DDE_FAIL;
+    case SE_ERR_DLLNOTFOUND:
+        return ERROR_DLL_NOT_FOUND;
+    default:
+        return answer > 32 ? ERROR_SUCCESS : ERROR_GEN_FAILURE;
+    }
 }
 
 } // namespace shell::win

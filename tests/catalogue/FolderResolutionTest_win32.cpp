@@ -2,7 +2,8 @@
 // SHGetSpecialFolderLocation and the path from SHGetPathFromIDListA, as the window does it.
 // Each row holds Windows' documented answer (the default place of the folder), and Wine's where
 // Wine 8 answers otherwise; resolveFolderPath keeps its own rule either way (the separator is
-// always appended, also behind one the system already gave).
+// always appended, also behind one the system already gave, and a text that is no drive or UNC
+// path, such as Wine's "::{GUID}" for some virtual folders, is no path).
 #include "catalogue/FolderCatalogue.h"
 #include "catalogue/FolderResolution.h"
 
@@ -22,7 +23,6 @@ namespace {
 enum class Answer {
     Path,          // a folder at base + rest
     NoPath,        // virtual: a location but no path, so E_UNEXPECTED
-    NoPathOrWineText, // Windows: no path; Wine: a "::{GUID}" text, taken as the path
     StartupAlias,  // Windows: the same folder as the start-up one; Wine: no such folder
 };
 
@@ -36,10 +36,10 @@ struct Row {
 // %APPDATA%, %LOCALAPPDATA%, %USERPROFILE%, %ALLUSERSPROFILE%, %PUBLIC%, %windir%, %ProgramFiles%
 const Row kRows[] = {
     {0, Answer::Path, "USERPROFILE", "\\Desktop"},
-    {1, Answer::NoPathOrWineText, nullptr, nullptr},
+    {1, Answer::NoPath, nullptr, nullptr},
     {2, Answer::Path, "APPDATA", "\\Microsoft\\Windows\\Start Menu\\Programs"},
     {3, Answer::NoPath, nullptr, nullptr},
-    {4, Answer::NoPathOrWineText, nullptr, nullptr},
+    {4, Answer::NoPath, nullptr, nullptr},
     {5, Answer::Path, "USERPROFILE", "\\Documents"},
     {6, Answer::Path, "USERPROFILE", "\\Favorites"},
     {7, Answer::Path, "APPDATA", "\\Microsoft\\Windows\\Start Menu\\Programs\\Startup"},
@@ -51,7 +51,7 @@ const Row kRows[] = {
     {14, Answer::Path, "USERPROFILE", "\\Videos"},
     {16, Answer::Path, "USERPROFILE", "\\Desktop"},
     {17, Answer::NoPath, nullptr, nullptr},
-    {18, Answer::NoPathOrWineText, nullptr, nullptr},
+    {18, Answer::NoPath, nullptr, nullptr},
     {19, Answer::Path, "APPDATA", "\\Microsoft\\Windows\\Network Shortcuts"},
     {20, Answer::Path, "windir", "\\Fonts"},
     {21, Answer::Path, "APPDATA", "\\Microsoft\\Windows\\Templates"},
@@ -159,16 +159,6 @@ TEST(FolderResolutionWin, EachFolderResolvesAsTheSystemDocumentsIt)
             EXPECT_EQ(got.result, E_UNEXPECTED);
             EXPECT_EQ(got.path, "untouched");
             EXPECT_TRUE(got.hasIdList); // the folder is there, only its path is not
-            break;
-        case Answer::NoPathOrWineText:
-            if (got.result == S_OK) {
-                EXPECT_TRUE(wine) << got.path;
-                EXPECT_EQ(got.path.rfind("::{", 0), 0u) << got.path;
-                EXPECT_EQ(got.path.back(), '\\');
-            } else {
-                EXPECT_EQ(got.result, E_UNEXPECTED);
-                EXPECT_EQ(got.path, "untouched");
-            }
             break;
         case Answer::StartupAlias:
             if (wine) {

@@ -20,6 +20,7 @@ import warnings
 
 from atspi_driver import *  # noqa: F401,F403
 import atspi_driver
+import steps_names
 
 
 def build_home(home):
@@ -32,6 +33,7 @@ def build_home(home):
                  ".config/settings.conf"):
         with open(os.path.join(home, name), "w") as f:
             f.write(name)
+    steps_names.build_home_names(home)
 
 
 def home_rows(home):
@@ -146,31 +148,6 @@ def step_click_path_box(s):
     check(text_of(s.path_box) == s.documents + "/", "the path box takes no typing: %r" % text_of(s.path_box))
 
 
-def step_rename(s):
-    if s.select_row("notes.txt") is None:
-        return False
-    s.events.forget()
-    press(KEY_F2)
-    editor = wait_for(s.row_editor, 10)
-    if not check(editor is not None, "F2 opens the row's name for editing"):
-        return False
-    check(editor.get_name() == "New name" and text_of(editor) == "notes.txt",
-          "the focused editor says what it is for and holds the old name: %r, %r" % (editor.get_name(), text_of(editor)))
-    select_all()
-    type_text("minutes.txt")
-    check(wait_for(lambda: text_of(editor) == "minutes.txt", 5), "the editor takes the new name")
-    press(KEY_RETURN)
-    renamed = os.path.join(s.documents, "minutes.txt")
-    check(wait_for(lambda: os.path.exists(renamed) and not os.path.exists(os.path.join(s.documents, "notes.txt")), 10),
-          "Enter renames notes.txt to minutes.txt on disk")
-    check(content_of(renamed) == "Documents/notes.txt", "the renamed file keeps its content")
-    check(wait_for(lambda: sorted(row_names(s.rows)) == ["Letters", "minutes.txt", "old.txt"], 10),
-          "the list shows the new name: %s" % row_names(s.rows))
-    check(wait_for(lambda: selected_names(s.rows) == ["minutes.txt"], 10),
-          "the renamed row stays selected: %s" % selected_names(s.rows))
-    return True
-
-
 def step_trash(s):
     if not s.context_menu_command("old.txt", "Move to Trash"):
         return False
@@ -275,9 +252,12 @@ SEQUENCE = [
     ("choose_by_typing", step_choose_by_typing, False),
     ("open_folder_by_double_click_and_enter", step_open_folder_in_list, False),
     ("path_box_click_brings_panes_back", step_click_path_box, False),
-    (None, step_rename, False),
+    ("rename_with_f2_in_both_panes", steps_names.step_rename_with_f2_in_both_panes, False),
+    ("refused_rename_shows_the_systems_text", steps_names.step_refused_rename, False),
     (None, step_trash, False),
     ("error_box_read_and_dismissed", step_error_box, False),
+    ("desktop_children_by_display_names", steps_names.step_desktop_children, False),
+    ("virtual_folders_end_with_empty_path_box", steps_names.step_virtual_folders, False),
     (None, lambda s: step_links(s, s.opened), True),
 ]
 

@@ -3,6 +3,7 @@
 #include "shell/Namespace.h"
 
 #include "FileProbes.h"
+#include "SystemMessage.h"
 #include "WinTempFolder.h"
 
 #include <gtest/gtest.h>
@@ -26,12 +27,16 @@ TEST(DefaultApplicationWin, OpensAnItemWithItsDefaultVerb)
     EXPECT_TRUE(testsupport::eventually([&] { return temp.read("caf\xC3\xA9\\marker.txt").rfind("again", 0) == 0; }));
 }
 
-TEST(DefaultApplicationWin, WhatCannotBeOpenedSaysWhy)
+TEST(DefaultApplicationWin, WhatCannotBeOpenedSaysWhyInTheSystemsWords)
 {
     WinTempFolder temp;
-    const std::string missing = shell::openWithDefaultApplication(temp.path("missing.cmd"));
-    EXPECT_EQ(missing.rfind("Cannot open \"" + temp.path("missing.cmd") + "\": ", 0), 0u) << missing;
+    EXPECT_EQ(shell::openWithDefaultApplication(temp.path("missing.cmd")), systemMessage(ERROR_FILE_NOT_FOUND));
+    // No program is registered for the type: the shell says so in its answer, not in the
+    // thread's last error (Wine leaves ERROR_BAD_FORMAT there).
     temp.write("data.vireldo-no-such-type");
-    const std::string unknown = shell::openWithDefaultApplication(temp.path("data.vireldo-no-such-type"));
-    EXPECT_EQ(unknown.rfind("Cannot open \"data.vireldo-no-such-type\": ", 0), 0u) << unknown;
+    EXPECT_EQ(shell::openWithDefaultApplication(temp.path("data.vireldo-no-such-type")),
+              systemMessage(ERROR_NO_ASSOCIATION));
+    const auto item = shell::Namespace::parsePath(temp.path("data.vireldo-no-such-type"));
+    ASSERT_TRUE(item);
+    EXPECT_EQ(shell::openWithDefaultApplication(*item), systemMessage(ERROR_NO_ASSOCIATION));
 }

@@ -29,30 +29,50 @@ TEST(FileOperationsNames, RefusesNamesNoFolderCanHold)
     }
 }
 
-TEST(FileOperationsNames, WindowsRefusesMoreCharacters)
+TEST(FileOperationsNames, WindowsRefusesMoreCharactersAndTheDeviceNames)
 {
+    using Problem = WindowsNameProblem;
     const struct {
         std::string name;
-        bool accepted;
+        Problem problem;
     } cases[] = {
-        {"report.txt", true},
-        {"caf\xC3\xA9 (copy).txt", true},
-        {"a;b,c=d[e]", true},
-        {"..", false},
-        {"a/b", false},
-        {"a\\b", false},
-        {"c:", false},
-        {"what?", false},
-        {"star*", false},
-        {"say \"hi\"", false},
-        {"<tag>", false},
-        {"a|b", false},
-        {"tab\there", false},
-        {std::string("a\0b", 3), false},
+        {"report.txt", Problem::None},
+        {"caf\xC3\xA9 (copy).txt", Problem::None},
+        {"a;b,c=d[e]", Problem::None},
+        {"..", Problem::InvalidName},
+        {"a/b", Problem::InvalidName},
+        {"a\\b", Problem::InvalidName},
+        {"c:", Problem::InvalidName},
+        {"what?", Problem::InvalidName},
+        {"star*", Problem::InvalidName},
+        {"say \"hi\"", Problem::InvalidName},
+        {"<tag>", Problem::InvalidName},
+        {"a|b", Problem::InvalidName},
+        {"tab\there", Problem::InvalidName},
+        {std::string("a\0b", 3), Problem::InvalidName},
+        // The devices every folder holds, however they are spelt.
+        {"con", Problem::ReservedDevice},
+        {"CON", Problem::ReservedDevice},
+        {"Prn", Problem::ReservedDevice},
+        {"aux", Problem::ReservedDevice},
+        {"nul.txt", Problem::ReservedDevice},
+        {"NUL.tar.gz", Problem::ReservedDevice},
+        {"con .txt", Problem::ReservedDevice},
+        {"com1", Problem::ReservedDevice},
+        {"LPT9.log", Problem::ReservedDevice},
+        // Names that only look like them.
+        {"console", Problem::None},
+        {"con2", Problem::None},
+        {"com0", Problem::None},
+        {"com10", Problem::None},
+        {"lpt", Problem::None},
+        {"my con", Problem::None},
+        {" con", Problem::None},
+        {"a.con", Problem::None},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(checkNewWindowsName(c.name).empty(), c.accepted);
+        EXPECT_EQ(windowsNameProblem(c.name), c.problem);
     }
 }
 

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -84,7 +87,8 @@ TEST(FileOperationsRename, NeverReplacesAnExistingItem)
         SCOPED_TRACE(std::string(c.from) + " -> " + c.to);
         const OperationResult result = FileOperations::rename(item(tree.path(c.from)), c.to);
         EXPECT_FALSE(result.ok);
-        EXPECT_NE(result.error.find("already exists"), std::string::npos) << result.error;
+        // The system's words for a taken name, after which item and which name.
+        EXPECT_EQ(result.error, "Cannot rename \"" + std::string(c.from) + "\" to \"" + c.to + "\": " + std::strerror(EEXIST));
     }
     EXPECT_EQ(readFile(tree.path("a.txt")), "A");
     EXPECT_EQ(readFile(tree.path("b.txt")), "B");

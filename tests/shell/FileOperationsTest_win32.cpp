@@ -5,6 +5,7 @@
 #include "shell/Namespace.h"
 
 #include "HiddenExtensions.h"
+#include "SystemMessage.h"
 #include "WinTempFolder.h"
 
 #include <gtest/gtest.h>
@@ -148,15 +149,24 @@ TEST(FileOperationsWin, RenameNeverReplacesAndRefusesWhatWindowsCannotName)
         SCOPED_TRACE(c.newName);
         const shell::OperationResult result = FileOperations::rename(*c.item, c.newName);
         EXPECT_FALSE(result.ok);
-        EXPECT_NE(result.error.find("already exists"), std::string::npos) << result.error;
+        EXPECT_EQ(result.error, systemMessage(ERROR_ALREADY_EXISTS)) << result.error;
         EXPECT_EQ(temp.read("a.txt"), "A");
         EXPECT_EQ(temp.read("b.txt"), "B");
         EXPECT_EQ(temp.read("folder\\inside.txt"), "in");
     }
-    // Names Windows cannot hold: refused before the shell sees them.
+    // Names Windows cannot hold: refused before the shell sees them, in the system's words.
     for (const char *bad : {"", "..", "x\\y", "x/y", "c:", "what?", "star*", "<a>", "a|b", "\"q\"", "tab\there"}) {
         SCOPED_TRACE(bad);
-        EXPECT_FALSE(FileOperations::rename(a, bad).ok);
+        const shell::OperationResult result = FileOperations::rename(a, bad);
+        EXPECT_FALSE(result.ok);
+        EXPECT_EQ(result.error, systemMessage(ERROR_INVALID_NAME));
+    }
+    // A device's name reaches the device in every folder: refused as such, not as a taken name.
+    for (const char *device : {"con", "CON.txt", "nul", "com1", "lpt2.log"}) {
+        SCOPED_TRACE(device);
+        const shell::OperationResult result = FileOperations::rename(a, device);
+        EXPECT_FALSE(result.ok);
+        EXPECT_EQ(result.error, systemMessage(ERROR_BAD_DEVICE));
     }
     EXPECT_EQ(namesIn(temp.root()), (std::vector<std::string>{"a.txt", "b.txt", "folder"}));
 

@@ -319,6 +319,9 @@ TEST_F(NamespaceWin, DesktopListsTheNamespaceItemsFirst)
     for (std::uint32_t i : desktop.order) {
         const std::uint8_t flags = desktop.listing.entries[i].flags;
         SCOPED_TRACE(std::string(desktop.listing.label(i)));
+        // Each child shows what the shell calls it, never the name it parses by ("::{GUID}").
+        EXPECT_EQ(desktop.listing.label(i), shellLabel(ItemIdList().child(ItemKind::Shell, desktop.listing.name(i))));
+        EXPECT_NE(desktop.listing.label(i).rfind("::", 0), 0u);
         if (flags & shell::IsShellOrdered) {
             EXPECT_FALSE(pastShellOrdered);
         } else {

@@ -155,6 +155,19 @@ protected:
         runGuarded([&] { ShellContextMenu::popup(this, item, globalPos, host); });
     }
 
+    // F2, a slow click and the menu's Rename open the editor only on a node whose item may take a
+    // new name: the rule the list and the Win32 tree ask too. A node in the trash is a file of
+    // its own there, yet it may only be restored.
+    bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override
+    {
+        // Every press and typed key comes here too, with a trigger that opens nothing: the rule,
+        // which may ask the file system, is asked only where an editor would open.
+        const bool opens = trigger == QAbstractItemView::AllEditTriggers || (editTriggers() & trigger);
+        if (opens && index.isValid() && !tree_.nodes().canRename(model_.nodeOf(index)))
+            return false;
+        return QTreeView::edit(index, trigger, event);
+    }
+
     void showEvent(QShowEvent *event) override
     {
         QTreeView::showEvent(event);

@@ -1,11 +1,13 @@
 // What the path box shows for a special folder, asked of the system itself: the shell's path of
 // the folder's identifier list with a backslash behind it, always (Wine answers some folders'
-// paths with one already); empty for a folder without a path.
+// paths with one already); empty for a folder without a path, and for one whose "path" is no
+// drive or UNC path (Wine answers "::{GUID}" for the Internet, the network and the printers).
 #pragma once
 
 #include <windows.h>
 #include <shlobj.h>
 
+#include <cwctype>
 #include <string>
 
 namespace apptest {
@@ -18,7 +20,10 @@ inline std::wstring expectedPathBoxText(int csidl)
     wchar_t path[MAX_PATH + 1] = {};
     const BOOL found = SHGetPathFromIDListW(folder, path);
     CoTaskMemFree(folder);
-    return found ? std::wstring(path) + L"\\" : std::wstring();
+    const std::wstring text(path);
+    const bool drive = text.size() >= 3 && iswalpha(text[0]) && text[1] == L':' && text[2] == L'\\';
+    const bool unc = text.size() > 2 && text[0] == L'\\' && text[1] == L'\\';
+    return found && (drive || unc) ? text + L"\\" : std::wstring();
 }
 
 } // namespace apptest

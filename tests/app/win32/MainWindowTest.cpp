@@ -203,8 +203,8 @@ TEST_F(MainWindowOnWin32, ChoicesWriteTheValueLabelThePathBoxAndShowOrHideTheBro
 TEST_F(MainWindowOnWin32, BackspaceShowsTheListIndexErrorAndLeavesTheWindowAsItWas)
 {
     ErrorBoxes boxes;
-    // (On the way to CSIDL_PROFILE lies CSIDL_PRINTERS, whose path Wine answers with the shell's
-    // "::{...}" names instead of none; the tree then cannot take it. CSIDL_WINDOWS lies clear.)
+    // (On the way to CSIDL_PROFILE lie CSIDL_PERSONAL and CSIDL_PRINTERS, each a choice of its
+    // own while the characters arrive; CSIDL_WINDOWS lies clear.)
     typeIntoSelector(L"CSIDL_W");
     const std::string path = textOf(hwndOf(form->Edit1));
     ASSERT_EQ(textOf(hwndOf(form->Label1)), "$24 / 36");

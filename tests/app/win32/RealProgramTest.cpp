@@ -183,8 +183,8 @@ VIRELDO_SCENARIO_TEST(RealProgramError, error_box_read_and_dismissed)
         const ProgramControls controls(program);
         ASSERT_TRUE(controls.complete());
         EXPECT_EQ(e2e::textOf(program.window()), L"Vireldo") << "the window's own caption is fixed";
-        // (On the way to a longer name lies CSIDL_PRINTERS, whose path Wine answers with the
-        // shell's "::{...}" names instead of none; CSIDL_WINDOWS lies clear of it.)
+        // (On the way to a longer name lie CSIDL_PERSONAL and CSIDL_PRINTERS, each a choice of
+        // its own while the characters arrive; CSIDL_WINDOWS lies clear of them.)
         controls.typeIntoSelector(L"CSIDL_W");
         ASSERT_TRUE(controls.valueLabelReads(L"$24 / 36"));
         const std::wstring path = e2e::textOf(controls.pathBox);

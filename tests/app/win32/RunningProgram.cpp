@@ -131,6 +131,37 @@ std::vector<std::wstring> treeCaretChain(const RunningProgram &program, HWND tre
     return chain;
 }
 
+namespace {
+
+std::wstring treeItemText(const RemoteBlock &block, HWND tree, HTREEITEM item)
+{
+    TVITEMW request{};
+    request.mask = TVIF_TEXT | TVIF_HANDLE;
+    request.hItem = item;
+    request.pszText = reinterpret_cast<LPWSTR>(block.at(kTextOffset));
+    request.cchTextMax = static_cast<int>(kTextCapacity);
+    block.put(0, request);
+    send(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(block.at(0)));
+    return block.text(kTextOffset, kTextCapacity);
+}
+
+} // namespace
+
+std::vector<std::wstring> treeRootChildren(const RunningProgram &program, HWND tree)
+{
+    std::vector<std::wstring> texts;
+    const RemoteBlock block(program.process(), kTextOffset + kTextCapacity * sizeof(wchar_t));
+    if (!block.ok())
+        return texts;
+    const auto root = reinterpret_cast<HTREEITEM>(send(tree, TVM_GETNEXTITEM, TVGN_ROOT));
+    if (!root)
+        return texts;
+    for (auto item = reinterpret_cast<HTREEITEM>(send(tree, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(root)));
+         item; item = reinterpret_cast<HTREEITEM>(send(tree, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(item))))
+        texts.push_back(treeItemText(block, tree, item));
+    return texts;
+}
+
 RECT listLabelRect(const RunningProgram &program, HWND list, int row)
 {
     RECT rect{LVIR_LABEL, 0, 0, 0};

@@ -77,6 +77,8 @@ LRESULT send(HWND window, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
 std::vector<std::wstring> listRows(const RunningProgram &program, HWND list);
 std::vector<std::wstring> treeCaretChain(const RunningProgram &program, HWND tree);
 RECT listLabelRect(const RunningProgram &program, HWND list, int row);
+// The texts of the tree's root's children, as far as the tree holds them.
+std::vector<std::wstring> treeRootChildren(const RunningProgram &program, HWND tree);
 
 // Real input: a click with the mouse at a point of a window's client area (SendInput), and
 // keys and characters posted into the program's queue, where its loop translates them.

@@ -11,6 +11,7 @@
 #include "framework/TShellListView.h"
 #include "framework/TShellTreeView.h"
 #include "shell/Namespace.h"
+#include "shell/Trash.h"
 
 #include "FrameworkTestSupport.h"
 
@@ -27,6 +28,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -542,6 +544,65 @@ TEST_F(ShellTreeViewTest, TheNameEditorRenamesThroughTheShell)
     EXPECT_FALSE(std::filesystem::exists(path("a/old")));
     EXPECT_EQ(selectedPath(tree), path("a/new"));
     EXPECT_EQ(pathOf(list.folder()), path("a/new"));
+}
+
+// F2 asks the rule the list and the menu ask: only an item that may take a new name gets the
+// editor. A folder in the trash is a file-system item there, yet may only be restored.
+TEST_F(ShellTreeViewTest, F2OpensTheEditorOnlyOnANodeThatMayBeRenamed)
+{
+    files.mkdir("a/b");
+    const std::string trash = shell::Trash::homeTrashPath();
+    std::filesystem::create_directories(trash + "/files/gone");
+    std::filesystem::create_directories(trash + "/info");
+    std::FILE *info = std::fopen((trash + "/info/gone.trashinfo").c_str(), "w");
+    ASSERT_NE(info, nullptr);
+    std::fputs("[Trash Info]\nPath=/tmp/gone\nDeletionDate=2026-01-02T03:04:05\n", info);
+    std::fclose(info);
+    show();
+    tree.loaded();
+    QTreeView *view = viewOf(tree);
+
+    const ShellTreeNode *desktop = tree.nodes().top()->children().front();
+    const ShellTreeNode *trashNode = nullptr;
+    for (const ShellTreeNode *child : desktop->children()) {
+        if (child->kind() == shell::ItemKind::Trash)
+            trashNode = child;
+    }
+    ASSERT_NE(trashNode, nullptr);
+    view->expand(indexOf(tree, trashNode));
+    const ShellTreeNode *inTrash = nullptr;
+    for (const ShellTreeNode *child : trashNode->children()) {
+        if (tree.displayName(child) == "gone")
+            inTrash = child;
+    }
+    ASSERT_NE(inTrash, nullptr);
+    tree.setPath(path("a/b/"));
+    ASSERT_EQ(selectedPath(tree), path("a/b"));
+
+    const struct {
+        const char *what;
+        const ShellTreeNode *node;
+        bool editor;
+    } cases[] = {
+        {"a folder in the trash", inTrash, false},
+        {"the trash", trashNode, false},
+        {"the desktop", desktop, false},
+        {"a folder of one's own", tree.Selected(), true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        frameworktest::ErrorBoxRecorder recorder;
+        view->setCurrentIndex(indexOf(tree, c.node));
+        view->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view->hasFocus(); }));
+        QTest::keyClick(view, Qt::Key_F2);
+        EXPECT_EQ(view->indexWidget(view->currentIndex()) != nullptr, c.editor);
+        if (QWidget *editor = view->indexWidget(view->currentIndex()))
+            QTest::keyClick(editor, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(recorder.boxes.empty());
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(trash + "/files/gone"));
 }
 
 TEST_F(ShellTreeViewTest, ShownFoldersWithoutSubFoldersLoseTheirExpandButton)

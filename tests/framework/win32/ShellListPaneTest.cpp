@@ -10,6 +10,7 @@
 
 #include "ListKeyCases.h"
 #include "ShellPanesFixture.h"
+#include "SystemMessage.h"
 
 #include <gtest/gtest.h>
 
@@ -367,7 +368,8 @@ TEST_F(ListPane, RenamingInPlaceGivesTheItemItsNewNameOrShowsWhyNot)
     ASSERT_NE(editor(), nullptr);
     finishEditing("bad:name");
     ASSERT_EQ(boxes.boxes.size(), 1u);
-    EXPECT_EQ(boxes.boxes.front().second.rfind("Cannot rename", 0), 0u) << boxes.boxes.front().second;
+    // The system's own words for the refusal.
+    EXPECT_EQ(boxes.boxes.front().second.rfind(systemMessage(ERROR_INVALID_NAME), 0), 0u) << boxes.boxes.front().second;
     EXPECT_TRUE(files.exists("two.txt"));
 }
 

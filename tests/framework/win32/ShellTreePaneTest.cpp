@@ -8,6 +8,7 @@
 
 #include "PathSetterCases.h"
 #include "ShellPanesFixture.h"
+#include "SystemMessage.h"
 
 #include <gtest/gtest.h>
 
@@ -185,7 +186,8 @@ TEST_F(TreePane, ARefusedNameShowsTheErrorBoxAndItemsThatTakeNoNameAreNotEdited)
     ASSERT_NE(editor, nullptr);
     finishEditing(editor, "bad:name");
     ASSERT_EQ(boxes.boxes.size(), 1u);
-    EXPECT_EQ(boxes.boxes.front().second.rfind("Cannot rename \"b\"", 0), 0u) << boxes.boxes.front().second;
+    // The system's own words for the refusal.
+    EXPECT_EQ(boxes.boxes.front().second.rfind(systemMessage(ERROR_INVALID_NAME), 0), 0u) << boxes.boxes.front().second;
     EXPECT_TRUE(files.exists("b"));
     EXPECT_EQ(textOfItem(itemOf(nodeFor("b"))), "b");
 
