@@ -162,10 +162,12 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override
     {
         event->accept();
-        const int row = list_.actionRow();
+        const bool byPointer = event->reason() == QContextMenuEvent::Mouse;
+        const int row = list_.menuRow(byPointer ? TMenuOrigin::Pointer : TMenuOrigin::Keyboard,
+                                      byPointer ? indexAt(event->pos()).row() : -1);
         if (row < 0)
             return; // nothing selected: no menu
-        const QPoint at = event->reason() == QContextMenuEvent::Mouse
+        const QPoint at = byPointer
             ? event->globalPos()
             : viewport()->mapToGlobal(visualRect(model_.index(row, 0)).center());
         const ShellListRows &rows = list_.rows();

@@ -131,11 +131,10 @@ protected:
 
     void contextMenuEvent(QContextMenuEvent *event) override
     {
-        QModelIndex node;
-        if (event->reason() == QContextMenuEvent::Mouse)
-            node = indexAt(event->pos());
-        if (!node.isValid())
-            node = currentIndex();
+        const bool byPointer = event->reason() == QContextMenuEvent::Mouse;
+        ShellTreeNode *menuNode = tree_.menuNode(byPointer ? TMenuOrigin::Pointer : TMenuOrigin::Keyboard,
+                                               byPointer ? model_.nodeOf(indexAt(event->pos())) : nullptr);
+        const QModelIndex node = model_.indexOf(menuNode);
         if (!node.isValid())
             return;
         event->accept();
