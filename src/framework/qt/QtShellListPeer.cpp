@@ -3,6 +3,7 @@
 #include "framework/Events.h"
 #include "framework/TShellListView.h"
 #include "framework/qt/ColumnsHeader.h"
+#include "framework/qt/ContextMenuKey.h"
 #include "framework/qt/NameEditorDelegate.h"
 #include "framework/qt/QtTypes.h"
 #include "framework/qt/ShellContextMenu.h"
@@ -111,6 +112,12 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *event) override
     {
+        if (state() != QAbstractItemView::EditingState && asksForContextMenu(*event)) {
+            QContextMenuEvent menu(QContextMenuEvent::Keyboard, QPoint(), QPoint());
+            contextMenuEvent(&menu);
+            event->accept();
+            return;
+        }
         if (state() != QAbstractItemView::EditingState && list_.nativeKey(keyOf(*event), shiftOf(*event))) {
             event->accept();
             return;

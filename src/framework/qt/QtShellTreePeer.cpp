@@ -2,6 +2,7 @@
 
 #include "framework/Events.h"
 #include "framework/TShellTreeView.h"
+#include "framework/qt/ContextMenuKey.h"
 #include "framework/qt/NameEditorDelegate.h"
 #include "framework/qt/ShellContextMenu.h"
 #include "framework/qt/ShellTreeModel.h"
@@ -127,6 +128,17 @@ protected:
             return;
         }
         QTreeView::mouseReleaseEvent(event);
+    }
+
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (state() != QAbstractItemView::EditingState && asksForContextMenu(*event)) {
+            QContextMenuEvent menu(QContextMenuEvent::Keyboard, QPoint(), QPoint());
+            contextMenuEvent(&menu);
+            event->accept();
+            return;
+        }
+        QTreeView::keyPressEvent(event);
     }
 
     void contextMenuEvent(QContextMenuEvent *event) override
