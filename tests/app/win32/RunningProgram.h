@@ -6,6 +6,7 @@
 #pragma once
 
 #include <windows.h>
+#include <commctrl.h>
 
 #include <string>
 #include <vector>
@@ -77,6 +78,9 @@ LRESULT send(HWND window, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
 std::vector<std::wstring> listRows(const RunningProgram &program, HWND list);
 std::vector<std::wstring> treeCaretChain(const RunningProgram &program, HWND tree);
 RECT listLabelRect(const RunningProgram &program, HWND list, int row);
+// A tree item's text, and its text's rectangle in the tree's client coordinates.
+std::wstring treeItemText(const RunningProgram &program, HWND tree, HTREEITEM item);
+RECT treeItemRect(const RunningProgram &program, HWND tree, HTREEITEM item);
 
 // Real input: a click with the mouse at a point of a window's client area (SendInput), and
 // keys and characters posted into the program's queue, where its loop translates them.
