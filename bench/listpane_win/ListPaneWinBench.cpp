@@ -2,6 +2,9 @@
 //   floor     a bare FindFirstFileW / FindNextFileW loop over the folder: what any listing pays
 //   ours      TShellListView on a shown form: from setting the folder until its rows are in (every
 //             entry, sorted) and the first screen is painted with its texts and icons
+//   selectall the same list with a change handler that runs the message pump, as the program's
+//             own does: from Ctrl+A on the focused list until every message it caused is handled;
+//             entries is then the number of change reports the handler had
 // Prints one line: mode, entries, ms, the longest wait of a task posted to the GUI thread every
 // 5 ms while the list reads and paints (the longest the window stood still), and bytes per entry
 // (growth of the process's private memory / entries).
@@ -164,12 +167,71 @@ int runOurs(int argc, char **argv, const std::string &folder)
     return status;
 }
 
+int runSelectAll(int argc, char **argv, const std::string &folder)
+{
+    OleInitialize(nullptr);
+    int status = 0;
+    {
+        framework::TApplication application(argc, argv);
+        framework::TForm form;
+        form.setClientSize(800, 600);
+        auto *list = new framework::TShellListView(&form);
+        list->setBounds(0, 0, 800, 600);
+        list->loaded();
+        list->waitForRows();
+        form.Show();
+        application.ProcessMessages();
+        const std::optional<shell::ItemIdList> id = shell::Namespace::parsePath(folder);
+        if (!id)
+            return 1;
+        list->setFolder(*id);
+        list->waitForRows();
+        application.ProcessMessages();
+        const HWND window = reinterpret_cast<HWND>(list->Handle());
+        SetForegroundWindow(reinterpret_cast<HWND>(form.Handle()));
+        SetFocus(window);
+        application.ProcessMessages();
+        long reports = 0;
+        list->OnChange = [&](framework::TObject *, framework::TListItem *, framework::TItemChange) {
+            ++reports;
+            framework::Application()->ProcessMessages();
+        };
+
+        BYTE keys[256];
+        GetKeyboardState(keys);
+        keys[VK_CONTROL] |= 0x80;
+        SetKeyboardState(keys);
+        FreezeProbe probe;
+        const Clock::time_point start = Clock::now();
+        PostMessageW(window, WM_KEYDOWN, 'A', 1);
+        PostMessageW(window, WM_KEYUP, 'A', static_cast<LPARAM>(0xC0000001u));
+        const auto allSelected = [&] {
+            return SendMessageW(window, LVM_GETSELECTEDCOUNT, 0, 0) == list->rows().rowCount();
+        };
+        while (!(allSelected() && reports > 0) && msSince(start) < 60000) {
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_ALLINPUT);
+            application.ProcessMessages();
+        }
+        const double ms = msSince(start);
+        const double freeze = probe.finish();
+        keys[VK_CONTROL] &= 0x7F;
+        SetKeyboardState(keys);
+        if (!allSelected()) {
+            std::fprintf(stderr, "not every row is selected\n");
+            status = 1;
+        }
+        report("selectall", reports, ms, freeze, 0);
+    }
+    OleUninitialize();
+    return status;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: listpane_win_bench floor|ours FOLDER\n");
+        std::fprintf(stderr, "usage: listpane_win_bench floor|ours|selectall FOLDER\n");
         return 2;
     }
     const std::string mode = argv[1];
@@ -177,5 +239,7 @@ int main(int argc, char **argv)
         return runFloor(wideOf(argv[2]));
     if (mode == "ours")
         return runOurs(argc, argv, argv[2]);
+    if (mode == "selectall")
+        return runSelectAll(argc, argv, argv[2]);
     return 2;
 }

@@ -3,6 +3,8 @@
 # listpane_win_bench interleaved under Wine, each in a fresh process on a private virtual display
 # and Wine prefix, then prints the medians.
 #   bench/listpane_win/run.sh [Windows build dir] ; COUNT=100000 ROUNDS=5 SEED=42 by default
+# MODES=selectall COUNT=20000 times Ctrl+A on the filled list instead (with a change handler that
+# runs the message pump, as the program's own does); entries= is then the number of reports.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 BUILD=$(cd "${1:-build-win}" && pwd)
@@ -21,6 +23,20 @@ RESULTS=$(mktemp)
 trap 'rm -f "$RESULTS"' EXIT
 # Warm the cache once, so that no mode pays for the first read of the folder.
 run floor "$WINDIR" > /dev/null
+if [ "${MODES:-}" = selectall ]; then
+    round=1
+    while [ "$round" -le "$ROUNDS" ]; do
+        line=$(run selectall "$WINDIR" 2>/dev/null | tr -d '\r' | grep '^mode=' || true)
+        echo "round $round: $line"
+        echo "$line" >> "$RESULTS"
+        round=$((round + 1))
+    done
+    . "$here/../medians.sh"
+    echo
+    printf "medians over %s rounds, %s:\n" "$ROUNDS" "$WINDIR"
+    print_medians selectall
+    exit 0
+fi
 round=1
 while [ "$round" -le "$ROUNDS" ]; do
     for mode in floor ours; do

@@ -3,6 +3,7 @@
 #include "framework/Events.h"
 #include "framework/Exception.h"
 #include "framework/Peers.h"
+#include "framework/TApplication.h"
 #include "framework/TShellChangeThread.h"
 #include "framework/TShellTreeView.h"
 #include "shell/DefaultApplication.h"
@@ -10,6 +11,7 @@
 #include "shell/Namespace.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace framework {
 
@@ -25,6 +27,7 @@ TShellListView::TShellListView(TWinControl *parent)
 
 TShellListView::~TShellListView()
 {
+    *alive_ = false;
     watch_.reset(); // joins its thread before anything it reports to goes
     rows_.onFolderShown = nullptr;
     rows_.onAboutToShowRead = nullptr;
@@ -179,6 +182,16 @@ int TShellListView::actionRow() const
     return selected.empty() ? -1 : selected.front();
 }
 
+int TShellListView::menuRow(TMenuOrigin origin, int rowUnderPointer)
+{
+    if (origin == TMenuOrigin::Keyboard || rowUnderPointer < 0 || rowUnderPointer >= rows_.rowCount())
+        return actionRow();
+    const std::vector<int> selected = listPeer()->selectedRows();
+    if (!std::binary_search(selected.begin(), selected.end(), rowUnderPointer))
+        listPeer()->setSelection({rowUnderPointer}, rowUnderPointer);
+    return rowUnderPointer;
+}
+
 void TShellListView::openRow(int row)
 {
     if (row < 0 || row >= rows_.rowCount())
@@ -300,12 +313,62 @@ void TShellListView::nativeRowDoubleClicked(int row)
 
 void TShellListView::nativeRowsChanged(const std::vector<int> &rows, TItemChange change)
 {
-    if (static_cast<int>(rows.size()) > RowsReportedOneByOne) {
-        reportChange(-1, change);
+    TApplication *application = Application();
+    if (!HandleAllocated() || !application) {
+        // No native view is handling input yet: the change is the caller's, reported at once.
+        if (static_cast<int>(rows.size()) > RowsReportedOneByOne) {
+            reportChange(-1, change);
+            return;
+        }
+        for (const int row : rows)
+            reportChange(row, change);
         return;
     }
-    for (const int row : rows)
-        reportChange(row, change);
+    if (static_cast<int>(rows.size()) > RowsReportedOneByOne) {
+        addPendingChange(-1, change);
+    } else {
+        for (const int row : rows)
+            addPendingChange(row, change);
+    }
+    if (reportPosted_ || pendingChanges_.empty())
+        return;
+    reportPosted_ = true;
+    application->post([this, alive = alive_] {
+        if (*alive)
+            reportPendingChanges();
+    });
+}
+
+void TShellListView::addPendingChange(int row, TItemChange change)
+{
+    const auto entry = std::make_pair(row, change);
+    if (std::find(pendingChanges_.begin(), pendingChanges_.end(), entry) != pendingChanges_.end())
+        return;
+    const unsigned kind = 1u << static_cast<unsigned>(change);
+    if (row >= 0 && (pendingOverflow_ & kind))
+        return; // every row is reported already
+    const auto sameKind = [&](const auto &pending) { return pending.second == change && pending.first >= 0; };
+    if (row >= 0 && std::count_if(pendingChanges_.begin(), pendingChanges_.end(), sameKind) >= RowsReportedOneByOne) {
+        // Bounded by the report's own limit: a view that tells of every row one by one (select
+        // all on a big folder) costs a comparison per row, not a report per row.
+        std::erase_if(pendingChanges_, sameKind);
+        pendingOverflow_ |= kind;
+        addPendingChange(-1, change);
+        return;
+    }
+    pendingChanges_.push_back(entry);
+}
+
+void TShellListView::reportPendingChanges()
+{
+    reportPosted_ = false;
+    pendingOverflow_ = 0;
+    const std::vector<std::pair<int, TItemChange>> changes = std::exchange(pendingChanges_, {});
+    for (const auto &[row, change] : changes) {
+        // A row the list no longer has (another folder came meanwhile) is not handed out.
+        if (row < rows_.rowCount())
+            reportChange(row, change);
+    }
 }
 
 void TShellListView::reportChange(int row, TItemChange change)

@@ -7,20 +7,26 @@
 // selection, the current row and the scroll position; with AutoRefresh the list does that by
 // itself whenever items come, go or change names in its folder (a burst of changes makes one
 // read, and no further read starts before it is in). OnChange runs for every row whose state
-// (selected, focused) or text changes; a change that touches more than 32 rows at once (select
-// all) runs it once with no item.
+// (selected, focused) or text changes, once the native view has finished handling the input that
+// changed it (never nested inside the view's own handling of a click or a key, where a handler
+// that runs the message pump would take the view's pending input away from it). The changes
+// that come together make one round of reports, each row once; more than 32 rows in a round
+// (select all) are one report with no item, as is a change the view makes to every row at once.
+// Before the list has its window, OnChange runs at once.
 #pragma once
 
 #include "framework/ListViewState.h"
 #include "framework/ShellListRows.h"
 #include "framework/TControl.h"
 #include "framework/TListItem.h"
+#include "framework/TMenuOrigin.h"
 #include "shell/ItemIdList.h"
 
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace framework {
@@ -68,6 +74,10 @@ public:
     void startRename(int row);
     // The row keys and menus act on: the current row if it is selected, else the first selected.
     int actionRow() const;
+    // The row a context menu is for (-1: no menu), the menu being for all selected rows. With the
+    // pointer on a row, that row: when it is not selected it first becomes the one selected and
+    // current row. With the pointer on no row, or from the keyboard, the action row.
+    int menuRow(TMenuOrigin origin, int rowUnderPointer);
     void openFolder(const shell::ItemIdList &folder);
 
     ShellListRows &rows() { return rows_; }
@@ -79,8 +89,8 @@ public:
     // native view.
     bool nativeKey(TKey key, TShiftState shift);
     void nativeRowDoubleClicked(int row);
-    // For the backend: these rows changed (their selection or focus: ctState). More than
-    // RowsReportedOneByOne rows make one change with no item.
+    // For the backend: these rows changed (their selection or focus: ctState). Reported from a
+    // task posted to the GUI thread, together with the other changes up to then (see above).
     void nativeRowsChanged(const std::vector<int> &rows, TItemChange change);
     // For the backend: an in-place edit of a row's name ended with this text.
     void nativeRename(int row, const std::string &newName);
@@ -98,6 +108,8 @@ private:
     void readAboutToShow();
     void restoreState(const ListViewState &state, const RestoredSelection &found);
     void reportChange(int row, TItemChange change);
+    void addPendingChange(int row, TItemChange change);
+    void reportPendingChanges();
     void watchFolder(const shell::ItemIdList &folder);
     void watchedFolderChanged(std::uint64_t generation);
 
@@ -114,6 +126,11 @@ private:
     shell::ItemIdList watchedFolder_;
     std::uint64_t watchGeneration_ = 0; // reports of an ended watch are dropped
     bool changedWhileReading_ = false;  // read again once the read under way is in
+    // Row changes not reported yet, in the order they came, each once; row -1 stands for every row.
+    std::vector<std::pair<int, TItemChange>> pendingChanges_;
+    unsigned pendingOverflow_ = 0; // kinds (bit per TItemChange) with more rows than reported one by one
+    bool reportPosted_ = false;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true); // for the posted report
 };
 
 } // namespace framework

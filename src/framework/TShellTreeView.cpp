@@ -270,6 +270,13 @@ bool TShellTreeView::nativeExpanding(ShellTreeNode *node)
     return !node->children().empty();
 }
 
+ShellTreeNode *TShellTreeView::menuNode(TMenuOrigin origin, ShellTreeNode *nodeUnderPointer) const
+{
+    if (origin == TMenuOrigin::Pointer && nodeUnderPointer)
+        return nodeUnderPointer;
+    return Selected();
+}
+
 void TShellTreeView::startRename(ShellTreeNode *node)
 {
     if (node && nodes_.canRename(node))

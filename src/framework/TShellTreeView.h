@@ -13,6 +13,7 @@
 
 #include "framework/ShellTreeNodes.h"
 #include "framework/TControl.h"
+#include "framework/TMenuOrigin.h"
 #include "shell/ItemIdList.h"
 
 #include <cstdint>
@@ -72,6 +73,11 @@ public:
     const shell::ItemIdList &watchedFolder() const { return watchedFolder_; }
     // Runs after the tree has read its branch again for a change the watch reported.
     std::function<void()> onWatchedChangeHandled;
+
+    // The node a context menu is for (null: no menu): with the pointer on a node, that node, and
+    // the selection stays where it is; with the pointer on no node, or from the keyboard, the
+    // selected node.
+    ShellTreeNode *menuNode(TMenuOrigin origin, ShellTreeNode *nodeUnderPointer) const;
 
     // What the panes' context menus do for the tree.
     void startRename(ShellTreeNode *node);

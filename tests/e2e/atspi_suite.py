@@ -21,6 +21,7 @@ import warnings
 from atspi_driver import *  # noqa: F401,F403
 import atspi_driver
 import steps_names
+from steps_pointer import build_pointer_folder, step_down_then_enter, step_menu_keys, step_quick_right_click, step_tree_right_click
 
 
 def build_home(home):
@@ -34,6 +35,7 @@ def build_home(home):
         with open(os.path.join(home, name), "w") as f:
             f.write(name)
     steps_names.build_home_names(home)
+    build_pointer_folder(home)
 
 
 def home_rows(home):
@@ -258,6 +260,10 @@ SEQUENCE = [
     ("error_box_read_and_dismissed", step_error_box, False),
     ("desktop_children_by_display_names", steps_names.step_desktop_children, False),
     ("virtual_folders_end_with_empty_path_box", steps_names.step_virtual_folders, False),
+    ("quick_right_click_renames_that_row", step_quick_right_click, True),
+    ("down_then_enter_opens_row", step_down_then_enter, True),
+    ("tree_right_click_gives_that_nodes_menu", step_tree_right_click, True),
+    ("menu_key_and_shift_f10_in_both_panes", step_menu_keys, True),
     (None, lambda s: step_links(s, s.opened), True),
 ]
 

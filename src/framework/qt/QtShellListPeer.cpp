@@ -3,6 +3,7 @@
 #include "framework/Events.h"
 #include "framework/TShellListView.h"
 #include "framework/qt/ColumnsHeader.h"
+#include "framework/qt/ContextMenuKey.h"
 #include "framework/qt/NameEditorDelegate.h"
 #include "framework/qt/QtTypes.h"
 #include "framework/qt/ShellContextMenu.h"
@@ -111,6 +112,12 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *event) override
     {
+        if (state() != QAbstractItemView::EditingState && asksForContextMenu(*event)) {
+            QContextMenuEvent menu(QContextMenuEvent::Keyboard, QPoint(), QPoint());
+            contextMenuEvent(&menu);
+            event->accept();
+            return;
+        }
         if (state() != QAbstractItemView::EditingState && list_.nativeKey(keyOf(*event), shiftOf(*event))) {
             event->accept();
             return;
@@ -162,10 +169,12 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override
     {
         event->accept();
-        const int row = list_.actionRow();
+        const bool byPointer = event->reason() == QContextMenuEvent::Mouse;
+        const int row = list_.menuRow(byPointer ? TMenuOrigin::Pointer : TMenuOrigin::Keyboard,
+                                      byPointer ? indexAt(event->pos()).row() : -1);
         if (row < 0)
             return; // nothing selected: no menu
-        const QPoint at = event->reason() == QContextMenuEvent::Mouse
+        const QPoint at = byPointer
             ? event->globalPos()
             : viewport()->mapToGlobal(visualRect(model_.index(row, 0)).center());
         const ShellListRows &rows = list_.rows();

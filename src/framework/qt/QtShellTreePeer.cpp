@@ -2,6 +2,7 @@
 
 #include "framework/Events.h"
 #include "framework/TShellTreeView.h"
+#include "framework/qt/ContextMenuKey.h"
 #include "framework/qt/NameEditorDelegate.h"
 #include "framework/qt/ShellContextMenu.h"
 #include "framework/qt/ShellTreeModel.h"
@@ -129,13 +130,23 @@ protected:
         QTreeView::mouseReleaseEvent(event);
     }
 
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (state() != QAbstractItemView::EditingState && asksForContextMenu(*event)) {
+            QContextMenuEvent menu(QContextMenuEvent::Keyboard, QPoint(), QPoint());
+            contextMenuEvent(&menu);
+            event->accept();
+            return;
+        }
+        QTreeView::keyPressEvent(event);
+    }
+
     void contextMenuEvent(QContextMenuEvent *event) override
     {
-        QModelIndex node;
-        if (event->reason() == QContextMenuEvent::Mouse)
-            node = indexAt(event->pos());
-        if (!node.isValid())
-            node = currentIndex();
+        const bool byPointer = event->reason() == QContextMenuEvent::Mouse;
+        ShellTreeNode *menuNode = tree_.menuNode(byPointer ? TMenuOrigin::Pointer : TMenuOrigin::Keyboard,
+                                               byPointer ? model_.nodeOf(indexAt(event->pos())) : nullptr);
+        const QModelIndex node = model_.indexOf(menuNode);
         if (!node.isValid())
             return;
         event->accept();

@@ -274,6 +274,11 @@ TFocusReason NativePeer::focusReason()
     return pressing > 0 ? TFocusReason::Mouse : TFocusReason::Other;
 }
 
+bool NativePeer::handlingPress()
+{
+    return pressing > 0;
+}
+
 void NativePeer::withFocusReason(TFocusReason reason, const std::function<void()> &work)
 {
     const std::optional<TFocusReason> before = forcedReason;
@@ -442,8 +447,10 @@ LRESULT NativePeer::dispatch(const Message &m) noexcept
         if (TApplication *application = TApplication::instance())
             application->handleCurrentException();
     }
-    if (press)
-        --pressing;
+    if (press && --pressing == 0) {
+        if (Win32Application *application = Win32Application::instance())
+            application->pressHandled();
+    }
     return result;
 }
 

@@ -149,6 +149,9 @@ public:
 
     // Why the focus is coming (valid inside WM_SETFOCUS).
     static TFocusReason focusReason();
+    // Whether a native control is handling a mouse button press on one of our windows now (its
+    // own mouse loop may be running, taking messages from the queue).
+    static bool handlingPress();
     // Runs work with focusReason() answering reason (the form's keyboard cycle uses Tab).
     static void withFocusReason(TFocusReason reason, const std::function<void()> &work);
 

@@ -183,12 +183,31 @@ void Win32Application::post(std::function<void()> task)
         PostMessageW(taskWindow_, kRunTasks, 0, 0);
 }
 
+void Win32Application::pressHandled()
+{
+    if (!heldByPress_)
+        return;
+    heldByPress_ = false;
+    bool wake = false;
+    {
+        std::lock_guard lock(mutex_);
+        wake = !wakePending_ && taskWindow_ && !tasks_.empty();
+        wakePending_ = wakePending_ || wake;
+    }
+    if (wake)
+        PostMessageW(taskWindow_, kRunTasks, 0, 0);
+}
+
 void Win32Application::runTasks()
 {
     std::deque<std::function<void()>> tasks;
     {
         std::lock_guard lock(mutex_);
         wakePending_ = false;
+        if (NativePeer::handlingPress()) {
+            heldByPress_ = true; // pressHandled() wakes the tasks again
+            return;
+        }
         tasks.swap(tasks_);
     }
     while (!tasks.empty()) {

@@ -31,7 +31,13 @@ public:
     void showErrorBox(const std::string &caption, const std::string &text) override;
     void processMessages() override;
     void run(TForm &mainForm) override;
+    // Tasks run from the loop or the pump, and never while a native control handles a mouse
+    // button press (NativePeer::handlingPress): the modal loop that a list or a tree runs to tell
+    // a click from a drag would run them, and a task that pumps messages there (a handler) would
+    // take the button's release away from it. They wait until the press has been handled.
     void post(std::function<void()> task) override;
+    // The press that held the tasks back has been handled.
+    void pressHandled();
     void setBusyCursor(bool busy) override;
 
     bool busy() const { return busy_; }
@@ -60,6 +66,7 @@ private:
     std::mutex mutex_;
     std::deque<std::function<void()>> tasks_;
     bool wakePending_ = false; // a wake-up message is on its way to the task window
+    bool heldByPress_ = false; // tasks wait for a press to be handled
     bool busy_ = false;
     bool quit_ = false;
     TForm *mainForm_ = nullptr;

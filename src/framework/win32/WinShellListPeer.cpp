@@ -413,7 +413,12 @@ void WinShellListPeer::reportStateChange(int first, int last, UINT oldState, UIN
 
 void WinShellListPeer::selectAll()
 {
+    // The control would invalidate every row on its own (under Wine a call to its server each,
+    // seconds on a big folder); the whole window once is enough.
+    SendMessageW(hwnd(), WM_SETREDRAW, FALSE, 0);
     setItemState(hwnd(), -1, LVIS_SELECTED, LVIS_SELECTED);
+    SendMessageW(hwnd(), WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(hwnd(), nullptr, TRUE);
 }
 
 bool WinShellListPeer::onKeyDown(WPARAM key)
@@ -436,12 +441,21 @@ bool WinShellListPeer::onKeyDown(WPARAM key)
 
 void WinShellListPeer::showContextMenu(LPARAM at)
 {
-    const int row = list_.actionRow();
+    POINT point{GET_X_LPARAM(at), GET_Y_LPARAM(at)};
+    const bool fromKeyboard = point.x == -1 && point.y == -1;
+    int underPointer = -1;
+    if (!fromKeyboard) {
+        // The row at the click's own position, whatever the selection says by now.
+        LVHITTESTINFO hit{};
+        hit.pt = point;
+        ScreenToClient(hwnd(), &hit.pt);
+        underPointer = static_cast<int>(SendMessageW(hwnd(), LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
+    }
+    const int row = list_.menuRow(fromKeyboard ? TMenuOrigin::Keyboard : TMenuOrigin::Pointer, underPointer);
     if (row < 0)
         return; // nothing selected: no menu
-    POINT point{GET_X_LPARAM(at), GET_Y_LPARAM(at)};
-    if (point.x == -1 && point.y == -1) {
-        // From the keyboard: at the row the keys act on.
+    if (fromKeyboard) {
+        // At the row the keys act on.
         SendMessageW(hwnd(), LVM_ENSUREVISIBLE, static_cast<WPARAM>(row), FALSE);
         RECT label{};
         label.left = LVIR_LABEL;
@@ -487,6 +501,18 @@ bool WinShellListPeer::handleMessage(const Message &m, LRESULT &result)
         return false;
     if (ShellMenu::handleMenuMessage(m.message, m.wParam, m.lParam, result))
         return true;
+    if (m.message >= WM_KEYFIRST && m.message <= WM_KEYLAST) {
+        switch (menuKey_.take(m.message, m.wParam)) {
+        case MenuKey::Seen::Other:
+            break;
+        case MenuKey::Seen::AskForMenu:
+            showContextMenu(MAKELPARAM(-1, -1));
+            [[fallthrough]];
+        case MenuKey::Seen::Swallow:
+            result = 0;
+            return true;
+        }
+    }
     switch (m.message) {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:

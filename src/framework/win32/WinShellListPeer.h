@@ -18,6 +18,7 @@
 
 #include "framework/TShellListView.h"
 #include "framework/win32/ListRowCache.h"
+#include "framework/win32/MenuKey.h"
 #include "framework/win32/NativePeer.h"
 #include "framework/win32/ShellColumns.h"
 #include "framework/win32/ShellIconLoader.h"
@@ -93,6 +94,7 @@ private:
     int quiet_ = 0;                    // changes of our own: not reported one by one
     bool reading_ = false;
     bool swallowChar_ = false;         // the character of a key we handled
+    MenuKey menuKey_;
     std::vector<int> earlySelection_;  // what the framework selected before the window existed
     int earlyCurrent_ = -1;
 };

@@ -446,20 +446,18 @@ void WinShellTreePeer::showContextMenu(LPARAM at)
 {
     POINT point{GET_X_LPARAM(at), GET_Y_LPARAM(at)};
     const bool fromKeyboard = point.x == -1 && point.y == -1;
-    HTREEITEM item = nullptr;
+    ShellTreeNode *underPointer = nullptr;
     if (!fromKeyboard) {
-        // The node under the pointer; the selection stays where it is.
         TVHITTESTINFO hit{};
         hit.pt = point;
         ScreenToClient(hwnd(), &hit.pt);
         SendMessageW(hwnd(), TVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit));
         if (hit.flags & TVHT_ONITEM)
-            item = hit.hItem;
+            underPointer = nodeOf(hit.hItem);
     }
-    if (!item)
-        item = selectedItem();
-    ShellTreeNode *node = nodeOf(item);
-    if (!node)
+    ShellTreeNode *node = tree_.menuNode(fromKeyboard ? TMenuOrigin::Keyboard : TMenuOrigin::Pointer, underPointer);
+    HTREEITEM item = itemOf(node);
+    if (!node || !item)
         return;
     if (fromKeyboard) {
         SendMessageW(hwnd(), TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(item));
@@ -510,7 +508,24 @@ bool WinShellTreePeer::handleMessage(const Message &m, LRESULT &result)
         return false;
     if (ShellMenu::handleMenuMessage(m.message, m.wParam, m.lParam, result))
         return true;
+    if (m.message >= WM_KEYFIRST && m.message <= WM_KEYLAST) {
+        switch (menuKey_.take(m.message, m.wParam)) {
+        case MenuKey::Seen::Other:
+            break;
+        case MenuKey::Seen::AskForMenu:
+            showContextMenu(MAKELPARAM(-1, -1));
+            [[fallthrough]];
+        case MenuKey::Seen::Swallow:
+            result = 0;
+            return true;
+        }
+    }
     switch (m.message) {
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK:
+        rightPressAt_ = {GET_X_LPARAM(m.lParam), GET_Y_LPARAM(m.lParam)};
+        rightPressMenuShown_ = false;
+        return false;
     case WM_PAINT:
         if (pendingTop_ && IsWindowVisible(hwnd()))
             applyTop(std::exchange(pendingTop_, nullptr));
@@ -527,6 +542,13 @@ bool WinShellTreePeer::handleMessage(const Message &m, LRESULT &result)
         return true;
     }
     case WM_CONTEXTMENU:
+        // A click's menu has shown already, at NM_RCLICK; the Menu key's comes here.
+        if (GET_X_LPARAM(m.lParam) != -1 || GET_Y_LPARAM(m.lParam) != -1) {
+            if (std::exchange(rightPressMenuShown_, false)) {
+                result = 0;
+                return true;
+            }
+        }
         showContextMenu(m.lParam);
         result = 0;
         return true;
@@ -580,6 +602,15 @@ bool WinShellTreePeer::reflectedNotify(NMHDR &header, LRESULT &result)
     case TVN_BEGINLABELEDITW: {
         const auto *node = reinterpret_cast<const ShellTreeNode *>(reinterpret_cast<NMTVDISPINFOW &>(header).item.lParam);
         result = tree_.nodes().canRename(node) ? FALSE : TRUE;
+        return true;
+    }
+    case NM_RCLICK: {
+        // At the press's own position: the control's mouse loop has taken later messages by now.
+        POINT at = rightPressAt_;
+        ClientToScreen(hwnd(), &at);
+        rightPressMenuShown_ = true;
+        showContextMenu(MAKELPARAM(at.x, at.y));
+        result = TRUE; // shown: the control makes no WM_CONTEXTMENU of its own (Windows)
         return true;
     }
     case TVN_ENDLABELEDITW:

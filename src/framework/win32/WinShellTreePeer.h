@@ -15,6 +15,7 @@
 #pragma once
 
 #include "framework/TShellTreeView.h"
+#include "framework/win32/MenuKey.h"
 #include "framework/win32/NativePeer.h"
 
 #include <unordered_map>
@@ -73,11 +74,18 @@ private:
     const Icons &iconsOf(ShellTreeNode *node, bool open);
     void refreshButton(const ShellTreeNode *node);
     void reportShownNodes();
+    // at: a point on the screen, or (-1, -1) from the keyboard.
     void showContextMenu(LPARAM at);
     void endEdit(const NMTVDISPINFOW &info);
     bool underRemoved(const ShellTreeNode *node, const ShellTreeNode *parent, int first, int last) const;
 
     TShellTreeView &tree_;
+    MenuKey menuKey_;
+    // The last right-button press, in client coordinates, and whether its menu has shown (the
+    // control tells of the click with NM_RCLICK; Wine then also sends WM_CONTEXTMENU, to the
+    // tree's parent, and Windows to the tree when NM_RCLICK is left to it).
+    POINT rightPressAt_{};
+    bool rightPressMenuShown_ = false;
     std::unordered_map<const ShellTreeNode *, HTREEITEM> items_;
     std::unordered_map<const ShellTreeNode *, Icons> icons_;
     int quiet_ = 0;     // selection changes the peer makes itself: not reported

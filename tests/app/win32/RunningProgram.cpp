@@ -174,6 +174,33 @@ RECT listLabelRect(const RunningProgram &program, HWND list, int row)
     return rect;
 }
 
+std::wstring treeItemText(const RunningProgram &program, HWND tree, HTREEITEM item)
+{
+    const RemoteBlock block(program.process(), kTextOffset + kTextCapacity * sizeof(wchar_t));
+    if (!block.ok())
+        return {};
+    TVITEMW request{};
+    request.mask = TVIF_TEXT | TVIF_HANDLE;
+    request.hItem = item;
+    request.pszText = reinterpret_cast<LPWSTR>(block.at(kTextOffset));
+    request.cchTextMax = static_cast<int>(kTextCapacity);
+    block.put(0, request);
+    send(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(block.at(0)));
+    return block.text(kTextOffset, kTextCapacity);
+}
+
+RECT treeItemRect(const RunningProgram &program, HWND tree, HTREEITEM item)
+{
+    // TVM_GETITEMRECT takes the item in the rectangle's place.
+    RECT rect{};
+    const RemoteBlock block(program.process(), sizeof rect);
+    if (block.ok() && block.put(0, item) && send(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(block.at(0))))
+        block.get(0, rect);
+    else
+        rect = RECT{};
+    return rect;
+}
+
 std::vector<std::string> fakeCommandLines(const std::wstring &log, std::size_t count, int timeoutMs)
 {
     std::vector<std::string> lines;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <windows.h>
+#include <commctrl.h>
 
 #include <string>
 #include <vector>
@@ -79,6 +80,9 @@ std::vector<std::wstring> treeCaretChain(const RunningProgram &program, HWND tre
 RECT listLabelRect(const RunningProgram &program, HWND list, int row);
 // The texts of the tree's root's children, as far as the tree holds them.
 std::vector<std::wstring> treeRootChildren(const RunningProgram &program, HWND tree);
+// A tree item's text, and its text's rectangle in the tree's client coordinates.
+std::wstring treeItemText(const RunningProgram &program, HWND tree, HTREEITEM item);
+RECT treeItemRect(const RunningProgram &program, HWND tree, HTREEITEM item);
 
 // Real input: a click with the mouse at a point of a window's client area (SendInput), and
 // keys and characters posted into the program's queue, where its loop translates them.

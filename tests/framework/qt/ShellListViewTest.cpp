@@ -443,21 +443,23 @@ TEST_F(ShellListViewTest, OnChangeReportsSelectionAndFocus)
         changes.emplace_back(item ? item->Index() : -1, change);
     };
 
+    // Reported once the view has handled the input, each changed row once.
     QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, view()->visualRect(model()->index(2, 0)).center());
-    ASSERT_FALSE(changes.empty());
-    for (const auto &change : changes) {
-        EXPECT_EQ(change.first, 2);
-        EXPECT_EQ(change.second, TItemChange::ctState);
-    }
+    EXPECT_TRUE(changes.empty()) << "not inside the view's handling of the click";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(changes, (std::vector<std::pair<int, TItemChange>>{{2, TItemChange::ctState}}));
 
     changes.clear();
     QTest::keyClick(view(), Qt::Key_Down);
-    EXPECT_TRUE(std::count(changes.begin(), changes.end(), std::make_pair(2, TItemChange::ctState)));
-    EXPECT_TRUE(std::count(changes.begin(), changes.end(), std::make_pair(3, TItemChange::ctState)));
+    QTest::keyClick(view(), Qt::Key_Down);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(changes, (std::vector<std::pair<int, TItemChange>>{
+                           {2, TItemChange::ctState}, {3, TItemChange::ctState}, {4, TItemChange::ctState}}));
 
     // Select all touches every row at once: one report for the whole list.
     changes.clear();
     view()->selectAll();
+    QCoreApplication::processEvents();
     EXPECT_EQ(changes, (std::vector<std::pair<int, TItemChange>>{{-1, TItemChange::ctState}}));
 }
 

@@ -337,7 +337,7 @@ TEST_F(ListPane, ChangesOfRowsAreReportedAndSelectingAllIsOneChange)
     clickRow(10);
     changes.seen.clear();
     pressWith({VK_SHIFT}, VK_DOWN);
-    EXPECT_TRUE(changes.rows().count(11));
+    EXPECT_TRUE(changes.rows().count(11) || changes.rows().count(-1)) << "reported alone, or with every row";
     EXPECT_EQ(selectedRowsInControl(), (std::vector<int>{10, 11}));
 }
 
@@ -415,6 +415,125 @@ TEST_F(ListPane, TheContextMenuIsTheSelectedRowsAndItsRenameEditsInPlace)
     ASSERT_NE(editor(), nullptr);
     EXPECT_EQ(win32test::textOf(editor()), shownName("two.txt"));
     SendMessageW(listWindow(), LVM_CANCELEDITLABEL, 0, 0);
+    ShellMenu::setChooser(nullptr);
+}
+
+// The window's change handler runs the message pump. Input that waits in the queue behind a
+// click or a key must still reach the control after it has handled that click or key, not in the
+// middle of it: a quick right-click's release, the Enter typed right after Down.
+class ListPaneWithPumpingHandler : public ListPane
+{
+protected:
+    void SetUp() override
+    {
+        ListPane::SetUp();
+        list().OnChange = [this](framework::TObject *, framework::TListItem *, TItemChange) {
+            ++reports;
+            framework::Application()->ProcessMessages();
+        };
+    }
+    POINT pointOfRow(int row) const
+    {
+        RECT label{};
+        label.left = LVIR_LABEL;
+        SendMessageW(listWindow(), LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&label));
+        return {label.left + 4, (label.top + label.bottom) / 2};
+    }
+    // Press and release back to back, as a touchpad's tap or xdotool sends them: the release is
+    // in the queue while the control handles the press.
+    void quickRightClick(POINT at) const
+    {
+        PostMessageW(listWindow(), WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(at.x, at.y));
+        PostMessageW(listWindow(), WM_RBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+        pump();
+    }
+    int reports = 0;
+};
+
+TEST_F(ListPaneWithPumpingHandler, AQuickRightClickGivesTheMenuOfTheClickedRowAndTheControlItsRelease)
+{
+    build({"report 1.txt", "report 2.txt", "report 3.txt"});
+    panes->loadAndShow();
+    showFolder("");
+    SetFocus(listWindow());
+    clickRow(rowNamed("report 1"));
+    std::vector<std::vector<std::string>> menus; // the selected rows while each menu is up
+    ShellMenu::setChooser([&](const ShellMenuChoice &choice) -> UINT {
+        std::vector<std::string> selected;
+        for (const int row : selectedRowsInControl())
+            selected.push_back(cellText(row, 0));
+        menus.push_back(selected);
+        for (const auto &command : choice.commands) {
+            if (command.verb == L"rename")
+                return command.id;
+        }
+        return 0;
+    });
+    reports = 0;
+
+    quickRightClick(pointOfRow(rowNamed("report 3")));
+    ASSERT_EQ(menus.size(), 1u) << "one menu for one click";
+    EXPECT_EQ(menus[0], std::vector<std::string>{shownName("report 3.txt")});
+    ASSERT_NE(editor(), nullptr) << "its rename edits the clicked row";
+    EXPECT_EQ(win32test::textOf(editor()), shownName("report 3.txt"));
+    EXPECT_EQ(GetCapture(), nullptr) << "the control's mouse loop had its release";
+    EXPECT_GT(reports, 0) << "the change was reported, after the click";
+    SendMessageW(listWindow(), LVM_CANCELEDITLABEL, 0, 0);
+    pump();
+
+    // On a row of a selection of several, the menu is for all of them.
+    SetFocus(listWindow());
+    pressWith({VK_CONTROL}, 'A');
+    quickRightClick(pointOfRow(rowNamed("report 2")));
+    ASSERT_EQ(menus.size(), 2u);
+    EXPECT_EQ(menus[1].size(), 3u);
+    ShellMenu::setChooser(nullptr);
+}
+
+TEST_F(ListPaneWithPumpingHandler, DownThenEnterTypedTogetherOpensTheNextRow)
+{
+    build({"first/", "second/", "second/inner.txt"});
+    panes->loadAndShow();
+    showFolder("");
+    SetFocus(listWindow());
+    clickRow(rowNamed("first"));
+    const HWND target = win32test::keyboardTarget();
+    for (const UINT key : {static_cast<UINT>(VK_DOWN), static_cast<UINT>(VK_RETURN)}) {
+        PostMessageW(target, WM_KEYDOWN, key, win32test::keyData(key, false));
+        PostMessageW(target, WM_KEYUP, key, win32test::keyData(key, true));
+    }
+    pump();
+    ASSERT_TRUE(list().waitForRows(10000));
+    pump();
+    EXPECT_TRUE(isFolder(list().folder(), "second")) << "shows " << rowCountInControl() << " rows";
+}
+
+TEST_F(ListPane, ShiftF10AndTheMenuKeyGiveTheSelectedRowsMenu)
+{
+    build({"one.txt", "two.txt"});
+    panes->loadAndShow();
+    showFolder("");
+    clickRow(rowNamed("two"));
+    SetFocus(listWindow());
+    pump();
+    int shown = 0;
+    ShellMenu::setChooser([&](const ShellMenuChoice &) -> UINT {
+        ++shown;
+        return 0;
+    });
+    // As the keyboard's translation delivers them: F10 is a system key.
+    win32test::withKeysDown({VK_SHIFT}, [&] {
+        PostMessageW(listWindow(), WM_SYSKEYDOWN, VK_F10, win32test::keyData(VK_F10, false));
+        PostMessageW(listWindow(), WM_SYSKEYUP, VK_F10, win32test::keyData(VK_F10, true));
+        pump();
+    });
+    EXPECT_EQ(shown, 1) << "Shift+F10";
+    EXPECT_EQ(GetFocus(), listWindow()) << "the keys go on to the list, not to a menu mode";
+    SendMessageW(listWindow(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(listWindow()), MAKELPARAM(-1, -1));
+    pump();
+    EXPECT_EQ(shown, 2) << "the Menu key";
+    win32test::pressKey(VK_F10);
+    EXPECT_EQ(shown, 2) << "F10 alone is no menu of ours";
     ShellMenu::setChooser(nullptr);
 }
 

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include <cstring>
 
 using namespace panetest;
@@ -401,6 +403,81 @@ TEST_F(TreePane, TheContextMenuActsOnTheNodeUnderThePointerAndTheSelectionStays)
     editor = reinterpret_cast<HWND>(SendMessageW(treeWindow(), TVM_GETEDITCONTROL, 0, 0));
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(win32test::textOf(editor), "b");
+    SendMessageW(treeWindow(), TVM_ENDEDITLABELNOW, TRUE, 0);
+    pump();
+}
+
+// A right-click as the control reports it: it runs its own mouse loop on the press and tells its
+// parent with NM_RCLICK (Wine then sends WM_CONTEXTMENU to the parent, not to the tree). Press and
+// release back to back, and one held a while, give the same menu.
+TEST_F(TreePane, ARightClickOnANodeGivesThatNodesMenuQuickOrHeld)
+{
+    build({"a/b/", "a/sib/", "a/third/"});
+    panes->loadAndShow();
+    tree().setPath(path("a/b") + "\\");
+    pump();
+    ShellTreeNode *b = tree().Selected();
+    ASSERT_NE(b, nullptr);
+    MenuPick pick(L"rename");
+    const auto clientPointOf = [&](ShellTreeNode *node) {
+        POINT at = screenPointOf(node);
+        ScreenToClient(treeWindow(), &at);
+        return MAKELPARAM(at.x, at.y);
+    };
+    const auto editedName = [&] {
+        const HWND editor = reinterpret_cast<HWND>(SendMessageW(treeWindow(), TVM_GETEDITCONTROL, 0, 0));
+        const std::string name = editor ? win32test::textOf(editor) : std::string("(no editor)");
+        SendMessageW(treeWindow(), TVM_ENDEDITLABELNOW, TRUE, 0);
+        pump();
+        return name;
+    };
+
+    const LPARAM sib = clientPointOf(nodeFor("a/sib"));
+    PostMessageW(treeWindow(), WM_RBUTTONDOWN, MK_RBUTTON, sib);
+    PostMessageW(treeWindow(), WM_RBUTTONUP, 0, sib);
+    pump();
+    EXPECT_EQ(pick.shown, 1) << "one menu for a quick click";
+    EXPECT_EQ(editedName(), "sib");
+    EXPECT_EQ(tree().Selected(), b) << "the selection stays";
+    EXPECT_EQ(selectedInControl(), b);
+
+    const LPARAM third = clientPointOf(nodeFor("a/third"));
+    // The release comes while the control's mouse loop waits for it.
+    std::thread release([window = treeWindow(), third] {
+        Sleep(300);
+        PostMessageW(window, WM_RBUTTONUP, 0, third);
+    });
+    PostMessageW(treeWindow(), WM_RBUTTONDOWN, MK_RBUTTON, third);
+    pump();
+    release.join();
+    pump();
+    EXPECT_EQ(pick.shown, 2) << "one menu for a held click";
+    EXPECT_EQ(editedName(), "third");
+    EXPECT_EQ(tree().Selected(), b);
+}
+
+TEST_F(TreePane, ShiftF10AndTheMenuKeyGiveTheSelectedNodesMenu)
+{
+    build({"a/b/"});
+    panes->loadAndShow();
+    tree().setPath(path("a/b") + "\\");
+    SetFocus(treeWindow());
+    pump();
+    MenuPick pick(L"rename");
+    win32test::withKeysDown({VK_SHIFT}, [&] {
+        PostMessageW(treeWindow(), WM_SYSKEYDOWN, VK_F10, win32test::keyData(VK_F10, false));
+        PostMessageW(treeWindow(), WM_SYSKEYUP, VK_F10, win32test::keyData(VK_F10, true));
+        pump();
+    });
+    EXPECT_EQ(pick.shown, 1) << "Shift+F10";
+    HWND editor = reinterpret_cast<HWND>(SendMessageW(treeWindow(), TVM_GETEDITCONTROL, 0, 0));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(win32test::textOf(editor), "b");
+    SendMessageW(treeWindow(), TVM_ENDEDITLABELNOW, TRUE, 0);
+    pump();
+    SendMessageW(treeWindow(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(treeWindow()), MAKELPARAM(-1, -1));
+    pump();
+    EXPECT_EQ(pick.shown, 2) << "the Menu key";
     SendMessageW(treeWindow(), TVM_ENDEDITLABELNOW, TRUE, 0);
     pump();
 }
