@@ -258,12 +258,13 @@ SEQUENCE = [
     ("refused_rename_shows_the_systems_text", steps_names.step_refused_rename, False),
     (None, step_trash, False),
     ("error_box_read_and_dismissed", step_error_box, False),
-    ("desktop_children_by_display_names", steps_names.step_desktop_children, False),
-    ("virtual_folders_end_with_empty_path_box", steps_names.step_virtual_folders, False),
     ("quick_right_click_renames_that_row", step_quick_right_click, True),
     ("down_then_enter_opens_row", step_down_then_enter, True),
     ("tree_right_click_gives_that_nodes_menu", step_tree_right_click, True),
     ("menu_key_and_shift_f10_in_both_panes", step_menu_keys, True),
+    # These two leave the path box empty or on another folder: after the steps that start from it.
+    ("desktop_children_by_display_names", steps_names.step_desktop_children, False),
+    ("virtual_folders_end_with_empty_path_box", steps_names.step_virtual_folders, False),
     (None, lambda s: step_links(s, s.opened), True),
 ]
 
