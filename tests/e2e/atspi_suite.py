@@ -20,6 +20,7 @@ import warnings
 
 from atspi_driver import *  # noqa: F401,F403
 import atspi_driver
+import steps_drawing
 
 
 def build_home(home):
@@ -279,6 +280,8 @@ SEQUENCE = [
     (None, step_trash, False),
     ("error_box_read_and_dismissed", step_error_box, False),
     (None, lambda s: step_links(s, s.opened), True),
+    ("value_label_whole_for_every_entry", steps_drawing.step_value_label_whole, True),
+    ("columns_show_headings_and_keep_dragged_width", steps_drawing.step_columns, True),
 ]
 
 TABLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "scenarios.tsv")

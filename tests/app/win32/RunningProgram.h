@@ -77,6 +77,9 @@ LRESULT send(HWND window, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
 std::vector<std::wstring> listRows(const RunningProgram &program, HWND list);
 std::vector<std::wstring> treeCaretChain(const RunningProgram &program, HWND tree);
 RECT listLabelRect(const RunningProgram &program, HWND list, int row);
+// A column's heading, and a row's text in a column (0: the name), of the list; empty for none.
+std::wstring listColumnTitle(const RunningProgram &program, HWND list, int column);
+std::wstring listCellText(const RunningProgram &program, HWND list, int row, int column);
 
 // Real input: a click with the mouse at a point of a window's client area (SendInput), and
 // keys and characters posted into the program's queue, where its loop translates them.
