@@ -22,6 +22,7 @@ from atspi_driver import *  # noqa: F401,F403
 import atspi_driver
 import steps_names
 from steps_pointer import build_pointer_folder, step_down_then_enter, step_menu_keys, step_quick_right_click, step_tree_right_click
+import steps_drawing
 
 
 def build_home(home):
@@ -266,6 +267,8 @@ SEQUENCE = [
     ("desktop_children_by_display_names", steps_names.step_desktop_children, False),
     ("virtual_folders_end_with_empty_path_box", steps_names.step_virtual_folders, False),
     (None, lambda s: step_links(s, s.opened), True),
+    ("value_label_whole_for_every_entry", steps_drawing.step_value_label_whole, True),
+    ("columns_show_headings_and_keep_dragged_width", steps_drawing.step_columns, True),
 ]
 
 TABLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "scenarios.tsv")

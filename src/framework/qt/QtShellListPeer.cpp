@@ -1,5 +1,6 @@
 #include "framework/qt/QtShellListPeer.h"
 
+#include "framework/ColumnWidths.h"
 #include "framework/Events.h"
 #include "framework/TShellListView.h"
 #include "framework/qt/ColumnsHeader.h"
@@ -95,11 +96,10 @@ public:
                 });
         connect(this, &QAbstractItemView::doubleClicked, this,
                 [this](const QModelIndex &index) { list_.nativeRowDoubleClicked(index.isValid() ? index.row() : -1); });
-        // Each folder brings its own columns; widths the user set stay while the columns do.
-        connect(&model, &QAbstractItemModel::modelReset, this, [this] {
-            if (model_.columnCount() != fittedColumns_)
-                fitColumns();
-        });
+        // Each folder brings its own columns; a width the user gave a column stays with its
+        // title in every folder.
+        connect(&model, &QAbstractItemModel::modelAboutToBeReset, this, [this] { noteShownWidths(); });
+        connect(&model, &QAbstractItemModel::modelReset, this, [this] { fitColumns(); });
         fitColumns();
     }
 
@@ -242,9 +242,23 @@ private:
         return style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), this).height();
     }
 
+    void noteShownWidths()
+    {
+        std::vector<int> shown;
+        for (int section = 0; section < horizontalHeader()->count(); ++section)
+            shown.push_back(columnWidth(section));
+        // The last column reaches to the view's edge, whatever it was given.
+        if (!shown.empty() && horizontalHeader()->stretchLastSection())
+            shown.back() = -1;
+        widths_.shownBefore(shown);
+    }
+
     void fitColumns()
     {
+        std::vector<std::string> titles;
+        std::vector<int> starts;
         for (int section = 0; section < model_.columnCount(); ++section) {
+            titles.push_back(model_.headerData(section, Qt::Horizontal, Qt::DisplayRole).toString().toStdString());
             int width = 100;
             switch (model_.columnAt(section)) {
             case ShellListModel::Column::Name: width = 220; break;
@@ -252,15 +266,17 @@ private:
             case ShellListModel::Column::Type: width = 140; break;
             case ShellListModel::Column::Modified: width = 130; break;
             }
-            setColumnWidth(section, width);
+            starts.push_back(width);
         }
-        fittedColumns_ = model_.columnCount();
+        const std::vector<int> widths = widths_.widthsFor(titles, starts);
+        for (int section = 0; section < model_.columnCount(); ++section)
+            setColumnWidth(section, widths[static_cast<std::size_t>(section)]);
     }
 
     TShellListView &list_;
     ShellListModel &model_;
     QPersistentModelIndex editing_;
-    int fittedColumns_ = -1;
+    ColumnWidths widths_;
 };
 
 } // namespace

@@ -18,6 +18,31 @@ int listFormatOf(int shellFormat)
     }
 }
 
+// The storage properties of a file's name, size, type and time of the last change.
+constexpr GUID kStorageProperties = {0xB725F130, 0x47EF, 0x101A, {0xA5, 0xF1, 0x02, 0x60, 0x8C, 0x9E, 0xEB, 0xAC}};
+constexpr DWORD kTypeProperty = 4;
+constexpr DWORD kNameProperty = 10;
+constexpr DWORD kSizeProperty = 12;
+constexpr DWORD kWriteTimeProperty = 14;
+
+ColumnContent contentOf(IShellFolder2 *folder, int index, SHCOLSTATEF state)
+{
+    SHCOLUMNID id{};
+    if (folder && SUCCEEDED(folder->MapColumnToSCID(static_cast<UINT>(index), &id))
+        && IsEqualGUID(id.fmtid, kStorageProperties)) {
+        switch (id.pid) {
+        case kNameProperty: return ColumnContent::Name;
+        case kSizeProperty: return ColumnContent::Size;
+        case kTypeProperty: return ColumnContent::Type;
+        case kWriteTimeProperty: return ColumnContent::Date;
+        default: break;
+        }
+    }
+    if (index == 0)
+        return ColumnContent::Name; // every folder's first column names its items
+    return (state & SHCOLSTATE_TYPEMASK) == SHCOLSTATE_TYPE_DATE ? ColumnContent::Date : ColumnContent::Other;
+}
+
 bool textOf(STRRET &text, PCUITEMID_CHILD child, std::wstring &out)
 {
     wchar_t buffer[MAX_PATH * 2];
@@ -60,13 +85,14 @@ void ShellColumns::setFolder(const shell::ItemIdList &folder)
         column.widthInChars = detail.cxChar > 0 ? detail.cxChar : 20;
         const bool titled = textOf(detail.str, nullptr, column.title);
         SHCOLSTATEF state = 0;
-        const bool shown = !folder2_ || FAILED(folder2_->GetDefaultColumnState(static_cast<UINT>(index), &state))
-            || ((state & SHCOLSTATE_ONBYDEFAULT) && !(state & SHCOLSTATE_HIDDEN));
+        const bool stated = folder2_ && SUCCEEDED(folder2_->GetDefaultColumnState(static_cast<UINT>(index), &state));
+        const bool shown = !stated || ((state & SHCOLSTATE_ONBYDEFAULT) && !(state & SHCOLSTATE_HIDDEN));
+        column.content = contentOf(folder2_.get(), index, stated ? state : 0);
         if (titled && shown)
             columns_.push_back(std::move(column));
     }
     if (columns_.empty())
-        columns_.push_back({-1, L"Name", LVCFMT_LEFT, 30});
+        columns_.push_back({-1, L"Name", LVCFMT_LEFT, 30, ColumnContent::Name});
 }
 
 bool ShellColumns::text(PCUITEMID_CHILD child, std::size_t column, std::wstring &out) const

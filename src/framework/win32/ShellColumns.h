@@ -18,11 +18,16 @@
 
 namespace framework::win32 {
 
+// What a column's cells usually hold, so that it can start wide enough to show it: known by the
+// property the shell maps the column to, else by the kind of value it says the column holds.
+enum class ColumnContent { Name, Size, Type, Date, Other };
+
 struct ShellColumn {
     int shellIndex = -1;   // the folder's own number of the column; -1: our name column
     std::wstring title;
     int format = 0;        // LVCFMT_LEFT, LVCFMT_RIGHT or LVCFMT_CENTER
     int widthInChars = 20; // in the font's average characters
+    ColumnContent content = ColumnContent::Other;
 };
 
 class ShellColumns

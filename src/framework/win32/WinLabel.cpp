@@ -33,10 +33,15 @@ public:
         setCapturesMouse(true);
     }
 
+    // The static paints its new text at once, in the size it has then, and a later widening
+    // repaints only the strip it gains: so it is first made wide enough for the new text, and
+    // painted whole afterwards.
     void setCaption(const std::string &caption) override
     {
-        setWindowText(caption);
         updateBounds();
+        setWindowText(caption);
+        if (hwnd())
+            InvalidateRect(hwnd(), nullptr, TRUE);
     }
 
     // In pixels at 96 DPI, measured in the font at 96 DPI, so the label's size does not depend on
@@ -50,7 +55,8 @@ public:
 protected:
     WindowClass windowClass() const override
     {
-        return {L"STATIC", SS_LEFT | SS_NOPREFIX | SS_NOTIFY, 0, wideFromSystem(label_.Caption())};
+        // Sized to its one line of text: never wrapped onto a line below that the size hides.
+        return {L"STATIC", SS_LEFTNOWORDWRAP | SS_NOPREFIX | SS_NOTIFY, 0, wideFromSystem(label_.Caption())};
     }
 
     // A font scaled to another DPI is not always exactly as wide as the scaled width: the window

@@ -1,5 +1,6 @@
 #include "framework/win32/WinShellListPeer.h"
 
+#include "framework/win32/ColumnStartWidth.h"
 #include "framework/win32/ShellIcons.h"
 #include "framework/win32/ShellMenu.h"
 #include "framework/win32/QuietScope.h"
@@ -100,24 +101,36 @@ int WinShellListPeer::columnCount() const
 
 void WinShellListPeer::buildColumns()
 {
+    // Widths the user gave the columns going away stay with their titles. The control still
+    // shows those columns; the folder's new ones are read already.
+    const HWND headerWindow = ListView_GetHeader(hwnd());
+    const int shownCount = headerWindow ? Header_GetItemCount(headerWindow) : 0;
+    std::vector<int> shown;
+    for (int i = 0; i < shownCount; ++i)
+        shown.push_back(unscale(static_cast<int>(SendMessageW(hwnd(), LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(i), 0))));
+    widths_.shownBefore(shown);
     // Column 0 holds the rows' names and cannot go: it is given the new name column's look.
     while (SendMessageW(hwnd(), LVM_DELETECOLUMN, 1, 0)) {
     }
+    const std::vector<ShellColumn> &columns = columns_.columns();
+    std::vector<std::string> titles;
+    std::vector<int> starts;
     HDC dc = GetDC(hwnd());
     const HGDIOBJ before = SelectObject(dc, font());
-    TEXTMETRICW metrics{};
-    GetTextMetricsW(dc, &metrics);
+    for (const ShellColumn &column : columns) {
+        titles.push_back(systemFromWide(column.title));
+        starts.push_back(unscale(columnStartWidth(dc, dpi(), column)));
+    }
     SelectObject(dc, before);
     ReleaseDC(hwnd(), dc);
-    const int charWidth = metrics.tmAveCharWidth > 0 ? metrics.tmAveCharWidth : scale(6);
-    const HWND headerWindow = ListView_GetHeader(hwnd());
-    const bool hasFirst = headerWindow && Header_GetItemCount(headerWindow) > 0;
-    for (std::size_t i = 0; i < columns_.columns().size(); ++i) {
-        const ShellColumn &column = columns_.columns()[i];
+    const std::vector<int> widths = widths_.widthsFor(titles, starts);
+    const bool hasFirst = shownCount > 0;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        const ShellColumn &column = columns[i];
         LVCOLUMNW description{};
         description.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
         description.fmt = i == 0 ? LVCFMT_LEFT : column.format;
-        description.cx = column.widthInChars * charWidth;
+        description.cx = scale(widths[i]);
         description.pszText = const_cast<wchar_t *>(column.title.c_str());
         description.iSubItem = static_cast<int>(i);
         const UINT message = i == 0 && hasFirst ? LVM_SETCOLUMNW : LVM_INSERTCOLUMNW;

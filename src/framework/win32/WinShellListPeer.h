@@ -6,8 +6,9 @@
 // shown. A file system item shows its type's icon at once; where its icon may be its own, the
 // shell works it out on a thread of its own (ShellIconLoader) and the row is painted again.
 //
-// Columns come anew with each folder (ShellColumns); a re-read of the same folder keeps them and
-// the widths the user gave them. Selection and focus are the control's own; the peer reports
+// Columns come anew with each folder (ShellColumns), each wide enough for its heading and usual
+// content (ColumnStartWidth); a width the user gives a column stays with its title in every
+// folder while the program runs (ColumnWidths), and a re-read of the same folder keeps them all. Selection and focus are the control's own; the peer reports
 // their changes to the list (LVN_ITEMCHANGED, LVN_ODSTATECHANGED; one change for "all rows"),
 // except for those the framework makes itself (a new folder, a restored selection), which come
 // as one report of the rows that changed. Keys the framework decides (Enter, Alt+Enter,
@@ -16,6 +17,7 @@
 // the editor has closed, so an error box never opens over it.
 #pragma once
 
+#include "framework/ColumnWidths.h"
 #include "framework/TShellListView.h"
 #include "framework/win32/ListRowCache.h"
 #include "framework/win32/MenuKey.h"
@@ -82,6 +84,7 @@ private:
 
     TShellListView &list_;
     ShellColumns columns_;
+    ColumnWidths widths_; // what the columns shown were given, and the user's widths by title
     shell::ItemIdList columnsFolder_;
     bool columnsRead_ = false;
     bool fileSystemFolder_ = false; // its items' icons go by type first

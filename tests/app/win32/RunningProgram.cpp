@@ -201,6 +201,35 @@ RECT treeItemRect(const RunningProgram &program, HWND tree, HTREEITEM item)
     return rect;
 }
 
+std::wstring listColumnTitle(const RunningProgram &program, HWND list, int column)
+{
+    const RemoteBlock block(program.process(), kTextOffset + kTextCapacity * sizeof(wchar_t));
+    if (!block.ok())
+        return {};
+    LVCOLUMNW request{};
+    request.mask = LVCF_TEXT;
+    request.pszText = reinterpret_cast<LPWSTR>(block.at(kTextOffset));
+    request.cchTextMax = static_cast<int>(kTextCapacity);
+    block.put(0, request);
+    if (!send(list, LVM_GETCOLUMNW, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(block.at(0))))
+        return {};
+    return block.text(kTextOffset, kTextCapacity);
+}
+
+std::wstring listCellText(const RunningProgram &program, HWND list, int row, int column)
+{
+    const RemoteBlock block(program.process(), kTextOffset + kTextCapacity * sizeof(wchar_t));
+    if (!block.ok())
+        return {};
+    LVITEMW item{};
+    item.iSubItem = column;
+    item.pszText = reinterpret_cast<LPWSTR>(block.at(kTextOffset));
+    item.cchTextMax = static_cast<int>(kTextCapacity);
+    block.put(0, item);
+    send(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(block.at(0)));
+    return block.text(kTextOffset, kTextCapacity);
+}
+
 std::vector<std::string> fakeCommandLines(const std::wstring &log, std::size_t count, int timeoutMs)
 {
     std::vector<std::string> lines;

@@ -83,6 +83,9 @@ std::vector<std::wstring> treeRootChildren(const RunningProgram &program, HWND t
 // A tree item's text, and its text's rectangle in the tree's client coordinates.
 std::wstring treeItemText(const RunningProgram &program, HWND tree, HTREEITEM item);
 RECT treeItemRect(const RunningProgram &program, HWND tree, HTREEITEM item);
+// A column's heading, and a row's text in a column (0: the name), of the list; empty for none.
+std::wstring listColumnTitle(const RunningProgram &program, HWND list, int column);
+std::wstring listCellText(const RunningProgram &program, HWND list, int row, int column);
 
 // Real input: a click with the mouse at a point of a window's client area (SendInput), and
 // keys and characters posted into the program's queue, where its loop translates them.

@@ -241,15 +241,23 @@ TEST_F(ShellListViewTest, EveryRowShowsTheDetailsOfItsOwnItemInABigFolder)
     }
 }
 
-TEST_F(ShellListViewTest, ColumnWidthsTheUserSetStayWhileTheColumnsDo)
+// A width the user gives a column stays with it in every folder that shows a column of its
+// title, also through one with other columns, and a column the user left starts at its own.
+TEST_F(ShellListViewTest, AWidthTheUserSetStaysWithItsColumnInEveryFolder)
 {
     tree.mkdir("sub");
     show();
     view()->setColumnWidth(0, 300);
+    view()->setColumnWidth(1, 90);
     list->setFolder(folderId(tree.path("sub")));
     EXPECT_EQ(view()->columnWidth(0), 300);
-    list->setFolder(shell::ItemIdList().child(shell::ItemKind::Computer, {}));
-    EXPECT_EQ(view()->columnWidth(0), 220); // other columns: the widths start afresh
+    EXPECT_EQ(view()->columnWidth(1), 90);
+    list->setFolder(shell::ItemIdList().child(shell::ItemKind::Computer, {})); // Name and Type
+    EXPECT_EQ(view()->columnWidth(0), 300);
+    list->setFolder(folderId(tree.path("sub")));
+    EXPECT_EQ(view()->columnWidth(0), 300);
+    EXPECT_EQ(view()->columnWidth(1), 90);
+    EXPECT_EQ(view()->columnWidth(2), 140) << "the Type column, never dragged, at its own width";
 }
 
 TEST_F(ShellListViewTest, EnterAndDoubleClickOpenFoldersBackspaceGoesBack)

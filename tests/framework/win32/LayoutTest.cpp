@@ -158,13 +158,23 @@ TEST_F(FormScrollingOnWin32, AnotherDpiScalesPlacesSizesAndFontsAndBack)
     EXPECT_EQ(form->Width(), MulDiv(clientSizeOf(frame()).Width, 96, 144)) << "the framework's sizes stay at 96 DPI";
     const framework::TRect labelAt144 = placeOf(hwndOf(label));
     EXPECT_EQ(labelAt144.Top, 42);
+    // The font asked for is 11 pixels at 150 %; a bitmap face such as "MS Sans Serif" has only
+    // some sizes and gives the nearest of them, so the label's font is what that request gives.
+    const auto characterHeight = [](HDC dc, HFONT font) {
+        const HGDIOBJ old = SelectObject(dc, font);
+        TEXTMETRICW metrics{};
+        GetTextMetricsW(dc, &metrics);
+        SelectObject(dc, old);
+        return metrics.tmHeight - metrics.tmInternalLeading;
+    };
     HDC dc = GetDC(hwndOf(label));
-    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(hwndOf(label), WM_GETFONT, 0, 0)));
-    TEXTMETRICW metrics{};
-    GetTextMetricsW(dc, &metrics);
-    SelectObject(dc, old);
+    const HFONT asked = CreateFontW(-17, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                                    CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"MS Sans Serif");
+    const LONG shown = characterHeight(dc, reinterpret_cast<HFONT>(SendMessageW(hwndOf(label), WM_GETFONT, 0, 0)));
+    EXPECT_EQ(shown, characterHeight(dc, asked)) << "11 at 150 %";
+    EXPECT_GT(shown, 11);
+    DeleteObject(asked);
     ReleaseDC(hwndOf(label), dc);
-    EXPECT_EQ(metrics.tmHeight - metrics.tmInternalLeading, 17) << "11 at 150 %";
     EXPECT_GT(labelAt144.Width, labelAt96.Width);
 
     changeDpi(96);

@@ -155,6 +155,23 @@ TEST_F(LookOnWin32, FontsHaveTheirCharacterHeightAlsoWhereTheFamilyIsMissing)
     EXPECT_EQ(placeOf(hwndOf(missing)), missing->BoundsRect());
 }
 
+// The designed font is the system's own face, not a substitute of other widths: a face the
+// system lacks is drawn in one that names itself (under Wine without fonts-wine in the prefix,
+// "DejaVu Sans", some tenth wider). Wine's "MS Sans Serif" is its bitmap face, as on Windows.
+TEST_F(LookOnWin32, TheDesignedFontIsTheSystemsOwnMsSansSerif)
+{
+    HDC dc = GetDC(hwndOf(small));
+    const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(hwndOf(small), WM_GETFONT, 0, 0)));
+    wchar_t face[LF_FACESIZE] = L"";
+    GetTextFaceW(dc, LF_FACESIZE, face);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, old);
+    ReleaseDC(hwndOf(small), dc);
+    EXPECT_STREQ(face, L"MS Sans Serif");
+    EXPECT_FALSE(metrics.tmPitchAndFamily & TMPF_TRUETYPE) << "the bitmap face";
+}
+
 TEST_F(LookOnWin32, ThePointerFollowsTheControlAndTheBusyPointerCoversAll)
 {
     EXPECT_EQ(cursorOver(hwndOf(image)), LoadCursorA(nullptr, IDC_HAND));
