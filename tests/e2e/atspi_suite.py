@@ -20,6 +20,7 @@ import warnings
 
 from atspi_driver import *  # noqa: F401,F403
 import atspi_driver
+from steps_general import step_choose_by_arrow_keys, step_close, step_footer_links
 
 
 def build_home(home):
@@ -233,35 +234,6 @@ def step_error_box(s):
     return True
 
 
-def step_links(s, opened):
-    for name in ("Maker's logo", None):
-        link = find(s.app, Atspi.Role.LINK, name) if name else None
-        if name is None:
-            links = [n for n in walk(s.app) if n.get_role() == Atspi.Role.LINK and n.get_name() != "Maker's logo"]
-            link = links[0] if links else None
-        check(link is not None, "the footer offers the link %s" % (name or "of the web address"))
-        if link is None:
-            continue
-        check(link.get_state_set().contains(Atspi.StateType.FOCUSABLE), "the link takes the keyboard focus")
-        # Qt answers only the older call for an action's name.
-        with warnings.catch_warnings():
-            warnings.simplefilter("ignore", DeprecationWarning)
-            actions = [link.get_action_name(i) for i in range(link.get_n_actions())]
-        check(len(actions) > 0, "the link has an action to press: %s" % actions)
-        if os.path.exists(opened):
-            os.remove(opened)
-        if actions:
-            link.do_action(0)
-        check(wait_for(lambda: os.path.exists(opened), 10) is not None, "pressing the link opens the web site")
-        # And from the keyboard: Enter on the focused link.
-        if os.path.exists(opened):
-            os.remove(opened)
-        link.grab_focus()
-        check(wait_for(lambda: focused(link), 5), "the link takes the focus")
-        press(KEY_RETURN)
-        check(wait_for(lambda: os.path.exists(opened), 10) is not None, "Enter on the link opens the web site")
-
-
 def step_start_and_show(s):
     return step_start(s) and check(focus_window("Vireldo"), "the window shows")
 
@@ -273,12 +245,15 @@ SEQUENCE = [
     ("start_on_first_entry", step_start_and_show, False),
     ("choose_by_mouse", step_choose_with_mouse, False),
     ("choose_by_typing", step_choose_by_typing, False),
+    ("choose_by_arrow_keys", step_choose_by_arrow_keys, False),
     ("open_folder_by_double_click_and_enter", step_open_folder_in_list, False),
     ("path_box_click_brings_panes_back", step_click_path_box, False),
     (None, step_rename, False),
     (None, step_trash, False),
     ("error_box_read_and_dismissed", step_error_box, False),
-    (None, lambda s: step_links(s, s.opened), True),
+    ("footer_links_by_mouse", step_footer_links, True),
+    # Last: the program ends with it.
+    ("closing_ends_with_exit_code_0", step_close, True),
 ]
 
 TABLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "scenarios.tsv")
@@ -373,6 +348,7 @@ def main(program):
         s = Session(app, home, program)
         s.data_home = data_home
         s.opened = opened
+        s.process = process
         run_scenarios(s)
     finally:
         process.terminate()
