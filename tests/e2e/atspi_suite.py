@@ -20,7 +20,7 @@ import warnings
 
 from atspi_driver import *  # noqa: F401,F403
 import atspi_driver
-from steps_general import step_choose_by_arrow_keys, step_close, step_footer_links
+from steps_general import check_stop_icon, step_choose_by_arrow_keys, step_close, step_footer_links
 
 
 def build_home(home):
@@ -218,6 +218,7 @@ def step_error_box(s):
     expected = PATH_ERROR % (s.documents + "/")
     labels = [n.get_name() for n in walk(box) if n.get_role() == Atspi.Role.LABEL]
     check(expected in labels, "the error box reads %r: %s" % (expected, labels))
+    check_stop_icon(box)
     ok = find(box, Atspi.Role.PUSH_BUTTON, "OK")
     check(ok is not None, "the error box has an OK button")
     check(wait_for(lambda: focused_within(box), 10), "the error box has the keyboard focus")

@@ -142,3 +142,26 @@ def step_close(s):
         return check(False, "closing the window ends the program")
     return check(code == 0, "closing the window ends the program with exit code 0: %d" % code)
 
+
+def red_share(box):
+    """The share of clearly red pixels on the screen inside an accessible's extents, as a user
+    sees them there; None when the screen cannot be read."""
+    shown = box.get_extents(Atspi.CoordType.SCREEN)
+    if shown.width <= 0 or shown.height <= 0:
+        return None
+    grab = subprocess.run(["import", "-window", "root", "-crop", "%dx%d+%d+%d" % (shown.width, shown.height, shown.x, shown.y),
+                           "-depth", "8", "rgb:-"], capture_output=True, timeout=20).stdout
+    pixels = [grab[i:i + 3] for i in range(0, len(grab) - 2, 3)]
+    if not pixels:
+        return None
+    return sum(1 for r, g, b in pixels if r > 150 and g < 100 and b < 100) / len(pixels)
+
+
+def check_stop_icon(box):
+    """The error box shows the stop icon: a picture in it, mostly red where it is drawn, as the
+    stop sign is and the information and warning signs are not."""
+    icon = find(box, Atspi.Role.IMAGE)
+    if not check(icon is not None and has_state(icon, Atspi.StateType.SHOWING), "the error box shows an icon"):
+        return
+    share = red_share(icon)
+    check(share is not None and share > 0.25, "the icon is the stop sign, red: %s of its pixels" % share)
