@@ -23,6 +23,7 @@ import atspi_driver
 import steps_names
 from steps_pointer import build_pointer_folder, step_down_then_enter, step_menu_keys, step_quick_right_click, step_tree_right_click
 import steps_drawing
+from steps_general import check_stop_icon, step_choose_by_arrow_keys, step_close, step_footer_links
 
 
 def build_home(home):
@@ -197,6 +198,7 @@ def step_error_box(s):
     expected = PATH_ERROR % (s.documents + "/")
     labels = [n.get_name() for n in walk(box) if n.get_role() == Atspi.Role.LABEL]
     check(expected in labels, "the error box reads %r: %s" % (expected, labels))
+    check_stop_icon(box)
     ok = find(box, Atspi.Role.PUSH_BUTTON, "OK")
     check(ok is not None, "the error box has an OK button")
     check(wait_for(lambda: focused_within(box), 10), "the error box has the keyboard focus")
@@ -213,35 +215,6 @@ def step_error_box(s):
     return True
 
 
-def step_links(s, opened):
-    for name in ("Maker's logo", None):
-        link = find(s.app, Atspi.Role.LINK, name) if name else None
-        if name is None:
-            links = [n for n in walk(s.app) if n.get_role() == Atspi.Role.LINK and n.get_name() != "Maker's logo"]
-            link = links[0] if links else None
-        check(link is not None, "the footer offers the link %s" % (name or "of the web address"))
-        if link is None:
-            continue
-        check(link.get_state_set().contains(Atspi.StateType.FOCUSABLE), "the link takes the keyboard focus")
-        # Qt answers only the older call for an action's name.
-        with warnings.catch_warnings():
-            warnings.simplefilter("ignore", DeprecationWarning)
-            actions = [link.get_action_name(i) for i in range(link.get_n_actions())]
-        check(len(actions) > 0, "the link has an action to press: %s" % actions)
-        if os.path.exists(opened):
-            os.remove(opened)
-        if actions:
-            link.do_action(0)
-        check(wait_for(lambda: os.path.exists(opened), 10) is not None, "pressing the link opens the web site")
-        # And from the keyboard: Enter on the focused link.
-        if os.path.exists(opened):
-            os.remove(opened)
-        link.grab_focus()
-        check(wait_for(lambda: focused(link), 5), "the link takes the focus")
-        press(KEY_RETURN)
-        check(wait_for(lambda: os.path.exists(opened), 10) is not None, "Enter on the link opens the web site")
-
-
 def step_start_and_show(s):
     return step_start(s) and check(focus_window("Vireldo"), "the window shows")
 
@@ -253,6 +226,7 @@ SEQUENCE = [
     ("start_on_first_entry", step_start_and_show, False),
     ("choose_by_mouse", step_choose_with_mouse, False),
     ("choose_by_typing", step_choose_by_typing, False),
+    ("choose_by_arrow_keys", step_choose_by_arrow_keys, False),
     ("open_folder_by_double_click_and_enter", step_open_folder_in_list, False),
     ("path_box_click_brings_panes_back", step_click_path_box, False),
     ("rename_with_f2_in_both_panes", steps_names.step_rename_with_f2_in_both_panes, False),
@@ -266,9 +240,11 @@ SEQUENCE = [
     # These two leave the path box empty or on another folder: after the steps that start from it.
     ("desktop_children_by_display_names", steps_names.step_desktop_children, False),
     ("virtual_folders_end_with_empty_path_box", steps_names.step_virtual_folders, False),
-    (None, lambda s: step_links(s, s.opened), True),
     ("value_label_whole_for_every_entry", steps_drawing.step_value_label_whole, True),
     ("columns_show_headings_and_keep_dragged_width", steps_drawing.step_columns, True),
+    ("footer_links_by_mouse", step_footer_links, True),
+    # Last: the program ends with it.
+    ("closing_ends_with_exit_code_0", step_close, True),
 ]
 
 TABLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "scenarios.tsv")
@@ -363,6 +339,7 @@ def main(program):
         s = Session(app, home, program)
         s.data_home = data_home
         s.opened = opened
+        s.process = process
         run_scenarios(s)
     finally:
         process.terminate()

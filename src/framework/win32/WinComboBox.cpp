@@ -2,7 +2,8 @@
 // system, since the framework keeps the entries in its own order. The field's keys go to
 // TComboBox::nativeKey first (completion, arrows, Backspace); what the rules leave alone goes to
 // the edit field as usual and comes back as an edit (CBN_EDITCHANGE), a pick in the list as
-// CBN_SELCHANGE. What the program sets itself is never reported back.
+// CBN_SELCHANGE. What the program sets itself is never reported back. The field is as high as
+// the control's bounds at every DPI.
 #include "framework/TComboBox.h"
 #include "framework/win32/NativePeer.h"
 #include "framework/win32/QuietScope.h"
@@ -162,6 +163,13 @@ protected:
         if (hwnd())
             SendMessageW(hwnd(), CB_SETMINVISIBLE, static_cast<WPARAM>(combo_.DropDownCount()), 0);
         NativePeer::updateBounds();
+        fitFieldHeight();
+    }
+
+    void updateFont() override
+    {
+        NativePeer::updateFont();
+        fitFieldHeight();
     }
 
     bool handleMessage(const Message &m, LRESULT &result) override
@@ -214,6 +222,30 @@ protected:
     }
 
 private:
+    // The system makes a drop-down combo box's field as high as its font's text, and the window
+    // font comes as a bitmap font in a few heights only: at 144 DPI the field would stay 24
+    // pixels high beside a path box of 32. So the field gets the height of the bounds. Its
+    // borders are not part of the height CB_SETITEMHEIGHT takes, and what the control adds to
+    // that height differs between systems: the second pass corrects by what the first one
+    // showed.
+    void fitFieldHeight()
+    {
+        if (!hwnd())
+            return;
+        const RECT bounds = physicalRect(combo_.BoundsRect());
+        const int wanted = bounds.bottom - bounds.top;
+        auto field = static_cast<int>(SendMessageW(hwnd(), CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0));
+        for (int pass = 0; pass < 2 && field > 0; ++pass) {
+            RECT shown;
+            if (!GetWindowRect(hwnd(), &shown) || shown.bottom - shown.top == wanted)
+                return;
+            field += wanted - (shown.bottom - shown.top);
+            if (field <= 0)
+                return;
+            SendMessageW(hwnd(), CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), field);
+        }
+    }
+
     bool onCharacter(const Message &m, LRESULT &result)
     {
         const auto unit = static_cast<wchar_t>(m.wParam);

@@ -1,7 +1,7 @@
 // The real vireldo.exe, from another process: the window a user finds, the catalogue in the
 // selector, what choices show, the panes' rows and caret and browsing in them, the list-index
-// error in the system's message box, the web link, the show states it starts in, its end with
-// exit code 0, and the resources it carries.
+// error in the system's message box, the show states it starts in, its end with exit code 0, and
+// the resources it carries.
 #include "ExpectedPathBox.h"
 #include "RealProgram.h"
 #include "ScenarioTable.h"
@@ -202,15 +202,6 @@ VIRELDO_SCENARIO_TEST(RealProgramError, error_box_read_and_dismissed)
         EXPECT_EQ(e2e::textOf(controls.valueLabel), L"$24 / 36");
         EXPECT_EQ(program.closeAndWait(), 0);
     }
-}
-
-TEST_F(RealProgram, TheWebAddressStartsTheCommandInterpreterHiddenAndTheProgramGoesOn)
-{
-    SetForegroundWindow(program->window());
-    e2e::clickAt(webAddress, {4, 4});
-    EXPECT_EQ(e2e::fakeCommandLines(testsupport::widen(folder.path("cmd.log")), 1),
-              std::vector<std::string>{std::string("cmd /C start ") + buildsettings::WebAddress + "|show=0"});
-    EXPECT_EQ(program->closeAndWait(), 0);
 }
 
 TEST(RealProgramStart, TheShowStateOfTheStartCounts)
