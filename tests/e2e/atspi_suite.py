@@ -71,8 +71,8 @@ def step_choose_with_mouse(s):
     chosen = wait_for(lambda: s.value_label("$1A / 26"), 10)
     check(chosen, "a click on CSIDL_APPDATA chooses it: the value label reads \"$1A / 26\"")
     check(wait_for(lambda: not has_state(popup, Atspi.StateType.VISIBLE), 10), "the list closes after the click")
-    check(wait_for(lambda: s.selector.get_name() == "CSIDL_APPDATA", 5),
-          "the selector reads the chosen entry: %r" % s.selector.get_name())
+    check(wait_for(lambda: text_of(s.selector) == "CSIDL_APPDATA", 5),
+          "the selector reads the chosen entry: %r" % text_of(s.selector))
     check(text_of(s.path_box) == s.config_home + "/", "the path box reads %r" % text_of(s.path_box))
     check(wait_for(lambda: selected_names(s.tree) == [".config"] and "settings.conf" in row_names(s.rows), 10),
           "the tree selects .config, without the focus, and the list shows its items: %s" % describe(s.tree, s.rows))
@@ -97,15 +97,15 @@ def choose_by_typing(s, typed, value):
     type_text(typed)
     chosen = wait_for(lambda: s.value_label(value), 10)
     check(chosen, "typing %s chooses an entry and the value label reads %r: %r, the selector %r"
-          % (typed, value, s.value.get_name(), s.selector.get_name()))
+          % (typed, value, s.value.get_name(), text_of(s.selector)))
     return chosen
 
 
 def step_choose_by_typing(s):
     if not choose_by_typing(s, "CSIDL_PERS", "$05 / 5"):
         return False
-    check(wait_for(lambda: s.selector.get_name() == "CSIDL_PERSONAL", 5),
-          "the selector reads the completed entry: %r" % s.selector.get_name())
+    check(wait_for(lambda: text_of(s.selector) == "CSIDL_PERSONAL", 5),
+          "the selector reads the completed entry: %r" % text_of(s.selector))
     check(text_of(s.path_box) == s.documents + "/", "the path box reads %r" % text_of(s.path_box))
     check(wait_for(lambda: panes_show(s.tree, s.rows, "Documents", ["Letters", "notes.txt", "old.txt"]), 10),
           "the tree selects Documents and the list shows its items: %s" % describe(s.tree, s.rows))
