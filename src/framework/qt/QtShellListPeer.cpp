@@ -11,6 +11,7 @@
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -18,6 +19,7 @@
 #include <QTableView>
 
 #include <algorithm>
+#include <optional>
 
 namespace framework::qt {
 namespace {
@@ -115,6 +117,12 @@ protected:
             event->accept();
             return;
         }
+        if (state() != QAbstractItemView::EditingState && event->matches(QKeySequence::Copy)) {
+            // The view's own copy (Ctrl+Insert) would put a row's name on the clipboard as text,
+            // in place of files copied before.
+            event->accept();
+            return;
+        }
         if (state() != QAbstractItemView::EditingState && event->modifiers() == Qt::NoModifier
             && (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right)) {
             // The rows have no cells to walk along: the arrows scroll the columns into view.
@@ -162,26 +170,41 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override
     {
         event->accept();
+        if (event->reason() == QContextMenuEvent::Mouse)
+            popupMenu(event->globalPos());
+        else
+            list_.nativeKey(TKey::Menu, {}); // the Menu key, as the platform reports it
+    }
+
+public:
+    // The menu for every selected row: at the pointer, or beside the action row from the keyboard.
+    void popupMenu(std::optional<QPoint> at)
+    {
         const int row = list_.actionRow();
         if (row < 0)
             return; // nothing selected: no menu
-        const QPoint at = event->reason() == QContextMenuEvent::Mouse
-            ? event->globalPos()
-            : viewport()->mapToGlobal(visualRect(model_.index(row, 0)).center());
-        const ShellListRows &rows = list_.rows();
-        const shell::ItemIdList item = rows.itemId(row);
-        // The menu runs an event loop of its own: the folder may be read again meanwhile.
-        ShellMenuHost host;
-        host.startRename = [this, key = rows.key(row)] {
-            const int now = list_.rows().rowOfKey(key);
-            if (now >= 0)
-                list_.startRename(now);
-        };
-        host.refresh = [this] { list_.refresh(); };
-        host.openFolder = [this](const shell::ItemIdList &folder) { list_.openFolder(folder); };
-        runGuarded([&] { ShellContextMenu::popup(this, item, at, host); });
+        if (!at) {
+            scrollTo(model_.index(row, 0));
+            at = viewport()->mapToGlobal(visualRect(model_.index(row, 0)).center());
+        }
+        ShellItems items;
+        for (const int selected : list_.listPeer()->selectedRows())
+            items.push_back(list_.rows().itemId(selected));
+        runGuarded([&] { ShellContextMenu::popup(this, items, *at, menuHost(row)); });
     }
 
+    // rows empty: the list's own folder (a paste into it).
+    void runCommand(TItemCommand command, const std::vector<int> &rows)
+    {
+        ShellItems items;
+        for (const int row : rows)
+            items.push_back(list_.rows().itemId(row));
+        if (items.empty())
+            items.push_back(list_.folder());
+        ShellContextMenu::runFromKey(shellCommandOf(command), this, items, menuHost(rows.empty() ? -1 : rows.front()));
+    }
+
+protected:
     bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override
     {
         if (index.isValid() && !list_.rows().canRename(index.row()))
@@ -218,6 +241,25 @@ protected:
     }
 
 private:
+    // What the menu does for the list; renaming is for row (none: -1). The menu runs an event
+    // loop of its own, and a paste ends later: the folder may be read again meanwhile.
+    ShellMenuHost menuHost(int row)
+    {
+        ShellMenuHost host;
+        if (row >= 0) {
+            host.startRename = [this, folder = list_.folder(), key = list_.rows().key(row)] {
+                if (!(list_.folder() == folder))
+                    return;
+                const int now = list_.rows().rowOfKey(key);
+                if (now >= 0)
+                    list_.startRename(now);
+            };
+        }
+        host.refresh = [this] { list_.refresh(); };
+        host.openFolder = [this](const shell::ItemIdList &folder) { list_.openFolder(folder); };
+        return host;
+    }
+
     // Every row is as high as one with an icon and a line of text, worked out from the style and
     // the font alone: no row is asked, so a new folder costs no icon or type look-up for it.
     int uniformRowHeight() const
@@ -369,6 +411,18 @@ void QtShellListPeer::showProperties(int row)
 {
     if (QTableView *list = view())
         framework::qt::showProperties(list, list_.rows().itemId(row));
+}
+
+void QtShellListPeer::runCommand(TItemCommand command, const std::vector<int> &rows)
+{
+    if (QTableView *list = view())
+        static_cast<ListWidget *>(list)->runCommand(command, rows);
+}
+
+void QtShellListPeer::showContextMenu()
+{
+    if (QTableView *list = view())
+        static_cast<ListWidget *>(list)->popupMenu(std::nullopt);
 }
 
 void QtShellListPeer::setReading(bool reading)

@@ -13,6 +13,7 @@
 // item gives no menu there; Windows gives the desktop's own.
 #pragma once
 
+#include "framework/Types.h"
 #include "shell/ItemIdList.h"
 
 #include <windows.h>
@@ -53,6 +54,20 @@ public:
     // out the chosen command. False when the shell offers no menu for them.
     static bool popup(HWND owner, const std::vector<shell::ItemIdList> &items, POINT screenAt,
                       const ShellMenuHost &host);
+
+    // Carries out the command the shell's menu for items offers under verb ("copy", "cut",
+    // "delete"), as a choice of it in the menu does, without showing the menu; then
+    // host.refresh. False, and nothing done, when the menu offers no command of that verb.
+    static bool invokeVerb(HWND owner, const std::vector<shell::ItemIdList> &items, const wchar_t *verb,
+                           const ShellMenuHost &host);
+    // A pane's key for a command of the menu: Copy and Cut put the items' files on the
+    // clipboard (as cut or copied), MoveToTrash runs the shell's "delete" on items; Paste copies
+    // (or, after a cut, moves) the clipboard's files into the one folder items holds by the
+    // shell's file operations, and raises an Exception with what went wrong. host.refresh
+    // comes after MoveToTrash and Paste only (the others change nothing the pane shows). False
+    // when the shell offers no such command for them, or the clipboard holds no files.
+    static bool runCommand(HWND owner, TItemCommand command, const std::vector<shell::ItemIdList> &items,
+                           const ShellMenuHost &host);
 
     // While a menu is up its owner hands these messages here, so submenus the shell fills late
     // ("New", "Send To") fill and draw themselves. True when the menu answered.

@@ -48,6 +48,8 @@ public:
     void editName(int row) override;
     void showProperties(int row) override;
     void setReading(bool reading) override;
+    void runCommand(TItemCommand command, const std::vector<int> &rows) override;
+    void showContextMenu() override;
 
     void rowsAboutToBeReset() override;
     void rowsReset() override;
