@@ -20,6 +20,7 @@ import warnings
 
 from atspi_driver import *  # noqa: F401,F403
 import atspi_driver
+import steps_keys
 
 
 def build_home(home):
@@ -276,8 +277,12 @@ SEQUENCE = [
     ("open_folder_by_double_click_and_enter", step_open_folder_in_list, False),
     ("path_box_click_brings_panes_back", step_click_path_box, False),
     (None, step_rename, False),
-    (None, step_trash, False),
+    ("trash_from_menu", step_trash, False),
     ("error_box_read_and_dismissed", step_error_box, False),
+    ("copy_paste_two_files_with_keys", steps_keys.step_copy_paste_with_keys, False),
+    ("delete_moves_to_trash", steps_keys.step_delete_moves_to_trash, False),
+    ("menu_command_takes_every_selected_row", steps_keys.step_menu_takes_every_selected_row, False),
+    ("selector_name_and_value_on_focus", steps_keys.step_selector_on_focus, True),
     (None, lambda s: step_links(s, s.opened), True),
 ]
 
