@@ -143,7 +143,7 @@ protected:
         const std::wstring name = leafOf(content->root());
         ASSERT_TRUE(RunningProgram::waitFor([&] { return rowOf(name) >= 0; })) << "the documents folder with ours";
         SetForegroundWindow(program->window());
-        openRow(name, true);
+        ASSERT_NO_FATAL_FAILURE(openRow(name, true));
         ASSERT_TRUE(RunningProgram::waitFor([&] { return rowOf(L"two.txt") >= 0 || rowOf(L"two") >= 0; }));
     }
 
@@ -168,11 +168,13 @@ protected:
         const int row = rowOf(first);
         ASSERT_GE(row, 0) << testsupport::narrow(first);
         e2e::clickAt(list, rowPoint(row));
-        ASSERT_TRUE(RunningProgram::waitFor([&] { return selected() == std::vector<int>{row}; }));
-        for (int i = 1; i < count; ++i)
+        ASSERT_TRUE(RunningProgram::waitFor([&] { return selected() == std::vector<int>{row} && program->focus() == list; }))
+            << "the click selects the row and gives the list the keyboard";
+        for (int i = 1; i < count; ++i) {
             pressKeys({VK_SHIFT}, VK_DOWN);
-        ASSERT_TRUE(RunningProgram::waitFor([&] { return static_cast<int>(selected().size()) == count; }))
-            << selected().size() << " rows selected";
+            ASSERT_TRUE(RunningProgram::waitFor([&] { return static_cast<int>(selected().size()) == i + 1; }))
+                << selected().size() << " rows selected";
+        }
     }
     std::vector<int> selected() const
     {
@@ -224,9 +226,9 @@ protected:
 VIRELDO_SCENARIO_WITHIN(copy_paste_two_files_with_keys, KeysInTheList.CopyPasteAndCutPasteWithKeys)
 TEST_F(KeysInTheList, CopyPasteAndCutPasteWithKeys)
 {
-    selectRows(L"five.txt", 2);
+    ASSERT_NO_FATAL_FAILURE(selectRows(L"five.txt", 2));
     pressKeys({VK_CONTROL}, 'C');
-    openRow(L"Into");
+    ASSERT_NO_FATAL_FAILURE(openRow(L"Into"));
     pressKeys({VK_CONTROL}, 'V');
     for (const char *name : {"five.txt", "four.txt"}) {
         SCOPED_TRACE(name);
@@ -240,9 +242,9 @@ TEST_F(KeysInTheList, CopyPasteAndCutPasteWithKeys)
 
     e2e::postKey(list, VK_BACK);
     ASSERT_TRUE(RunningProgram::waitFor([&] { return rowOf(L"one.txt") >= 0; }));
-    selectRows(L"one.txt");
+    ASSERT_NO_FATAL_FAILURE(selectRows(L"one.txt"));
     pressKeys({VK_CONTROL}, 'X');
-    openRow(L"Into");
+    ASSERT_NO_FATAL_FAILURE(openRow(L"Into"));
     pressKeys({VK_CONTROL}, 'V');
     EXPECT_TRUE(RunningProgram::waitFor([&] {
         return contentOf(path("Into\\one.txt")) == "content of one.txt" && !exists(path("one.txt"));
@@ -253,9 +255,9 @@ TEST_F(KeysInTheList, CopyPasteAndCutPasteWithKeys)
 VIRELDO_SCENARIO_WITHIN(delete_moves_to_trash, KeysInTheList.DeleteMovesTheSelectedFileToTheRecycleBin)
 TEST_F(KeysInTheList, DeleteMovesTheSelectedFileToTheRecycleBin)
 {
-    selectRows(L"three.txt");
+    ASSERT_NO_FATAL_FAILURE(selectRows(L"three.txt"));
     e2e::postKey(list, VK_DELETE);
-    confirmIfAsked();
+    ASSERT_NO_FATAL_FAILURE(confirmIfAsked());
     EXPECT_TRUE(RunningProgram::waitFor([&] { return !exists(path("three.txt")); })) << "the file leaves its folder";
     EXPECT_TRUE(inRecycleBin(L"three.txt")) << "into the Recycle Bin";
     EXPECT_TRUE(RunningProgram::waitFor([&] { return rowOf(L"three.txt") < 0; })) << "the list no longer shows it";
@@ -266,10 +268,10 @@ TEST_F(KeysInTheList, DeleteMovesTheSelectedFileToTheRecycleBin)
 VIRELDO_SCENARIO_WITHIN(trash_from_menu, KeysInTheList.TheMenusDeleteMovesTheRowToTheRecycleBin)
 TEST_F(KeysInTheList, TheMenusDeleteMovesTheRowToTheRecycleBin)
 {
-    selectRows(L"two.txt");
+    ASSERT_NO_FATAL_FAILURE(selectRows(L"two.txt"));
     pressKeys({VK_SHIFT}, VK_F10);
-    chooseInMenu('D'); // &Delete
-    confirmIfAsked();
+    ASSERT_NO_FATAL_FAILURE(chooseInMenu('D')); // &Delete
+    ASSERT_NO_FATAL_FAILURE(confirmIfAsked());
     EXPECT_TRUE(RunningProgram::waitFor([&] { return !exists(path("two.txt")); }));
     EXPECT_TRUE(inRecycleBin(L"two.txt"));
     EXPECT_TRUE(RunningProgram::waitFor([&] { return rowOf(L"two.txt") < 0; }));
@@ -279,10 +281,10 @@ TEST_F(KeysInTheList, TheMenusDeleteMovesTheRowToTheRecycleBin)
 VIRELDO_SCENARIO_WITHIN(menu_command_takes_every_selected_row, KeysInTheList.TheMenuActsOnEverySelectedRow)
 TEST_F(KeysInTheList, TheMenuActsOnEverySelectedRow)
 {
-    selectRows(L"five.txt", 3);
+    ASSERT_NO_FATAL_FAILURE(selectRows(L"five.txt", 3));
     pressKeys({VK_SHIFT}, VK_F10);
-    chooseInMenu('D'); // &Delete
-    confirmIfAsked();
+    ASSERT_NO_FATAL_FAILURE(chooseInMenu('D')); // &Delete
+    ASSERT_NO_FATAL_FAILURE(confirmIfAsked());
     for (const char *name : {"five.txt", "four.txt", "one.txt"}) {
         SCOPED_TRACE(name);
         EXPECT_TRUE(RunningProgram::waitFor([&] { return !exists(path(name)); }));
