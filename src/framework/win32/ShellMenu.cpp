@@ -1,8 +1,6 @@
 #include "framework/win32/ShellMenu.h"
 
-#include "framework/Exception.h"
 #include "shell/ClipboardFiles.h"
-#include "shell/FileOperations.h"
 #include "shell/Namespace.h"
 #include "shell/WinShell.h"
 #include "system/ComApartment.h"
@@ -214,25 +212,6 @@ bool invokeVerbOf(IContextMenu *context, HWND owner, const wchar_t *verb)
     return ran;
 }
 
-// The clipboard's files into folder, copied or, when they were cut, moved (the clipboard then
-// names nothing any more); by the shell's file operations. Wine's own "paste" command reports
-// success and pastes nothing, so the pane pastes itself, as the Linux side does.
-bool pasteClipboardInto(const shell::ItemIdList &folder, const ShellMenuHost &host)
-{
-    const std::optional<shell::ClipboardFileList> files = shell::clipboardFileList();
-    if (!files)
-        return false;
-    const shell::OperationResult result = shell::FileOperations::paste(
-        files->paths, folder, files->cut ? shell::PasteMode::Move : shell::PasteMode::Copy);
-    if (files->cut && result.ok)
-        shell::clearClipboardFiles();
-    if (host.refresh)
-        host.refresh(); // also after a partial failure: some items may have arrived
-    if (!result.ok)
-        throw Exception(result.error);
-    return true;
-}
-
 // The items' files on the clipboard, marked as cut or copied. Wine's own "cut" command marks
 // nothing, so a paste could not tell a cut from a copy: the pane puts them there itself.
 bool putOnClipboard(const std::vector<shell::ItemIdList> &items, bool cut)
@@ -321,7 +300,7 @@ bool ShellMenu::runCommand(HWND owner, TItemCommand command, const std::vector<s
     case TItemCommand::MoveToTrash:
         return invokeVerb(owner, items, L"delete", refreshing);
     case TItemCommand::Paste:
-        return items.size() == 1 && pasteClipboardInto(items.front(), refreshing);
+        return false; // the pane's own (ClipboardPaste)
     }
     return false;
 }

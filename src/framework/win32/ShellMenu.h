@@ -61,11 +61,10 @@ public:
     static bool invokeVerb(HWND owner, const std::vector<shell::ItemIdList> &items, const wchar_t *verb,
                            const ShellMenuHost &host);
     // A pane's key for a command of the menu: Copy and Cut put the items' files on the
-    // clipboard (as cut or copied), MoveToTrash runs the shell's "delete" on items; Paste copies
-    // (or, after a cut, moves) the clipboard's files into the one folder items holds by the
-    // shell's file operations, and raises an Exception with what went wrong. host.refresh
-    // comes after MoveToTrash and Paste only (the others change nothing the pane shows). False
-    // when the shell offers no such command for them, or the clipboard holds no files.
+    // clipboard (as cut or copied; Wine's own "cut" marks nothing, so a paste could not tell
+    // them apart), MoveToTrash runs the shell's "delete" on items and then host.refresh. Paste is
+    // the pane's own (ClipboardPaste.h: Wine's "paste" reports success and pastes nothing). False
+    // when the shell offers no such command for the items.
     static bool runCommand(HWND owner, TItemCommand command, const std::vector<shell::ItemIdList> &items,
                            const ShellMenuHost &host);
 

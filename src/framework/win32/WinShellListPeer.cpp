@@ -464,6 +464,11 @@ void WinShellListPeer::runCommand(TItemCommand command, const std::vector<int> &
         items.push_back(list_.folder());
     ShellMenuHost host;
     host.refresh = [this] { list_.refresh(); };
+    if (command == TItemCommand::Paste) {
+        if (items.size() == 1)
+            paste_.start(items.front(), host.refresh);
+        return;
+    }
     ShellMenu::runCommand(hwnd(), command, items, host);
 }
 

@@ -18,6 +18,7 @@
 
 #include "framework/TShellListView.h"
 #include "framework/win32/ListRowCache.h"
+#include "framework/win32/ClipboardPaste.h"
 #include "framework/win32/NativePeer.h"
 #include "framework/win32/ShellColumns.h"
 #include "framework/win32/ShellIconLoader.h"
@@ -97,6 +98,7 @@ private:
     bool swallowChar_ = false;         // the character of a key we handled
     std::vector<int> earlySelection_;  // what the framework selected before the window existed
     int earlyCurrent_ = -1;
+    ClipboardPaste paste_; // last: a paste under way ends before anything it reports to goes
 };
 
 } // namespace framework::win32

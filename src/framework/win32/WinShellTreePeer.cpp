@@ -500,7 +500,10 @@ void WinShellTreePeer::runCommand(TItemCommand command, ShellTreeNode *node)
     const shell::ItemIdList id = tree_.itemIdList(node);
     ShellMenuHost host;
     host.refresh = [this, id] { tree_.rereadAround(tree_.nodes().loadedNodeFor(id)); };
-    ShellMenu::runCommand(hwnd(), command, {id}, host);
+    if (command == TItemCommand::Paste)
+        paste_.start(id, host.refresh);
+    else
+        ShellMenu::runCommand(hwnd(), command, {id}, host);
 }
 
 void WinShellTreePeer::showContextMenu()

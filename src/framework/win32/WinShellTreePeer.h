@@ -15,6 +15,7 @@
 #pragma once
 
 #include "framework/TShellTreeView.h"
+#include "framework/win32/ClipboardPaste.h"
 #include "framework/win32/NativePeer.h"
 
 #include <unordered_map>
@@ -90,6 +91,7 @@ private:
     ShellTreeNode *earlySelected_ = nullptr;
     ShellTreeNode *pendingTop_ = nullptr;
     std::vector<ShellTreeNode *> shown_;
+    ClipboardPaste paste_; // last: a paste under way ends before anything it reports to goes
 };
 
 } // namespace framework::win32
