@@ -119,7 +119,7 @@ std::optional<ComboOutcome> comboKey(const std::vector<std::string> &entries, co
         return moved;
     if (key == TKey::Backspace)
         return backspace(state);
-    if (key == TKey::Other && !typed.empty() && isPrintable(typed))
+    if ((key == TKey::Other || isLetterKey(key)) && !typed.empty() && isPrintable(typed))
         return typeText(entries, state, typed);
     return std::nullopt;
 }

@@ -183,6 +183,13 @@ public:
     virtual ShellTreeNode *topItem() const = 0;
     // Starts editing the node's name in place; the edit's end comes back as nativeRename.
     virtual void editName(ShellTreeNode *node) = 0;
+    // Carries out a command of the node's context menu as the menu does, the tree brought up to
+    // date afterwards as after the menu's command; Paste pastes into the node's folder. A command
+    // that does not apply to the node does nothing (no box).
+    virtual void runCommand(TItemCommand command, ShellTreeNode *node) = 0;
+    // The context menu called up from the keyboard: for the selected node, shown beside it; no
+    // menu when none is selected.
+    virtual void showContextMenu() = 0;
 };
 
 // The file list's native view of TShellListView's rows (ShellListRows.h): an owner-data report
@@ -204,6 +211,14 @@ public:
     virtual void showProperties(int row) = 0;
     // The rows are being read in the background (true) or are in (false).
     virtual void setReading(bool reading) = 0;
+    // Carries out a command of the context menu as the menu does, on every one of these rows
+    // together, the list read again afterwards as after the menu's command. For Paste, rows holds
+    // the one folder row to paste into, or nothing for the list's own folder. A command that does
+    // not apply to the rows does nothing (no box).
+    virtual void runCommand(TItemCommand command, const std::vector<int> &rows) = 0;
+    // The context menu called up from the keyboard: for the selected rows, shown beside the
+    // action row (TShellListView::actionRow); no menu when no row is selected.
+    virtual void showContextMenu() = 0;
 };
 
 namespace backend {

@@ -301,8 +301,51 @@ bool TShellListView::nativeKey(TKey key, TShiftState shift)
         dispatchEvent(this, [&] { startRename(); });
         return true;
     default:
+        return commandKey(key, shift);
+    }
+}
+
+bool TShellListView::commandKey(TKey key, TShiftState shift)
+{
+    const bool ctrlAlone = shift.Ctrl && !shift.Shift && !shift.Alt;
+    const bool plain = !shift.Ctrl && !shift.Shift && !shift.Alt;
+    const auto onSelection = [this](TItemCommand command) {
+        // Taken with no row selected too: the native view would put the current row's name on
+        // the clipboard as text in place of the files the user copied before.
+        if (const std::vector<int> rows = listPeer()->selectedRows(); !rows.empty())
+            dispatchEvent(this, [&] { listPeer()->runCommand(command, rows); });
+        return true;
+    };
+    switch (key) {
+    case TKey::C:
+        return ctrlAlone && onSelection(TItemCommand::Copy);
+    case TKey::X:
+        return ctrlAlone && onSelection(TItemCommand::Cut);
+    case TKey::V:
+        if (!ctrlAlone)
+            return false;
+        dispatchEvent(this, [&] { listPeer()->runCommand(TItemCommand::Paste, pasteTarget()); });
+        return true;
+    case TKey::Delete:
+        return plain && onSelection(TItemCommand::MoveToTrash); // Shift+Delete deletes nothing for good
+    case TKey::F10:
+        if (!(shift.Shift && !shift.Ctrl && !shift.Alt))
+            return false;
+        [[fallthrough]];
+    case TKey::Menu:
+        dispatchEvent(this, [&] { listPeer()->showContextMenu(); });
+        return true;
+    default:
         return false;
     }
+}
+
+std::vector<int> TShellListView::pasteTarget() const
+{
+    const std::vector<int> selected = listPeer()->selectedRows();
+    if (selected.size() == 1 && rows_.isFolder(selected.front()))
+        return selected;
+    return {};
 }
 
 void TShellListView::nativeRowDoubleClicked(int row)

@@ -86,8 +86,14 @@ public:
     TLVChangeEvent OnChange;
 
     // For the backend: a key while no name is being edited; false when the list leaves it to the
-    // native view.
+    // native view. Besides the keys above: Ctrl+C and Ctrl+X copy and cut every selected row,
+    // Delete moves every selected row to the trash (Shift+Delete is left alone), Ctrl+V pastes
+    // into the one selected row when it is a folder, else into the list's folder, and Shift+F10
+    // and the Menu key call up the context menu; each as the context menu's command of that
+    // name does (ShellListPeer::runCommand).
     bool nativeKey(TKey key, TShiftState shift);
+    // Where Ctrl+V pastes: the one selected row when it is a folder; else none, the list's folder.
+    std::vector<int> pasteTarget() const;
     void nativeRowDoubleClicked(int row);
     // For the backend: these rows changed (their selection or focus: ctState). Reported from a
     // task posted to the GUI thread, together with the other changes up to then (see above).
@@ -98,6 +104,7 @@ public:
     ShellListPeer *listPeer() const;
 
 private:
+    bool commandKey(TKey key, TShiftState shift);
     void followInTree(const shell::ItemIdList &folder);
     ListViewState saveState() const;
     // now: the list's state as it stands, when the caller has just saved it (it is what a choice

@@ -283,6 +283,41 @@ void TShellTreeView::startRename(ShellTreeNode *node)
         treePeer()->editName(node);
 }
 
+bool TShellTreeView::nativeKey(TKey key, TShiftState shift)
+{
+    const bool ctrlAlone = shift.Ctrl && !shift.Shift && !shift.Alt;
+    const bool plain = !shift.Ctrl && !shift.Shift && !shift.Alt;
+    const auto onSelected = [this](TItemCommand command) {
+        if (ShellTreeNode *node = Selected())
+            dispatchEvent(this, [&] { treePeer()->runCommand(command, node); });
+        return true;
+    };
+    switch (key) {
+    case TKey::F2:
+        if (!plain)
+            return false;
+        dispatchEvent(this, [&] { startRename(Selected()); });
+        return true;
+    case TKey::C:
+        return ctrlAlone && onSelected(TItemCommand::Copy);
+    case TKey::X:
+        return ctrlAlone && onSelected(TItemCommand::Cut);
+    case TKey::V:
+        return ctrlAlone && onSelected(TItemCommand::Paste);
+    case TKey::Delete:
+        return plain && onSelected(TItemCommand::MoveToTrash);
+    case TKey::F10:
+        if (!(shift.Shift && !shift.Ctrl && !shift.Alt))
+            return false;
+        [[fallthrough]];
+    case TKey::Menu:
+        dispatchEvent(this, [&] { treePeer()->showContextMenu(); });
+        return true;
+    default:
+        return false;
+    }
+}
+
 void TShellTreeView::nativeRename(ShellTreeNode *node, const std::string &newName)
 {
     if (!node || newName.empty() || newName == nodes_.displayName(node))

@@ -84,6 +84,12 @@ public:
     void rereadAround(ShellTreeNode *node); // after a command on the node: its folder may have changed
     void openFolder(const shell::ItemIdList &folder);
 
+    // For the backend: a key while no name is being edited; false when the tree leaves it to the
+    // native view. All act on the selected node: F2 starts renaming it, Ctrl+C and Ctrl+X copy and
+    // cut it, Ctrl+V pastes into its folder, Delete moves it to the trash (Shift+Delete is left
+    // alone), Shift+F10 and the Menu key call up its context menu; each as the context menu's
+    // command of that name does (ShellTreePeer::runCommand). With no node selected they do nothing.
+    bool nativeKey(TKey key, TShiftState shift);
     // For the backend: the selected node changed (by the user, or by the tree itself).
     void nativeSelectionChanged(ShellTreeNode *node);
     // For the backend: a node is being expanded; its children are read. False when it turns out

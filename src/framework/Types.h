@@ -81,13 +81,29 @@ enum class TMouseButton { mbLeft, mbRight, mbMiddle };
 enum class TFocusReason { Mouse, Tab, Other };
 
 // The keys whose meaning the framework's rules decide; backends map their native keys onto these.
-enum class TKey { Other, Up, Down, PageUp, PageDown, Home, End, Left, Right, Backspace, Delete, Enter, Escape, Tab, F2, F5 };
+// Menu is the keyboard's context-menu key. The letters C, V and X are named for the panes'
+// Ctrl+C, Ctrl+V and Ctrl+X; typed without Ctrl they are characters like any other (isLetterKey).
+enum class TKey {
+    Other, Up, Down, PageUp, PageDown, Home, End, Left, Right, Backspace, Delete, Enter, Escape, Tab,
+    F2, F5, F10, Menu, C, V, X
+};
+
+// A key that types its letter when no Ctrl or Alt goes with it.
+constexpr bool isLetterKey(TKey key)
+{
+    return key == TKey::C || key == TKey::V || key == TKey::X;
+}
 
 struct TShiftState {
     bool Shift = false;
     bool Ctrl = false;
     bool Alt = false;
 };
+
+// The commands of a pane's context menu that keys reach as well, carried out by the same code as
+// the menu's: Copy and Cut put items on the clipboard for a later paste, Paste brings the
+// clipboard's items into a folder, MoveToTrash moves items to the trash (the Recycle Bin).
+enum class TItemCommand { Copy, Cut, Paste, MoveToTrash };
 
 // The show state a process was started with, as far as the main window uses it.
 enum class TShowState { Normal, Maximized, MinimizedNoActivate };

@@ -270,10 +270,15 @@ class Session:
         keys and Enter, as a keyboard user does."""
         if self.select_row(row) is None:
             return False
+        return self.menu_command(command, "the Menu key shows the context menu of %s" % row)
+
+    def menu_command(self, command, what, call_up=lambda: press(KEY_MENU)):
+        """Calls up the context menu of what is selected (by default with the Menu key) and
+        chooses command with the arrow keys and Enter, as a keyboard user does."""
         self.events.forget()
-        press(KEY_MENU)
+        call_up()
         menu = wait_for(self.events.menu, 10)
-        if not check(menu is not None, "the Menu key shows the context menu of %s" % row):
+        if not check(menu is not None, what):
             return False
         seen = []
 

@@ -24,6 +24,7 @@ import steps_names
 from steps_pointer import build_pointer_folder, step_down_then_enter, step_menu_keys, step_quick_right_click, step_tree_right_click
 import steps_drawing
 from steps_general import check_stop_icon, step_choose_by_arrow_keys, step_close, step_footer_links
+import steps_keys
 
 
 def build_home(home):
@@ -77,8 +78,8 @@ def step_choose_with_mouse(s):
     chosen = wait_for(lambda: s.value_label("$1A / 26"), 10)
     check(chosen, "a click on CSIDL_APPDATA chooses it: the value label reads \"$1A / 26\"")
     check(wait_for(lambda: not has_state(popup, Atspi.StateType.VISIBLE), 10), "the list closes after the click")
-    check(wait_for(lambda: s.selector.get_name() == "CSIDL_APPDATA", 5),
-          "the selector reads the chosen entry: %r" % s.selector.get_name())
+    check(wait_for(lambda: text_of(s.selector) == "CSIDL_APPDATA", 5),
+          "the selector reads the chosen entry: %r" % text_of(s.selector))
     check(text_of(s.path_box) == s.config_home + "/", "the path box reads %r" % text_of(s.path_box))
     check(wait_for(lambda: selected_names(s.tree) == [".config"] and "settings.conf" in row_names(s.rows), 10),
           "the tree selects .config, without the focus, and the list shows its items: %s" % describe(s.tree, s.rows))
@@ -103,15 +104,15 @@ def choose_by_typing(s, typed, value):
     type_text(typed)
     chosen = wait_for(lambda: s.value_label(value), 10)
     check(chosen, "typing %s chooses an entry and the value label reads %r: %r, the selector %r"
-          % (typed, value, s.value.get_name(), s.selector.get_name()))
+          % (typed, value, s.value.get_name(), text_of(s.selector)))
     return chosen
 
 
 def step_choose_by_typing(s):
     if not choose_by_typing(s, "CSIDL_PERS", "$05 / 5"):
         return False
-    check(wait_for(lambda: s.selector.get_name() == "CSIDL_PERSONAL", 5),
-          "the selector reads the completed entry: %r" % s.selector.get_name())
+    check(wait_for(lambda: text_of(s.selector) == "CSIDL_PERSONAL", 5),
+          "the selector reads the completed entry: %r" % text_of(s.selector))
     check(text_of(s.path_box) == s.documents + "/", "the path box reads %r" % text_of(s.path_box))
     check(wait_for(lambda: panes_show(s.tree, s.rows, "Documents", ["Letters", "notes.txt", "old.txt"]), 10),
           "the tree selects Documents and the list shows its items: %s" % describe(s.tree, s.rows))
@@ -231,12 +232,16 @@ SEQUENCE = [
     ("path_box_click_brings_panes_back", step_click_path_box, False),
     ("rename_with_f2_in_both_panes", steps_names.step_rename_with_f2_in_both_panes, False),
     ("refused_rename_shows_the_systems_text", steps_names.step_refused_rename, False),
-    (None, step_trash, False),
+    ("trash_from_menu", step_trash, False),
     ("error_box_read_and_dismissed", step_error_box, False),
+    ("copy_paste_two_files_with_keys", steps_keys.step_copy_paste_with_keys, False),
+    ("delete_moves_to_trash", steps_keys.step_delete_moves_to_trash, False),
+    ("menu_command_takes_every_selected_row", steps_keys.step_menu_takes_every_selected_row, False),
     ("quick_right_click_renames_that_row", step_quick_right_click, True),
     ("down_then_enter_opens_row", step_down_then_enter, True),
     ("tree_right_click_gives_that_nodes_menu", step_tree_right_click, True),
     ("menu_key_and_shift_f10_in_both_panes", step_menu_keys, True),
+    ("selector_name_and_value_on_focus", steps_keys.step_selector_on_focus, True),
     # These two leave the path box empty or on another folder: after the steps that start from it.
     ("desktop_children_by_display_names", steps_names.step_desktop_children, False),
     ("virtual_folders_end_with_empty_path_box", steps_names.step_virtual_folders, False),

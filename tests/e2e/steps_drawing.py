@@ -81,13 +81,13 @@ def choose_typed(s, name):
         type_text(name[typed - 1])
 
         def settled():
-            entry = s.selector.get_name()
+            entry = text_of(s.selector)
             return entry.startswith(name[:typed]) and entry in NUMBERS and s.value_label(value_text(NUMBERS[entry]))
         if not wait_for(settled, 10):
             break
-    return check(s.selector.get_name() == name and s.value_label(value_text(NUMBERS[name])),
+    return check(text_of(s.selector) == name and s.value_label(value_text(NUMBERS[name])),
                  "typing %s chooses it: the selector reads %r, the value label %r"
-                 % (name, s.selector.get_name(), s.value.get_name()))
+                 % (name, text_of(s.selector), s.value.get_name()))
 
 
 def step_value_label_whole(s):

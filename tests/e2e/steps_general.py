@@ -57,7 +57,7 @@ def step_choose_by_arrow_keys(s):
                      "%s chooses %s: the value label reads %r: %r"
                      % (name, entry, value_text(number), s.value.get_name())):
             return False
-        check(wait_for(lambda: s.selector.get_name() == entry, 5), "the selector reads %s: %r" % (entry, s.selector.get_name()))
+        check(wait_for(lambda: text_of(s.selector) == entry, 5), "the selector reads %s: %r" % (entry, text_of(s.selector)))
         if entry in NO_PATH:
             check(text_of(s.path_box) == "", "the path box is empty: %r" % text_of(s.path_box))
             check(wait_for(lambda: not showing(s.tree) and not showing(s.rows), 5), "the browsing area hides")

@@ -226,7 +226,7 @@ def step_virtual_folders(s):
             return False
         if name is None:
             continue
-        check(wait_for(lambda: s.selector.get_name() == name, 5), "the selector reads %s" % name)
+        check(wait_for(lambda: text_of(s.selector) == name, 5), "the selector reads %s" % name)
         check(text_of(s.path_box) == "", "%s empties the path box: %r" % (name, text_of(s.path_box)))
         check(wait_for(lambda: not has_state(s.tree, Atspi.StateType.SHOWING)
                        and not has_state(s.rows, Atspi.StateType.SHOWING), 10),

@@ -106,6 +106,11 @@ inline UINT virtualKeyOf(framework::TKey key)
     case TKey::Tab: return VK_TAB;
     case TKey::F2: return VK_F2;
     case TKey::F5: return VK_F5;
+    case TKey::F10: return VK_F10;
+    case TKey::Menu: return VK_APPS;
+    case TKey::C: return 'C';
+    case TKey::V: return 'V';
+    case TKey::X: return 'X';
     case TKey::Other: break;
     }
     return 0;

@@ -1,6 +1,7 @@
 #include "framework/qt/QtComboBoxPeer.h"
 
 #include "framework/TComboBox.h"
+#include "framework/qt/ComboAccessible.h"
 #include "framework/qt/QtEditPeer.h"
 #include "framework/qt/QtTypes.h"
 
@@ -33,6 +34,7 @@ public:
         : QComboBox(parent)
         , box_(box)
     {
+        useSelectorAccessible(*this); // announced by its name and its entry when it takes the focus
         setEditable(true);
         setInsertPolicy(QComboBox::NoInsert);
         setCompleter(nullptr);

@@ -4,7 +4,6 @@
 #include "framework/Events.h"
 #include "framework/TShellListView.h"
 #include "framework/qt/ColumnsHeader.h"
-#include "framework/qt/ContextMenuKey.h"
 #include "framework/qt/NameEditorDelegate.h"
 #include "framework/qt/QtTypes.h"
 #include "framework/qt/ShellContextMenu.h"
@@ -13,6 +12,7 @@
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -20,6 +20,7 @@
 #include <QTableView>
 
 #include <algorithm>
+#include <optional>
 
 namespace framework::qt {
 namespace {
@@ -112,13 +113,13 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *event) override
     {
-        if (state() != QAbstractItemView::EditingState && asksForContextMenu(*event)) {
-            QContextMenuEvent menu(QContextMenuEvent::Keyboard, QPoint(), QPoint());
-            contextMenuEvent(&menu);
+        if (state() != QAbstractItemView::EditingState && list_.nativeKey(keyOf(*event), shiftOf(*event))) {
             event->accept();
             return;
         }
-        if (state() != QAbstractItemView::EditingState && list_.nativeKey(keyOf(*event), shiftOf(*event))) {
+        if (state() != QAbstractItemView::EditingState && event->matches(QKeySequence::Copy)) {
+            // The view's own copy (Ctrl+Insert) would put a row's name on the clipboard as text,
+            // in place of files copied before.
             event->accept();
             return;
         }
@@ -169,28 +170,47 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override
     {
         event->accept();
-        const bool byPointer = event->reason() == QContextMenuEvent::Mouse;
-        const int row = list_.menuRow(byPointer ? TMenuOrigin::Pointer : TMenuOrigin::Keyboard,
-                                      byPointer ? indexAt(event->pos()).row() : -1);
-        if (row < 0)
-            return; // nothing selected: no menu
-        const QPoint at = byPointer
-            ? event->globalPos()
-            : viewport()->mapToGlobal(visualRect(model_.index(row, 0)).center());
-        const ShellListRows &rows = list_.rows();
-        const shell::ItemIdList item = rows.itemId(row);
-        // The menu runs an event loop of its own: the folder may be read again meanwhile.
-        ShellMenuHost host;
-        host.startRename = [this, key = rows.key(row)] {
-            const int now = list_.rows().rowOfKey(key);
-            if (now >= 0)
-                list_.startRename(now);
-        };
-        host.refresh = [this] { list_.refresh(); };
-        host.openFolder = [this](const shell::ItemIdList &folder) { list_.openFolder(folder); };
-        runGuarded([&] { ShellContextMenu::popup(this, item, at, host); });
+        if (event->reason() == QContextMenuEvent::Mouse) {
+            // The row under the pointer, selected first if it was not.
+            const int row = list_.menuRow(TMenuOrigin::Pointer, indexAt(event->pos()).row());
+            if (row >= 0)
+                popupMenu(event->globalPos(), row);
+        } else {
+            list_.nativeKey(TKey::Menu, {}); // the Menu key, as the platform reports it
+        }
     }
 
+public:
+    // The menu from the keyboard: beside the action row.
+    void popupMenu(std::optional<QPoint> at) { popupMenu(at, list_.menuRow(TMenuOrigin::Keyboard, -1)); }
+
+    // The menu for every selected row, row among them: at the pointer, or beside row.
+    void popupMenu(std::optional<QPoint> at, int row)
+    {
+        if (row < 0)
+            return; // nothing selected: no menu
+        if (!at) {
+            scrollTo(model_.index(row, 0));
+            at = viewport()->mapToGlobal(visualRect(model_.index(row, 0)).center());
+        }
+        ShellItems items;
+        for (const int selected : list_.listPeer()->selectedRows())
+            items.push_back(list_.rows().itemId(selected));
+        runGuarded([&] { ShellContextMenu::popup(this, items, *at, menuHost(row)); });
+    }
+
+    // rows empty: the list's own folder (a paste into it).
+    void runCommand(TItemCommand command, const std::vector<int> &rows)
+    {
+        ShellItems items;
+        for (const int row : rows)
+            items.push_back(list_.rows().itemId(row));
+        if (items.empty())
+            items.push_back(list_.folder());
+        ShellContextMenu::runFromKey(shellCommandOf(command), this, items, menuHost(rows.empty() ? -1 : rows.front()));
+    }
+
+protected:
     bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override
     {
         if (index.isValid() && !list_.rows().canRename(index.row()))
@@ -227,6 +247,25 @@ protected:
     }
 
 private:
+    // What the menu does for the list; renaming is for row (none: -1). The menu runs an event
+    // loop of its own, and a paste ends later: the folder may be read again meanwhile.
+    ShellMenuHost menuHost(int row)
+    {
+        ShellMenuHost host;
+        if (row >= 0) {
+            host.startRename = [this, folder = list_.folder(), key = list_.rows().key(row)] {
+                if (!(list_.folder() == folder))
+                    return;
+                const int now = list_.rows().rowOfKey(key);
+                if (now >= 0)
+                    list_.startRename(now);
+            };
+        }
+        host.refresh = [this] { list_.refresh(); };
+        host.openFolder = [this](const shell::ItemIdList &folder) { list_.openFolder(folder); };
+        return host;
+    }
+
     // Every row is as high as one with an icon and a line of text, worked out from the style and
     // the font alone: no row is asked, so a new folder costs no icon or type look-up for it.
     int uniformRowHeight() const
@@ -394,6 +433,18 @@ void QtShellListPeer::showProperties(int row)
 {
     if (QTableView *list = view())
         framework::qt::showProperties(list, list_.rows().itemId(row));
+}
+
+void QtShellListPeer::runCommand(TItemCommand command, const std::vector<int> &rows)
+{
+    if (QTableView *list = view())
+        static_cast<ListWidget *>(list)->runCommand(command, rows);
+}
+
+void QtShellListPeer::showContextMenu()
+{
+    if (QTableView *list = view())
+        static_cast<ListWidget *>(list)->popupMenu(std::nullopt);
 }
 
 void QtShellListPeer::setReading(bool reading)

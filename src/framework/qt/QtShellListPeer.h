@@ -33,6 +33,8 @@ public:
     void editName(int row) override;
     void showProperties(int row) override;
     void setReading(bool reading) override;
+    void runCommand(TItemCommand command, const std::vector<int> &rows) override;
+    void showContextMenu() override;
 
 protected:
     QPalette::ColorRole backgroundRole() const override { return QPalette::Base; }

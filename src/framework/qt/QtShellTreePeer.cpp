@@ -2,8 +2,8 @@
 
 #include "framework/Events.h"
 #include "framework/TShellTreeView.h"
-#include "framework/qt/ContextMenuKey.h"
 #include "framework/qt/NameEditorDelegate.h"
+#include "framework/qt/QtTypes.h"
 #include "framework/qt/ShellContextMenu.h"
 #include "framework/qt/ShellTreeModel.h"
 #include "framework/qt/TreeBranches.h"
@@ -11,11 +11,15 @@
 
 #include <QContextMenuEvent>
 #include <QFocusEvent>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QMouseEvent>
 #include <QPalette>
 #include <QPersistentModelIndex>
 #include <QStyleOptionViewItem>
 #include <QTreeView>
+
+#include <optional>
 
 namespace framework::qt {
 namespace {
@@ -132,40 +136,56 @@ protected:
 
     void keyPressEvent(QKeyEvent *event) override
     {
-        if (state() != QAbstractItemView::EditingState && asksForContextMenu(*event)) {
-            QContextMenuEvent menu(QContextMenuEvent::Keyboard, QPoint(), QPoint());
-            contextMenuEvent(&menu);
-            event->accept();
-            return;
+        if (state() != QAbstractItemView::EditingState) {
+            if (tree_.nativeKey(keyOf(*event), shiftOf(*event))) {
+                event->accept();
+                return;
+            }
+            if (event->matches(QKeySequence::Copy)) {
+                // The view's own copy (Ctrl+Insert) would put the node's name on the clipboard as
+                // text, in place of files copied before.
+                event->accept();
+                return;
+            }
         }
         QTreeView::keyPressEvent(event);
     }
 
     void contextMenuEvent(QContextMenuEvent *event) override
     {
-        const bool byPointer = event->reason() == QContextMenuEvent::Mouse;
-        ShellTreeNode *menuNode = tree_.menuNode(byPointer ? TMenuOrigin::Pointer : TMenuOrigin::Keyboard,
-                                               byPointer ? model_.nodeOf(indexAt(event->pos())) : nullptr);
-        const QModelIndex node = model_.indexOf(menuNode);
-        if (!node.isValid())
-            return;
         event->accept();
-        const QPoint globalPos = event->reason() == QContextMenuEvent::Mouse
-            ? event->globalPos()
-            : viewport()->mapToGlobal(visualRect(node).center());
-        // The menu runs an event loop of its own: the node may go meanwhile.
-        const QPersistentModelIndex target(node);
-        ShellMenuHost host;
-        host.startRename = [this, target] {
-            if (target.isValid())
-                tree_.startRename(model_.nodeOf(target));
-        };
-        host.refresh = [this, target] { tree_.rereadAround(model_.nodeOf(target)); };
-        host.openFolder = [this](const shell::ItemIdList &folder) { tree_.openFolder(folder); };
-        const shell::ItemIdList item = tree_.itemIdList(model_.nodeOf(node));
-        runGuarded([&] { ShellContextMenu::popup(this, item, globalPos, host); });
+        if (event->reason() != QContextMenuEvent::Mouse) {
+            tree_.nativeKey(TKey::Menu, {}); // the Menu key, as the platform reports it
+            return;
+        }
+        // The node under the pointer, the selection left where it is; on no node, the selected one.
+        ShellTreeNode *node = tree_.menuNode(TMenuOrigin::Pointer, model_.nodeOf(indexAt(event->pos())));
+        popupMenu(model_.indexOf(node), event->globalPos());
     }
 
+public:
+    // The menu for node: at the pointer, or beside the node from the keyboard.
+    void popupMenu(const QModelIndex &node, std::optional<QPoint> at)
+    {
+        if (!node.isValid())
+            return;
+        if (!at) {
+            scrollTo(node);
+            at = viewport()->mapToGlobal(visualRect(node).center());
+        }
+        const shell::ItemIdList item = tree_.itemIdList(model_.nodeOf(node));
+        runGuarded([&] { ShellContextMenu::popup(this, item, *at, menuHost(node)); });
+    }
+
+    void runCommand(TItemCommand command, ShellTreeNode *node)
+    {
+        const QModelIndex index = model_.indexOf(node);
+        if (!index.isValid())
+            return;
+        ShellContextMenu::runFromKey(shellCommandOf(command), this, {tree_.itemIdList(node)}, menuHost(index));
+    }
+
+protected:
     // F2, a slow click and the menu's Rename open the editor only on a node whose item may take a
     // new name: the rule the list and the Win32 tree ask too. A node in the trash is a file of
     // its own there, yet it may only be restored.
@@ -214,6 +234,21 @@ protected:
     }
 
 private:
+    // What the menu does for the tree. The menu runs an event loop of its own, and a paste ends
+    // later: the node may go meanwhile.
+    ShellMenuHost menuHost(const QModelIndex &node)
+    {
+        const QPersistentModelIndex target(node);
+        ShellMenuHost host;
+        host.startRename = [this, target] {
+            if (target.isValid())
+                tree_.startRename(model_.nodeOf(target));
+        };
+        host.refresh = [this, target] { tree_.rereadAround(model_.nodeOf(target)); };
+        host.openFolder = [this](const shell::ItemIdList &folder) { tree_.openFolder(folder); };
+        return host;
+    }
+
     void expanding(const QModelIndex &index)
     {
         // A folder that turns out to have no sub-folders loses its expand button.
@@ -329,6 +364,18 @@ void QtShellTreePeer::editName(ShellTreeNode *node)
 {
     if (QTreeView *tree = view())
         tree->edit(model_->indexOf(node));
+}
+
+void QtShellTreePeer::runCommand(TItemCommand command, ShellTreeNode *node)
+{
+    if (QTreeView *tree = view())
+        static_cast<TreeWidget *>(tree)->runCommand(command, node);
+}
+
+void QtShellTreePeer::showContextMenu()
+{
+    if (QTreeView *tree = view())
+        static_cast<TreeWidget *>(tree)->popupMenu(tree->currentIndex(), std::nullopt);
 }
 
 } // namespace framework::qt

@@ -33,6 +33,8 @@ public:
     void setTopItem(ShellTreeNode *node) override;
     ShellTreeNode *topItem() const override;
     void editName(ShellTreeNode *node) override;
+    void runCommand(TItemCommand command, ShellTreeNode *node) override;
+    void showContextMenu() override;
 
 protected:
     QPalette::ColorRole backgroundRole() const override { return QPalette::Base; }

@@ -68,6 +68,12 @@ TKey keyOf(const QKeyEvent &event)
     case Qt::Key_Backtab: return TKey::Tab;
     case Qt::Key_F2: return TKey::F2;
     case Qt::Key_F5: return TKey::F5;
+    case Qt::Key_F10: return TKey::F10;
+    case Qt::Key_C: return TKey::C;
+    case Qt::Key_V: return TKey::V;
+    case Qt::Key_X: return TKey::X;
+    // Qt::Key_Menu stays Other: the X11 platform makes a keyboard context-menu event of it
+    // before the key press comes, and that event is where the panes take it (TKey::Menu).
     default: return TKey::Other;
     }
 }

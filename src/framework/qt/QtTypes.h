@@ -50,7 +50,8 @@ QFont toQFont(const TFont &font);
 
 Qt::CursorShape toCursorShape(TCursor cursor);
 
-// A key as the framework's rules know it, with the shift keys held.
+// A key as the framework's rules know it, with the shift keys held. The Menu key comes as
+// Other (see QtTypes.cpp): it reaches a widget as a keyboard context-menu event.
 TKey keyOf(const QKeyEvent &event);
 TShiftState shiftOf(const QKeyEvent &event);
 

@@ -8,8 +8,14 @@
 #include "shell/qt/FileClipboard.h"
 
 #include <QMenu>
+#include <QAction>
 #include <QPointer>
 #include <QWidget>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace framework::qt {
 namespace {
@@ -77,9 +83,40 @@ void paste(QWidget *pane, const shell::ItemIdList &target, const ShellMenuHost &
                        "or cancel it");
 }
 
-void carryOut(ShellCommand command, QWidget *pane, const shell::ItemIdList &item, const ShellMenuHost &host)
+// The file-system paths of items, in their order; none when one of them has no path.
+std::optional<std::vector<std::string>> pathsOf(const ShellItems &items)
 {
-    const auto path = shell::Namespace::fileSystemPath(item);
+    std::vector<std::string> paths;
+    for (const shell::ItemIdList &item : items) {
+        auto path = shell::Namespace::fileSystemPath(item);
+        if (!path)
+            return std::nullopt;
+        paths.push_back(std::move(*path));
+    }
+    return paths;
+}
+
+void moveToTrash(const ShellItems &items, const ShellMenuHost &host)
+{
+    std::string errors;
+    bool anyMoved = false;
+    for (const shell::ItemIdList &item : items) {
+        const shell::OperationResult result = shell::FileOperations::moveToTrash(item);
+        anyMoved = anyMoved || result.ok;
+        if (!result.ok)
+            errors += (errors.empty() ? "" : "\n") + result.error;
+    }
+    if (anyMoved)
+        call(host.refresh);
+    if (!errors.empty())
+        showShellError(errors);
+}
+
+void carryOut(ShellCommand command, QWidget *pane, const ShellItems &items, const ShellMenuHost &host)
+{
+    if (items.empty())
+        return;
+    const shell::ItemIdList &item = items.front();
     switch (command) {
     case ShellCommand::Open:
         if (shell::Namespace::isFolder(item)) {
@@ -91,14 +128,14 @@ void carryOut(ShellCommand command, QWidget *pane, const shell::ItemIdList &item
         break;
     case ShellCommand::Cut:
     case ShellCommand::Copy:
-        if (path)
-            shell::FileClipboard::put({*path}, command == ShellCommand::Cut);
+        if (const auto paths = pathsOf(items))
+            shell::FileClipboard::put(*paths, command == ShellCommand::Cut);
         break;
     case ShellCommand::Paste:
         paste(pane, item, host);
         break;
     case ShellCommand::MoveToTrash:
-        refreshOrReport(shell::FileOperations::moveToTrash(item), host);
+        moveToTrash(items, host);
         break;
     case ShellCommand::Rename:
         call(host.startRename);
@@ -107,8 +144,12 @@ void carryOut(ShellCommand command, QWidget *pane, const shell::ItemIdList &item
         refreshOrReport(shell::FileOperations::createFolder(item), host);
         break;
     case ShellCommand::CopyPath:
-        if (path)
-            shell::FileClipboard::putText(*path);
+        if (const auto paths = pathsOf(items)) {
+            std::string text;
+            for (const std::string &path : *paths)
+                text += (text.empty() ? "" : "\n") + path;
+            shell::FileClipboard::putText(text);
+        }
         break;
     case ShellCommand::Properties:
         showProperties(pane, item);
@@ -116,9 +157,7 @@ void carryOut(ShellCommand command, QWidget *pane, const shell::ItemIdList &item
     }
 }
 
-} // namespace
-
-bool ShellContextMenu::applies(ShellCommand command, const shell::ItemIdList &item)
+bool appliesToOne(ShellCommand command, const shell::ItemIdList &item)
 {
     switch (command) {
     case ShellCommand::Open:
@@ -141,37 +180,73 @@ bool ShellContextMenu::applies(ShellCommand command, const shell::ItemIdList &it
     return false;
 }
 
-void ShellContextMenu::fill(QMenu &menu, const shell::ItemIdList &item)
+bool takesSeveral(ShellCommand command)
+{
+    return command == ShellCommand::Cut || command == ShellCommand::Copy || command == ShellCommand::MoveToTrash
+        || command == ShellCommand::CopyPath;
+}
+
+} // namespace
+
+ShellCommand shellCommandOf(TItemCommand command)
+{
+    switch (command) {
+    case TItemCommand::Copy: return ShellCommand::Copy;
+    case TItemCommand::Cut: return ShellCommand::Cut;
+    case TItemCommand::Paste: return ShellCommand::Paste;
+    case TItemCommand::MoveToTrash: return ShellCommand::MoveToTrash;
+    }
+    return ShellCommand::Copy;
+}
+
+bool ShellContextMenu::applies(ShellCommand command, const ShellItems &items)
+{
+    if (items.empty() || (items.size() > 1 && !takesSeveral(command)))
+        return false;
+    return std::all_of(items.begin(), items.end(),
+                       [command](const shell::ItemIdList &item) { return appliesToOne(command, item); });
+}
+
+void ShellContextMenu::fill(QMenu &menu, const ShellItems &items)
 {
     for (const MenuEntry &entry : kEntries) {
         if (entry.separatorBefore)
             menu.addSeparator();
         QAction *action = menu.addAction(QString::fromLatin1(entry.text));
         action->setData(static_cast<int>(entry.command));
-        action->setEnabled(applies(entry.command, item));
+        action->setEnabled(applies(entry.command, items));
     }
 }
 
-void ShellContextMenu::run(ShellCommand command, QWidget *pane, const shell::ItemIdList &item,
-                           const ShellMenuHost &host)
+void ShellContextMenu::run(ShellCommand command, QWidget *pane, const ShellItems &items, const ShellMenuHost &host)
 {
     // The menu runs inside a pane's event handler: an error must end here, in the error box.
     try {
-        carryOut(command, pane, item, host);
+        carryOut(command, pane, items, host);
     } catch (const std::exception &error) {
         showShellError(error.what());
     }
 }
 
-void ShellContextMenu::popup(QWidget *pane, const shell::ItemIdList &item, const QPoint &globalPos,
+void ShellContextMenu::runFromKey(ShellCommand command, QWidget *pane, const ShellItems &items,
+                                  const ShellMenuHost &host)
+{
+    const bool pasteWithFiles = command == ShellCommand::Paste && items.size() == 1 && shell::FileClipboard::holdsFiles();
+    if (pasteWithFiles || applies(command, items))
+        run(command, pane, items, host);
+}
+
+void ShellContextMenu::popup(QWidget *pane, const ShellItems &items, const QPoint &globalPos,
                              const ShellMenuHost &host)
 {
+    if (items.empty())
+        return;
     QMenu menu(pane);
-    fill(menu, item);
+    fill(menu, items);
     // The command runs after the menu has closed, so that a dialog it opens is not stacked on it.
     const QAction *chosen = menu.exec(globalPos);
     if (chosen && chosen->isEnabled())
-        run(static_cast<ShellCommand>(chosen->data().toInt()), pane, item, host);
+        run(static_cast<ShellCommand>(chosen->data().toInt()), pane, items, host);
 }
 
 } // namespace framework::qt

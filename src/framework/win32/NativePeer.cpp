@@ -362,7 +362,12 @@ void NativePeer::updateTabStop()
 
 void NativePeer::updateAccessibleName()
 {
-    if (!hwnd_)
+    annotateAccessibleName(hwnd_);
+}
+
+void NativePeer::annotateAccessibleName(HWND window) const
+{
+    if (!window)
         return;
     // Assistive technology asks the window for its name; the system's annotation service answers
     // with ours instead of the one it would guess from the window's text or a neighbouring label.
@@ -374,9 +379,9 @@ void NativePeer::updateAccessibleName()
     const auto annotate = [&](const MSAAPROPID &property, const std::string &text) {
         const std::wstring wide = wideFromSystem(text);
         if (wide.empty())
-            services->ClearHwndProps(hwnd_, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, &property, 1);
+            services->ClearHwndProps(window, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, &property, 1);
         else
-            services->SetHwndPropStr(hwnd_, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, property, wide.c_str());
+            services->SetHwndPropStr(window, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, property, wide.c_str());
     };
     annotate(PROPID_ACC_NAME, control_.AccessibleName());
     annotate(PROPID_ACC_DESCRIPTION, control_.AccessibleDescription());

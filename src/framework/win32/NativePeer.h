@@ -166,6 +166,9 @@ public:
     virtual void updateFont();
     virtual void updateTabStop();
     virtual void updateAccessibleName(); // and the description
+    // Gives window the control's accessible name and description (a window of the control's own,
+    // such as a combo box's edit field, that takes the focus in its place).
+    void annotateAccessibleName(HWND window) const;
     virtual bool hasFocus() const;
     virtual void takeFocus();
 

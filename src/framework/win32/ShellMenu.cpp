@@ -1,11 +1,14 @@
 #include "framework/win32/ShellMenu.h"
 
+#include "shell/ClipboardFiles.h"
+#include "shell/Namespace.h"
 #include "shell/WinShell.h"
 #include "system/ComApartment.h"
 
 #include <shlobj.h>
 #include <shobjidl.h>
 
+#include <optional>
 #include <utility>
 
 namespace framework::win32 {
@@ -126,42 +129,121 @@ void addRenameWhereMissing(HMENU menu, IContextMenu *context, IShellFolder *fold
 
 } // namespace
 
-bool ShellMenu::popup(HWND owner, const std::vector<shell::ItemIdList> &items, POINT screenAt, const ShellMenuHost &host)
-{
-    if (items.empty() || !sys::ensureComApartment())
-        return false;
+namespace {
+
+// The shell's menu for items (children of one folder), with their folder and the children's
+// identifiers within it; a null menu when the shell offers none.
+struct ItemsMenu {
     ComRef<IShellFolder> folder;
     std::vector<PCUITEMID_CHILD> children;
+    ComRef<IContextMenu> context;
+};
+
+ItemsMenu itemsMenu(HWND owner, const std::vector<shell::ItemIdList> &items)
+{
+    ItemsMenu made;
+    if (items.empty() || !sys::ensureComApartment())
+        return made;
     if (items.front().isDesktop()) {
         // The desktop has no folder above it: its own folder speaks for it.
-        folder = shell::win::desktopFolder();
-        children.push_back(items.front().raw());
+        made.folder = shell::win::desktopFolder();
+        made.children.push_back(items.front().raw());
     } else {
         PCUITEMID_CHILD last = nullptr;
-        folder = shell::win::bindToParent(items.front(), last);
+        made.folder = shell::win::bindToParent(items.front(), last);
         for (const shell::ItemIdList &item : items)
-            children.push_back(ILFindLastID(item.raw()));
+            made.children.push_back(ILFindLastID(item.raw()));
     }
-    if (!folder)
+    if (made.folder
+        && FAILED(made.folder->GetUIObjectOf(owner, static_cast<UINT>(made.children.size()), made.children.data(),
+                                             IID_IContextMenu, nullptr, reinterpret_cast<void **>(made.context.put()))))
+        made.context = {};
+    return made;
+}
+
+// The commands of the shell's menu; Shift held while it is called up adds the extended ones.
+UINT queryFlags(bool fromMenu)
+{
+    UINT flags = CMF_NORMAL | CMF_EXPLORE | CMF_CANRENAME;
+    if (fromMenu && isKeyDown(VK_SHIFT))
+        flags |= CMF_EXTENDEDVERBS;
+    return flags;
+}
+
+// Carries out the command at offset of a menu the shell has filled. From the menu, Ctrl and
+// Shift held change what the command does (Shift+Delete deletes for good); a key's command
+// takes none of them: they are part of its key (Ctrl+C).
+bool invokeAt(IContextMenu *context, HWND owner, UINT offset, POINT screenAt, bool fromMenu)
+{
+    CMINVOKECOMMANDINFOEX invoke{};
+    invoke.cbSize = sizeof invoke;
+    invoke.fMask = CMIC_MASK_UNICODE | (fromMenu ? CMIC_MASK_PTINVOKE : 0);
+    if (fromMenu && isKeyDown(VK_CONTROL))
+        invoke.fMask |= CMIC_MASK_CONTROL_DOWN;
+    if (fromMenu && isKeyDown(VK_SHIFT))
+        invoke.fMask |= CMIC_MASK_SHIFT_DOWN;
+    invoke.hwnd = owner;
+    invoke.lpVerb = MAKEINTRESOURCEA(offset);
+    invoke.lpVerbW = MAKEINTRESOURCEW(offset);
+    invoke.nShow = SW_SHOWNORMAL;
+    invoke.ptInvoke = screenAt;
+    return SUCCEEDED(context->InvokeCommand(reinterpret_cast<CMINVOKECOMMANDINFO *>(&invoke)));
+}
+
+// Carries out the command of verb in a menu, as the menu's own: the shell fills the menu, and
+// the command it offers under that verb runs. False when the menu offers none.
+bool invokeVerbOf(IContextMenu *context, HWND owner, const wchar_t *verb)
+{
+    const HMENU menu = CreatePopupMenu();
+    if (!menu)
         return false;
-    ComRef<IContextMenu> context;
-    if (FAILED(folder->GetUIObjectOf(owner, static_cast<UINT>(children.size()), children.data(), IID_IContextMenu,
-                                     nullptr, reinterpret_cast<void **>(context.put())))
-        || !context)
+    bool ran = false;
+    if (SUCCEEDED(context->QueryContextMenu(menu, 0, kFirstCommand, kLastCommand, queryFlags(false)))) {
+        std::vector<ShellMenuCommand> commands;
+        collectCommands(menu, context, commands);
+        for (const ShellMenuCommand &command : commands) {
+            if (command.id != kOwnRename && isVerb(command.verb, verb)) {
+                ran = invokeAt(context, owner, command.id - kFirstCommand, POINT{}, false);
+                break;
+            }
+        }
+    }
+    DestroyMenu(menu);
+    return ran;
+}
+
+// The items' files on the clipboard, marked as cut or copied. Wine's own "cut" command marks
+// nothing, so a paste could not tell a cut from a copy: the pane puts them there itself.
+bool putOnClipboard(const std::vector<shell::ItemIdList> &items, bool cut)
+{
+    std::vector<std::string> paths;
+    for (const shell::ItemIdList &item : items) {
+        std::optional<std::string> path = shell::Namespace::fileSystemPath(item);
+        if (!path || item.isDesktop())
+            return false; // a virtual item: nothing to copy
+        paths.push_back(std::move(*path));
+    }
+    return !paths.empty() && shell::putClipboardFiles(paths, cut);
+}
+
+} // namespace
+
+bool ShellMenu::popup(HWND owner, const std::vector<shell::ItemIdList> &items, POINT screenAt, const ShellMenuHost &host)
+{
+    ItemsMenu made = itemsMenu(owner, items);
+    if (!made.context)
         return false;
+    IContextMenu *const context = made.context.get();
 
     const HMENU menu = CreatePopupMenu();
     if (!menu)
         return false;
-    UINT flags = CMF_NORMAL | CMF_EXPLORE | CMF_CANRENAME;
-    if (isKeyDown(VK_SHIFT))
-        flags |= CMF_EXTENDEDVERBS;
-    if (FAILED(context->QueryContextMenu(menu, 0, kFirstCommand, kLastCommand, flags))) {
+    if (FAILED(context->QueryContextMenu(menu, 0, kFirstCommand, kLastCommand, queryFlags(true)))) {
         DestroyMenu(menu);
         return false;
     }
-    if (children.size() == 1 && !items.front().isDesktop() && host.startRename)
-        addRenameWhereMissing(menu, context.get(), folder.get(), children.front());
+    if (made.children.size() == 1 && !items.front().isDesktop() && host.startRename)
+        addRenameWhereMissing(menu, context, made.folder.get(), made.children.front());
 
     ComRef<IContextMenu2> context2;
     ComRef<IContextMenu3> context3;
@@ -172,7 +254,7 @@ bool ShellMenu::popup(HWND owner, const std::vector<shell::ItemIdList> &items, P
         const ShownMenu shown(context2.get(), context3.get());
         if (const ShellMenuChooser &chooser = testChooser()) {
             ShellMenuChoice choice{menu, owner, screenAt, {}};
-            collectCommands(menu, context.get(), choice.commands);
+            collectCommands(menu, context, choice.commands);
             chosen = chooser(choice);
         } else {
             // A menu of a window that is not in the foreground would not close on a click elsewhere.
@@ -185,27 +267,42 @@ bool ShellMenu::popup(HWND owner, const std::vector<shell::ItemIdList> &items, P
     DestroyMenu(menu);
     if (chosen < kFirstCommand || chosen > kOwnRename)
         return true;
-    if (isVerb(verbOfCommand(context.get(), chosen), L"rename")) {
+    if (isVerb(verbOfCommand(context, chosen), L"rename")) {
         if (host.startRename)
             host.startRename();
         return true;
     }
-    const UINT offset = chosen - kFirstCommand;
-    CMINVOKECOMMANDINFOEX invoke{};
-    invoke.cbSize = sizeof invoke;
-    invoke.fMask = CMIC_MASK_UNICODE | CMIC_MASK_PTINVOKE;
-    if (isKeyDown(VK_CONTROL))
-        invoke.fMask |= CMIC_MASK_CONTROL_DOWN;
-    if (isKeyDown(VK_SHIFT))
-        invoke.fMask |= CMIC_MASK_SHIFT_DOWN;
-    invoke.hwnd = owner;
-    invoke.lpVerb = MAKEINTRESOURCEA(offset);
-    invoke.lpVerbW = MAKEINTRESOURCEW(offset);
-    invoke.nShow = SW_SHOWNORMAL;
-    invoke.ptInvoke = screenAt;
-    if (SUCCEEDED(context->InvokeCommand(reinterpret_cast<CMINVOKECOMMANDINFO *>(&invoke))) && host.refresh)
+    if (invokeAt(context, owner, chosen - kFirstCommand, screenAt, true) && host.refresh)
         host.refresh();
     return true;
+}
+
+bool ShellMenu::invokeVerb(HWND owner, const std::vector<shell::ItemIdList> &items, const wchar_t *verb,
+                           const ShellMenuHost &host)
+{
+    ItemsMenu made = itemsMenu(owner, items);
+    if (!made.context || !invokeVerbOf(made.context.get(), owner, verb))
+        return false;
+    if (host.refresh)
+        host.refresh();
+    return true;
+}
+
+bool ShellMenu::runCommand(HWND owner, TItemCommand command, const std::vector<shell::ItemIdList> &items,
+                           const ShellMenuHost &host)
+{
+    ShellMenuHost refreshing;
+    refreshing.refresh = host.refresh;
+    switch (command) {
+    case TItemCommand::Copy:
+    case TItemCommand::Cut:
+        return putOnClipboard(items, command == TItemCommand::Cut);
+    case TItemCommand::MoveToTrash:
+        return invokeVerb(owner, items, L"delete", refreshing);
+    case TItemCommand::Paste:
+        return false; // the pane's own (ClipboardPaste)
+    }
+    return false;
 }
 
 bool ShellMenu::handleMenuMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT &result)

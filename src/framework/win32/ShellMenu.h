@@ -13,6 +13,7 @@
 // item gives no menu there; Windows gives the desktop's own.
 #pragma once
 
+#include "framework/Types.h"
 #include "shell/ItemIdList.h"
 
 #include <windows.h>
@@ -53,6 +54,19 @@ public:
     // out the chosen command. False when the shell offers no menu for them.
     static bool popup(HWND owner, const std::vector<shell::ItemIdList> &items, POINT screenAt,
                       const ShellMenuHost &host);
+
+    // Carries out the command the shell's menu for items offers under verb ("copy", "cut",
+    // "delete"), as a choice of it in the menu does, without showing the menu; then
+    // host.refresh. False, and nothing done, when the menu offers no command of that verb.
+    static bool invokeVerb(HWND owner, const std::vector<shell::ItemIdList> &items, const wchar_t *verb,
+                           const ShellMenuHost &host);
+    // A pane's key for a command of the menu: Copy and Cut put the items' files on the
+    // clipboard (as cut or copied; Wine's own "cut" marks nothing, so a paste could not tell
+    // them apart), MoveToTrash runs the shell's "delete" on items and then host.refresh. Paste is
+    // the pane's own (ClipboardPaste.h: Wine's "paste" reports success and pastes nothing). False
+    // when the shell offers no such command for the items.
+    static bool runCommand(HWND owner, TItemCommand command, const std::vector<shell::ItemIdList> &items,
+                           const ShellMenuHost &host);
 
     // While a menu is up its owner hands these messages here, so submenus the shell fills late
     // ("New", "Send To") fill and draw themselves. True when the menu answered.

@@ -5,6 +5,7 @@
 // CBN_SELCHANGE. What the program sets itself is never reported back. The field is as high as
 // the control's bounds at every DPI.
 #include "framework/TComboBox.h"
+#include "framework/win32/Keys.h"
 #include "framework/win32/NativePeer.h"
 #include "framework/win32/QuietScope.h"
 
@@ -14,33 +15,6 @@
 
 namespace framework::win32 {
 namespace {
-
-TKey keyOf(WPARAM virtualKey)
-{
-    switch (virtualKey) {
-    case VK_UP: return TKey::Up;
-    case VK_DOWN: return TKey::Down;
-    case VK_PRIOR: return TKey::PageUp;
-    case VK_NEXT: return TKey::PageDown;
-    case VK_HOME: return TKey::Home;
-    case VK_END: return TKey::End;
-    case VK_LEFT: return TKey::Left;
-    case VK_RIGHT: return TKey::Right;
-    case VK_BACK: return TKey::Backspace;
-    case VK_DELETE: return TKey::Delete;
-    case VK_RETURN: return TKey::Enter;
-    case VK_ESCAPE: return TKey::Escape;
-    case VK_TAB: return TKey::Tab;
-    case VK_F2: return TKey::F2;
-    case VK_F5: return TKey::F5;
-    default: return TKey::Other;
-    }
-}
-
-TShiftState shiftNow()
-{
-    return {GetKeyState(VK_SHIFT) < 0, GetKeyState(VK_CONTROL) < 0, GetKeyState(VK_MENU) < 0};
-}
 
 class WinComboBoxPeer : public Peer<framework::ComboBoxPeer>
 {
@@ -148,6 +122,7 @@ protected:
         if (GetComboBoxInfo(hwnd(), &info) && info.hwndItem) {
             edit_ = info.hwndItem;
             adopt(edit_);
+            annotateAccessibleName(edit_);
         }
         const QuietScope quiet(quiet_);
         for (const std::string &text : combo_.itemTexts())
@@ -156,6 +131,14 @@ protected:
         SendMessageW(hwnd(), CB_SETCURSEL, static_cast<WPARAM>(combo_.ItemIndex()), 0);
         setField(combo_.field());
         updateBounds();
+    }
+
+    // The edit field takes the focus, so a screen reader announces it: it carries the
+    // selector's name too.
+    void updateAccessibleName() override
+    {
+        NativePeer::updateAccessibleName();
+        annotateAccessibleName(edit_);
     }
 
     void updateBounds() override

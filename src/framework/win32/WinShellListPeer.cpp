@@ -1,6 +1,7 @@
 #include "framework/win32/WinShellListPeer.h"
 
 #include "framework/win32/ColumnStartWidth.h"
+#include "framework/win32/Keys.h"
 #include "framework/win32/ShellIcons.h"
 #include "framework/win32/ShellMenu.h"
 #include "framework/win32/QuietScope.h"
@@ -43,11 +44,6 @@ std::vector<int> rowsFromTo(int first, int last)
             rows[i] = first + static_cast<int>(i);
     }
     return rows;
-}
-
-TShiftState shiftNow()
-{
-    return {GetKeyState(VK_SHIFT) < 0, GetKeyState(VK_CONTROL) < 0, GetKeyState(VK_MENU) < 0};
 }
 
 } // namespace
@@ -441,15 +437,8 @@ bool WinShellListPeer::onKeyDown(WPARAM key)
         selectAll();
         return true;
     }
-    TKey framed = TKey::Other;
-    switch (key) {
-    case VK_RETURN: framed = TKey::Enter; break;
-    case VK_BACK: framed = TKey::Backspace; break;
-    case VK_F5: framed = TKey::F5; break;
-    case VK_F2: framed = TKey::F2; break;
-    default: return false;
-    }
-    return list_.nativeKey(framed, shift);
+    const TKey framed = keyOf(key);
+    return framed != TKey::Other && list_.nativeKey(framed, shift);
 }
 
 void WinShellListPeer::showContextMenu(LPARAM at)
@@ -491,6 +480,28 @@ void WinShellListPeer::showContextMenu(LPARAM at)
     };
     host.refresh = [this] { list_.refresh(); };
     ShellMenu::popup(hwnd(), items, point, host);
+}
+
+void WinShellListPeer::runCommand(TItemCommand command, const std::vector<int> &rows)
+{
+    std::vector<shell::ItemIdList> items;
+    for (const int row : rows)
+        items.push_back(list_.rows().itemId(row));
+    if (items.empty() && command == TItemCommand::Paste)
+        items.push_back(list_.folder());
+    ShellMenuHost host;
+    host.refresh = [this] { list_.refresh(); };
+    if (command == TItemCommand::Paste) {
+        if (items.size() == 1)
+            paste_.start(items.front(), host.refresh);
+        return;
+    }
+    ShellMenu::runCommand(hwnd(), command, items, host);
+}
+
+void WinShellListPeer::showContextMenu()
+{
+    showContextMenu(MAKELPARAM(-1, -1)); // as the system reports the keyboard's
 }
 
 void WinShellListPeer::endEdit(const NMLVDISPINFOW &info)

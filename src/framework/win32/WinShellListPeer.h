@@ -21,6 +21,7 @@
 #include "framework/TShellListView.h"
 #include "framework/win32/ListRowCache.h"
 #include "framework/win32/MenuKey.h"
+#include "framework/win32/ClipboardPaste.h"
 #include "framework/win32/NativePeer.h"
 #include "framework/win32/ShellColumns.h"
 #include "framework/win32/ShellIconLoader.h"
@@ -51,6 +52,8 @@ public:
     void editName(int row) override;
     void showProperties(int row) override;
     void setReading(bool reading) override;
+    void runCommand(TItemCommand command, const std::vector<int> &rows) override;
+    void showContextMenu() override;
 
     void rowsAboutToBeReset() override;
     void rowsReset() override;
@@ -100,6 +103,7 @@ private:
     MenuKey menuKey_;
     std::vector<int> earlySelection_;  // what the framework selected before the window existed
     int earlyCurrent_ = -1;
+    ClipboardPaste paste_; // last: a paste under way ends before anything it reports to goes
 };
 
 } // namespace framework::win32

@@ -2,6 +2,7 @@
 
 #include "framework/win32/QuietScope.h"
 #include "framework/win32/ShellIcons.h"
+#include "framework/win32/Keys.h"
 #include "framework/win32/ShellMenu.h"
 
 #include <windowsx.h>
@@ -490,6 +491,24 @@ void WinShellTreePeer::showContextMenu(LPARAM at)
     ShellMenu::popup(hwnd(), {id}, point, host);
 }
 
+void WinShellTreePeer::runCommand(TItemCommand command, ShellTreeNode *node)
+{
+    if (!node)
+        return;
+    const shell::ItemIdList id = tree_.itemIdList(node);
+    ShellMenuHost host;
+    host.refresh = [this, id] { tree_.rereadAround(tree_.nodes().loadedNodeFor(id)); };
+    if (command == TItemCommand::Paste)
+        paste_.start(id, host.refresh);
+    else
+        ShellMenu::runCommand(hwnd(), command, {id}, host);
+}
+
+void WinShellTreePeer::showContextMenu()
+{
+    showContextMenu(MAKELPARAM(-1, -1)); // as the system reports the keyboard's
+}
+
 void WinShellTreePeer::endEdit(const NMTVDISPINFOW &info)
 {
     const auto *node = reinterpret_cast<const ShellTreeNode *>(info.item.lParam);
@@ -553,9 +572,18 @@ bool WinShellTreePeer::handleMessage(const Message &m, LRESULT &result)
         result = 0;
         return true;
     case WM_KEYDOWN:
-        if (m.wParam != VK_F2)
+    case WM_SYSKEYDOWN:
+        swallowChar_ = keyOf(m.wParam) != TKey::Other && tree_.nativeKey(keyOf(m.wParam), shiftNow());
+        if (!swallowChar_)
             return false;
-        tree_.startRename(selected());
+        result = 0;
+        return true;
+    case WM_CHAR:
+    case WM_SYSCHAR:
+        // The character of a key the tree took (Ctrl+C's) would start the control's search.
+        if (!swallowChar_)
+            return false;
+        swallowChar_ = false;
         result = 0;
         return true;
     case WM_DESTROY:

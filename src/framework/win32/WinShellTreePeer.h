@@ -16,6 +16,7 @@
 
 #include "framework/TShellTreeView.h"
 #include "framework/win32/MenuKey.h"
+#include "framework/win32/ClipboardPaste.h"
 #include "framework/win32/NativePeer.h"
 
 #include <unordered_map>
@@ -39,6 +40,8 @@ public:
     void setTopItem(ShellTreeNode *node) override;
     ShellTreeNode *topItem() const override;
     void editName(ShellTreeNode *node) override;
+    void runCommand(TItemCommand command, ShellTreeNode *node) override;
+    void showContextMenu() override;
 
     void nodesAboutToBeInserted(ShellTreeNode *, int, int) override {}
     void nodesInserted(ShellTreeNode *parent, int first, int last) override;
@@ -89,12 +92,14 @@ private:
     std::unordered_map<const ShellTreeNode *, HTREEITEM> items_;
     std::unordered_map<const ShellTreeNode *, Icons> icons_;
     int quiet_ = 0;     // selection changes the peer makes itself: not reported
+    bool swallowChar_ = false; // the character of a key the tree took
     int expanding_ = 0; // an expansion of the framework's: its children are read already
     // Kept by the peer while there is no window, and the top item while the tree cannot show it.
     std::unordered_set<const ShellTreeNode *> earlyExpanded_;
     ShellTreeNode *earlySelected_ = nullptr;
     ShellTreeNode *pendingTop_ = nullptr;
     std::vector<ShellTreeNode *> shown_;
+    ClipboardPaste paste_; // last: a paste under way ends before anything it reports to goes
 };
 
 } // namespace framework::win32

@@ -350,8 +350,9 @@ TEST_F(MainWindow, AScreenReaderHearsWhatEachControlIsAndTheValuesThemselves)
         framework::TControl *control;
         Heard heard;
     } cases[] = {
-        // On Linux Qt names an editable combo box by its text, the entry shown.
-        {form->ComboBox1, {QAccessible::ComboBox, "CSIDL_ADMINTOOLS", ""}},
+        // The selector takes the focus itself, so it is what is announced: by its name, where
+        // Qt's own combo box on Linux gives its entry as its name.
+        {form->ComboBox1, {QAccessible::ComboBox, "Folder identifier", ""}},
         {form->Edit1, {QAccessible::EditableText, "Folder path", ""}},
         {form->ShellTreeView1, {QAccessible::Tree, "Folder tree", ""}},
         {form->ShellListView1, {QAccessible::Table, "Folder contents", ""}},
@@ -370,6 +371,21 @@ TEST_F(MainWindow, AScreenReaderHearsWhatEachControlIsAndTheValuesThemselves)
     EXPECT_EQ(field->role(), QAccessible::EditableText);
     EXPECT_EQ(field->text(QAccessible::Name).toStdString(), "Folder identifier");
     EXPECT_EQ(field->text(QAccessible::Value).toStdString(), "CSIDL_ADMINTOOLS");
+
+    // The selector itself carries the entry as its value and as its text, and leads to the field
+    // and the list a screen reader walks into.
+    QAccessibleInterface *selector = QAccessible::queryAccessibleInterface(widgetOf(form->ComboBox1));
+    EXPECT_EQ(selector->text(QAccessible::Value).toStdString(), "CSIDL_ADMINTOOLS");
+    ASSERT_NE(selector->textInterface(), nullptr);
+    EXPECT_EQ(selector->textInterface()->text(0, selector->textInterface()->characterCount()).toStdString(),
+              "CSIDL_ADMINTOOLS");
+    ASSERT_EQ(selector->childCount(), 2);
+    EXPECT_EQ(selector->child(0)->role(), QAccessible::List);
+    EXPECT_EQ(selector->child(1), field);
+    EXPECT_EQ(field->parent(), selector);
+    EXPECT_EQ(selector->indexOfChild(field), 1);
+    ASSERT_NE(selector->actionInterface(), nullptr);
+    EXPECT_TRUE(selector->actionInterface()->actionNames().contains(QAccessibleActionInterface::showMenuAction()));
 
     // The footer's links can be pressed.
     for (const framework::TControl *link : {static_cast<framework::TControl *>(form->Image2),

@@ -53,6 +53,11 @@ Qt::Key qtKeyOf(TKey key)
     case TKey::Tab: return Qt::Key_Tab;
     case TKey::F2: return Qt::Key_F2;
     case TKey::F5: return Qt::Key_F5;
+    case TKey::F10: return Qt::Key_F10;
+    case TKey::Menu: return Qt::Key_Menu;
+    case TKey::C: return Qt::Key_C;
+    case TKey::V: return Qt::Key_V;
+    case TKey::X: return Qt::Key_X;
     case TKey::Other: break;
     }
     return Qt::Key_unknown;

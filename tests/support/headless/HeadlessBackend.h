@@ -181,6 +181,8 @@ public:
     void setTopItem(ShellTreeNode *node) override { top = node; }
     ShellTreeNode *topItem() const override { return top; }
     void editName(ShellTreeNode *node) override { editing = node; }
+    void runCommand(TItemCommand command, ShellTreeNode *node) override { commands.push_back({command, node}); }
+    void showContextMenu() override { ++menusShown; }
 
     void nodesAboutToBeInserted(ShellTreeNode *, int, int) override {}
     void nodesInserted(ShellTreeNode *, int, int) override {}
@@ -196,6 +198,12 @@ public:
     ShellTreeNode *selectedNode = nullptr;
     ShellTreeNode *top = nullptr;
     ShellTreeNode *editing = nullptr;
+    struct Command {
+        TItemCommand command;
+        ShellTreeNode *node;
+    };
+    std::vector<Command> commands; // what runCommand was asked, in order
+    int menusShown = 0;
 
 private:
     TShellTreeView &tree_;
@@ -216,6 +224,8 @@ public:
     void editName(int row) override { editing = row; }
     void showProperties(int row) override { propertiesShown.push_back(row); }
     void setReading(bool on) override { reading = on; }
+    void runCommand(TItemCommand command, const std::vector<int> &rows) override { commands.push_back({command, rows}); }
+    void showContextMenu() override { ++menusShown; }
 
     void rowsAboutToBeReset() override {}
     void rowsReset() override;
@@ -227,6 +237,12 @@ public:
     int editing = -1;
     std::vector<int> propertiesShown;
     bool reading = false;
+    struct Command {
+        TItemCommand command;
+        std::vector<int> rows;
+    };
+    std::vector<Command> commands; // what runCommand was asked, in order
+    int menusShown = 0;
 
 private:
     TShellListView &list_;

@@ -1,0 +1,44 @@
+#include "framework/win32/ClipboardPaste.h"
+
+#include "framework/Events.h"
+#include "framework/Exception.h"
+#include "shell/ClipboardFiles.h"
+#include "shell/FileOperations.h"
+#include "shell/Namespace.h"
+
+#include <optional>
+#include <string>
+
+namespace framework::win32 {
+
+bool ClipboardPaste::start(const shell::ItemIdList &folder, std::function<void()> refresh)
+{
+    std::optional<shell::ClipboardFileList> files = shell::clipboardFileList();
+    if (!files)
+        return false;
+    const std::optional<std::string> target = shell::Namespace::fileSystemPath(folder);
+    if (!target || !shell::FileOperations::acceptsNewItems(folder))
+        throw Exception("Cannot paste into \"" + shell::Namespace::displayName(folder)
+                        + "\": new items cannot be put there");
+    if (job_ && !job_->finished())
+        throw Exception("Cannot paste now: another paste into this window is still under way; wait for it to end");
+    const bool cut = files->cut;
+    PasteJob::Callbacks callbacks;
+    callbacks.finished = [cut, refresh = std::move(refresh)](const shell::PasteOutcome &outcome) {
+        // After a cancel the clipboard stays, for the items that were not reached.
+        if (cut && outcome.ok() && !outcome.cancelled)
+            shell::clearClipboardFiles();
+        runGuarded([&] {
+            if (refresh)
+                refresh();
+            if (!outcome.ok())
+                throw Exception(joinedPasteErrors(outcome));
+        });
+    };
+    job_.reset(); // an ended one
+    job_ = std::make_unique<PasteJob>(std::move(files->paths), *target, cut ? shell::PasteMode::Move : shell::PasteMode::Copy,
+                                      std::move(callbacks));
+    return true;
+}
+
+} // namespace framework::win32
