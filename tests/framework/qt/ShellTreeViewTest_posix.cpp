@@ -382,16 +382,19 @@ TEST_F(ShellTreeViewTest, ATopItemSetWhileHiddenTakesWhenTheTreeShows)
     EXPECT_EQ(viewOf(tree)->indexAt(QPoint(1, 1)), indexOf(tree, tree.Selected()));
 }
 
-TEST_F(ShellTreeViewTest, UserSelectionMovesTheListAndTheWatchThePathSetterOnlyTheList)
+TEST_F(ShellTreeViewTest, TheWatchIsOnTheShownFolderHoweverItWasReachedAndOneForBothPanes)
 {
     files.mkdir("a/b");
     tree.setAutoRefresh(true);
+    list.setAutoRefresh(true);
     tree.loaded();
-    const framework::TShellChangeThread *watchAtStart = tree.changeWatch();
+    EXPECT_EQ(tree.folderWatch(), list.folderWatch()) << "linked panes share one watch";
 
-    tree.setPath(path("a/b/"));
+    tree.setPath(path("a/b/")); // the selector's way
     EXPECT_EQ(pathOf(list.folder()), path("a/b"));
-    EXPECT_EQ(tree.changeWatch(), watchAtStart); // the path setter leaves the watch alone
+    ASSERT_NE(tree.changeWatch(), nullptr);
+    EXPECT_EQ(tree.changeWatch()->folderPath(), path("a/b"));
+    EXPECT_EQ(list.changeWatch(), tree.changeWatch());
 
     // As a click or an arrow key does.
     viewOf(tree)->setCurrentIndex(indexOf(tree, tree.Selected()->parent()));
@@ -400,12 +403,11 @@ TEST_F(ShellTreeViewTest, UserSelectionMovesTheListAndTheWatchThePathSetterOnlyT
     ASSERT_NE(tree.changeWatch(), nullptr);
     EXPECT_EQ(tree.changeWatch()->folderPath(), path("a"));
 
-    // The list opened a folder: the tree follows without setting the list or the watch again.
-    list.setFolder(kComputer);
-    tree.followList(*shell::Namespace::parsePath(path("a/b")));
+    // The list opened a folder: the tree follows, and so does the one watch.
+    list.openFolder(*shell::Namespace::parsePath(path("a/b")));
     EXPECT_EQ(selectedPath(tree), path("a/b"));
-    EXPECT_EQ(list.folder(), kComputer);
-    EXPECT_EQ(tree.changeWatch()->folderPath(), path("a"));
+    EXPECT_EQ(tree.changeWatch()->folderPath(), path("a/b"));
+    EXPECT_EQ(list.changeWatch(), tree.changeWatch());
 }
 
 TEST_F(ShellTreeViewTest, RightClickLeavesTheSelectionAlone)
