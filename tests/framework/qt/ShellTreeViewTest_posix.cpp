@@ -22,6 +22,8 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPaintEvent>
+#include <QRegion>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
@@ -602,6 +604,54 @@ TEST_F(ShellTreeViewTest, ShownFoldersWithoutSubFoldersLoseTheirExpandButton)
     // Asked about, not read: nothing below them is listed yet.
     EXPECT_FALSE(leaf->childrenRead());
     EXPECT_FALSE(branchy->childrenRead());
+}
+
+// What the view repaints on screen, where grab() would paint everything afresh.
+class PaintedRegion : public QObject
+{
+public:
+    explicit PaintedRegion(QWidget *widget) { widget->installEventFilter(this); }
+    QRegion region;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            region += static_cast<QPaintEvent *>(event)->region();
+        return false;
+    }
+};
+
+TEST_F(ShellTreeViewTest, ANewSubFolderOfTheShownNodeRepaintsItsButtonWhichAnswersAClick)
+{
+    // The shown folder, never expanded, first has no sub-folder, then another program makes one.
+    files.mkdir("p/leaf");
+    files.mkdir("p/other");
+    show();
+    tree.setAutoRefresh(true);
+    tree.loaded();
+    tree.setPath(path("p/leaf/"));
+    tree.setTopItem(tree.Selected()->parent());
+    QTreeView *view = viewOf(tree);
+    QAbstractItemModel *model = view->model();
+    const ShellTreeNode *leaf = nodeFor(tree, path("p/leaf"));
+    const QModelIndex leafIndex = indexOf(tree, leaf);
+    const QRect row = view->visualRect(leafIndex);
+    const QRect button(row.left() - view->indentation(), row.top(), view->indentation(), row.height());
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model->hasChildren(leafIndex) && !tree.nodes().probesPending(); }, 5000));
+    QTest::qWait(50);
+
+    PaintedRegion painted(view->viewport());
+    files.mkdir("p/leaf/new");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->hasChildren(leafIndex); }, 5000));
+    QTest::qWait(50); // the repaint that follows
+    EXPECT_TRUE(painted.region.contains(button)) << "the button's area was not repainted";
+    // The view knows of the new button, not only the model: a click on it opens the node.
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, button.center());
+    EXPECT_TRUE(view->isExpanded(leafIndex));
+    ASSERT_EQ(model->rowCount(leafIndex), 1);
+    EXPECT_EQ(model->index(0, 0, leafIndex).data().toString(), QStringLiteral("new"));
 }
 
 // Rows shown are queued to be asked about once the paint is over; a reread in between may drop
