@@ -20,6 +20,7 @@ import warnings
 
 from atspi_driver import *  # noqa: F401,F403
 import atspi_driver
+import steps_watch
 
 
 def build_home(home):
@@ -279,6 +280,11 @@ SEQUENCE = [
     (None, step_trash, False),
     ("error_box_read_and_dismissed", step_error_box, False),
     (None, lambda s: step_links(s, s.opened), True),
+    ("another_program_changes_the_shown_folder", steps_watch.step_another_program_changes_the_shown_folder, True),
+    ("new_subfolder_of_shown_never_expanded_node", steps_watch.step_new_subfolder_of_shown_never_expanded_node, True),
+    ("shown_folder_renamed_deleted_or_ancestor_renamed",
+     steps_watch.step_shown_folder_renamed_deleted_or_ancestor_renamed, True),
+    ("f5_reads_the_folder_again", steps_watch.step_f5_reads_the_folder_again, False),
 ]
 
 TABLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "scenarios.tsv")

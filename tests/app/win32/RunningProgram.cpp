@@ -143,6 +143,78 @@ RECT listLabelRect(const RunningProgram &program, HWND list, int row)
     return rect;
 }
 
+std::wstring listCell(const RunningProgram &program, HWND list, int row, int column)
+{
+    const RemoteBlock block(program.process(), kTextOffset + kTextCapacity * sizeof(wchar_t));
+    if (!block.ok())
+        return {};
+    LVITEMW item{};
+    item.iSubItem = column;
+    item.pszText = reinterpret_cast<LPWSTR>(block.at(kTextOffset));
+    item.cchTextMax = static_cast<int>(kTextCapacity);
+    block.put(0, item);
+    send(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(block.at(0)));
+    return block.text(kTextOffset, kTextCapacity);
+}
+
+std::vector<int> listSelectedRows(HWND list)
+{
+    std::vector<int> rows;
+    for (LRESULT row = send(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED); row >= 0;
+         row = send(list, LVM_GETNEXTITEM, static_cast<WPARAM>(row), LVNI_SELECTED))
+        rows.push_back(static_cast<int>(row));
+    return rows;
+}
+
+bool treeCaretHasButton(const RunningProgram &program, HWND tree)
+{
+    const auto caret = reinterpret_cast<HTREEITEM>(send(tree, TVM_GETNEXTITEM, TVGN_CARET));
+    const RemoteBlock block(program.process(), sizeof(TVITEMW));
+    if (!caret || !block.ok())
+        return false;
+    TVITEMW request{};
+    request.mask = TVIF_CHILDREN | TVIF_HANDLE;
+    request.hItem = caret;
+    block.put(0, request);
+    send(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(block.at(0)));
+    block.get(0, request);
+    return request.cChildren != 0;
+}
+
+std::vector<std::wstring> treeCaretChildren(const RunningProgram &program, HWND tree)
+{
+    std::vector<std::wstring> names;
+    const RemoteBlock block(program.process(), kTextOffset + kTextCapacity * sizeof(wchar_t));
+    const auto caret = reinterpret_cast<HTREEITEM>(send(tree, TVM_GETNEXTITEM, TVGN_CARET));
+    if (!caret || !block.ok())
+        return names;
+    for (auto item = reinterpret_cast<HTREEITEM>(send(tree, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(caret)));
+         item; item = reinterpret_cast<HTREEITEM>(send(tree, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(item)))) {
+        TVITEMW request{};
+        request.mask = TVIF_TEXT | TVIF_HANDLE;
+        request.hItem = item;
+        request.pszText = reinterpret_cast<LPWSTR>(block.at(kTextOffset));
+        request.cchTextMax = static_cast<int>(kTextCapacity);
+        block.put(0, request);
+        send(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(block.at(0)));
+        names.push_back(block.text(kTextOffset, kTextCapacity));
+    }
+    return names;
+}
+
+RECT treeCaretTextRect(const RunningProgram &program, HWND tree)
+{
+    const auto caret = reinterpret_cast<HTREEITEM>(send(tree, TVM_GETNEXTITEM, TVGN_CARET));
+    RECT rect{};
+    const RemoteBlock block(program.process(), sizeof rect);
+    // The message takes the item in the rectangle's place.
+    if (caret && block.ok() && block.put(0, caret) && send(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(block.at(0))))
+        block.get(0, rect);
+    else
+        rect = RECT{};
+    return rect;
+}
+
 std::vector<std::string> fakeCommandLines(const std::wstring &log, std::size_t count, int timeoutMs)
 {
     std::vector<std::string> lines;

@@ -77,6 +77,15 @@ LRESULT send(HWND window, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
 std::vector<std::wstring> listRows(const RunningProgram &program, HWND list);
 std::vector<std::wstring> treeCaretChain(const RunningProgram &program, HWND tree);
 RECT listLabelRect(const RunningProgram &program, HWND list, int row);
+// A row's text in a column (0: the name); the rows selected, ascending.
+std::wstring listCell(const RunningProgram &program, HWND list, int row, int column);
+std::vector<int> listSelectedRows(HWND list);
+// The tree's caret item: whether it shows an expand button (the control asks the program), the
+// texts of its children as the control holds them, and its text's rectangle in the tree's
+// client coordinates.
+bool treeCaretHasButton(const RunningProgram &program, HWND tree);
+std::vector<std::wstring> treeCaretChildren(const RunningProgram &program, HWND tree);
+RECT treeCaretTextRect(const RunningProgram &program, HWND tree);
 
 // Real input: a click with the mouse at a point of a window's client area (SendInput), and
 // keys and characters posted into the program's queue, where its loop translates them.
