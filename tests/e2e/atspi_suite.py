@@ -360,6 +360,7 @@ def main(program):
         f.write('#!/bin/sh\nprintf "%%s\\n" "$@" > "%s"\n' % opened)
     os.chmod(opener, 0o755)
     build_home(home)
+    steps_watch.prepare_watch_folders(home)
     data_home = os.path.join(home, ".local/share")
     env = dict(os.environ)
     env.update(HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"),

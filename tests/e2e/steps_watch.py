@@ -19,7 +19,8 @@ def choose_by_typing(s, typed, value):
 
 
 def prepare_watch_folders(home):
-    """The folders these steps choose in the selector; they must stand before the first choice."""
+    """The folders these steps choose in the selector, made with the home folder before the program
+    starts."""
     for folder in ("Music/Albums", "Pictures", "Videos/Clips/Old"):
         os.makedirs(os.path.join(home, folder), exist_ok=True)
     with open(os.path.join(home, "Music", "song.ogg"), "w") as f:
@@ -95,7 +96,6 @@ def check_one_watch(s, path, what):
 
 def step_another_program_changes_the_shown_folder(s):
     music = os.path.join(s.home, "Music")
-    prepare_watch_folders(s.home)
     focus_window("Vireldo")
     if not choose_by_typing(s, "CSIDL_MYMU", "$0D / 13"):
         return False
@@ -141,10 +141,18 @@ def step_another_program_changes_the_shown_folder(s):
     check(wait_for(lambda: "Records" in row_names(s.tree) and "Albums" not in row_names(s.tree)
                    and "Live" not in row_names(s.tree), 10),
           "the tree's nodes under Music are its folders now: %s" % tree_rows_near(s.tree, "Music"))
+    # Chosen in the tree, a folder still has one watch, which the tree and the list share.
+    records = tree_node(s.tree, "Records")
+    if records is not None:
+        click(records)
+    if check(wait_for(lambda: panes_show(s.tree, s.rows, "Records", []), 10),
+             "a click on the Records node shows it: %s" % describe(s.tree, s.rows)):
+        check_one_watch(s, os.path.join(music, "Records"), "Records, chosen in the tree")
+    # The shown Records deleted: the panes go back to Music.
     shutil.rmtree(os.path.join(music, "Records"))
     os.remove(os.path.join(music, "renamed.txt"))
-    check(wait_for(lambda: sorted(row_names(s.rows)) == ["song.ogg"], 10),
-          "the list shows what is left: %s" % row_names(s.rows))
+    check(wait_for(lambda: panes_show(s.tree, s.rows, "Music", ["song.ogg"]), 10),
+          "the panes show Music with what is left: %s" % describe(s.tree, s.rows))
     check(wait_for(lambda: "Records" not in row_names(s.tree) and expandable(tree_node(s.tree, "Music")) is False, 10),
           "the tree's Music node has neither the gone folder nor an expand button: %s" % tree_rows_near(s.tree, "Music"))
     check_one_watch(s, music, "Music")
