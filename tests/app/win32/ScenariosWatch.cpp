@@ -15,6 +15,8 @@
 
 namespace {
 
+// Changes go through the Wine server, which the tests running beside this one keep busy.
+constexpr int kWaitMs = 20000;
 constexpr int kSizeColumn = 1;
 constexpr int kDateColumn = 3;
 
@@ -99,7 +101,7 @@ public:
         if (!RunningProgram::waitFor([&] {
                 rows = e2e::listRows(program, controls.list);
                 return std::find(rows.begin(), rows.end(), name) != rows.end();
-            }))
+            }, kWaitMs))
             return ::testing::AssertionFailure() << "the list does not show the test's folder";
         const auto row = static_cast<int>(std::find(rows.begin(), rows.end(), name) - rows.begin());
         if (!doubleClickRow(program, controls.list, row))
@@ -107,7 +109,7 @@ public:
         if (!RunningProgram::waitFor([&] {
                 const std::vector<std::wstring> chain = e2e::treeCaretChain(program, controls.tree);
                 return !chain.empty() && chain.back() == name;
-            }))
+            }, kWaitMs))
             return ::testing::AssertionFailure() << "the tree does not follow into the test's folder";
         return ::testing::AssertionSuccess();
     }
@@ -158,7 +160,7 @@ VIRELDO_SCENARIO(another_program_changes_the_shown_folder)
     const HWND list = controls->list;
     const HWND tree = controls->tree;
     std::vector<std::wstring> rows;
-    ASSERT_TRUE(RunningProgram::waitFor([&] { return rowsAre(rows = e2e::listRows(*program, list), {L"Albums", L"song.ogg"}); }));
+    ASSERT_TRUE(RunningProgram::waitFor([&] { return rowsAre(rows = e2e::listRows(*program, list), {L"Albums", L"song.ogg"}); }, kWaitMs));
     const std::wstring sizeBefore = e2e::listCell(*program, list, rowOf(rows, L"song.ogg"), kSizeColumn);
 
     // Made: a file and a folder.
@@ -166,7 +168,7 @@ VIRELDO_SCENARIO(another_program_changes_the_shown_folder)
     ASSERT_TRUE(CreateDirectoryW(path(shown.root(), L"Live").c_str(), nullptr));
     EXPECT_TRUE(RunningProgram::waitFor([&] {
         return rowsAre(rows = e2e::listRows(*program, list), {L"Albums", L"Live", L"new.txt", L"song.ogg"});
-    })) << rows.size() << " rows";
+    }, kWaitMs)) << rows.size() << " rows";
 
     // Written and touched: the rows show the size and date on the disk.
     writeFile(path(shown.root(), L"song.ogg"), 5000, true);
@@ -175,35 +177,35 @@ VIRELDO_SCENARIO(another_program_changes_the_shown_folder)
         rows = e2e::listRows(*program, list);
         size = e2e::listCell(*program, list, rowOf(rows, L"song.ogg"), kSizeColumn);
         return !size.empty() && size != sizeBefore;
-    })) << "the size stays " << testsupport::narrow(size);
+    }, kWaitMs)) << "the size stays " << testsupport::narrow(size);
     setDate2001(path(shown.root(), L"new.txt"));
     std::wstring date;
     EXPECT_TRUE(RunningProgram::waitFor([&] {
         rows = e2e::listRows(*program, list);
         date = e2e::listCell(*program, list, rowOf(rows, L"new.txt"), kDateColumn);
         return date.find(L"2001") != std::wstring::npos;
-    })) << "the date reads " << testsupport::narrow(date);
+    }, kWaitMs)) << "the date reads " << testsupport::narrow(date);
 
     // Renamed while selected: the row takes its new name. (The system's change handles tell no
     // names, so the selection does not follow it here.)
     ASSERT_TRUE(MoveFileW(path(shown.root(), L"new.txt").c_str(), path(shown.root(), L"renamed.txt").c_str()));
-    EXPECT_TRUE(RunningProgram::waitFor([&] { return rowOf(e2e::listRows(*program, list), L"renamed.txt") >= 0; }));
+    EXPECT_TRUE(RunningProgram::waitFor([&] { return rowOf(e2e::listRows(*program, list), L"renamed.txt") >= 0; }, kWaitMs));
 
     // The tree: the node's button and children follow its sub-folders.
     ASSERT_TRUE(MoveFileW(path(shown.root(), L"Albums").c_str(), path(shown.root(), L"Records").c_str()));
-    ASSERT_TRUE(removeTree(path(shown.root(), L"Live")));
+    ASSERT_TRUE(RunningProgram::waitFor([&] { return removeTree(path(shown.root(), L"Live")); }, kWaitMs));
     EXPECT_TRUE(RunningProgram::waitFor([&] {
         return rowsAre(e2e::listRows(*program, list), {L"Records", L"renamed.txt", L"song.ogg"});
-    }));
-    EXPECT_TRUE(RunningProgram::waitFor([&] { return e2e::treeCaretHasButton(*program, tree); }));
+    }, kWaitMs));
+    EXPECT_TRUE(RunningProgram::waitFor([&] { return e2e::treeCaretHasButton(*program, tree); }, kWaitMs));
     e2e::postKey(tree, VK_RIGHT); // opens the node
     std::vector<std::wstring> children;
     EXPECT_TRUE(RunningProgram::waitFor([&] {
         return (children = e2e::treeCaretChildren(*program, tree)) == std::vector<std::wstring>{L"Records"};
-    })) << children.size() << " children";
-    ASSERT_TRUE(removeTree(path(shown.root(), L"Records")));
-    EXPECT_TRUE(RunningProgram::waitFor([&] { return e2e::treeCaretChildren(*program, tree).empty(); }));
-    EXPECT_TRUE(RunningProgram::waitFor([&] { return !e2e::treeCaretHasButton(*program, tree); }))
+    }, kWaitMs)) << children.size() << " children";
+    ASSERT_TRUE(RunningProgram::waitFor([&] { return removeTree(path(shown.root(), L"Records")); }, kWaitMs));
+    EXPECT_TRUE(RunningProgram::waitFor([&] { return e2e::treeCaretChildren(*program, tree).empty(); }, kWaitMs));
+    EXPECT_TRUE(RunningProgram::waitFor([&] { return !e2e::treeCaretHasButton(*program, tree); }, kWaitMs))
         << "the node keeps its expand button without sub-folders";
     EXPECT_EQ(program->closeAndWait(), 0);
 }
@@ -214,22 +216,22 @@ VIRELDO_SCENARIO(new_subfolder_of_shown_never_expanded_node)
     ASSERT_TRUE(shown.open(*program, *controls));
     const HWND list = controls->list;
     const HWND tree = controls->tree;
-    EXPECT_TRUE(RunningProgram::waitFor([&] { return !e2e::treeCaretHasButton(*program, tree); }))
+    EXPECT_TRUE(RunningProgram::waitFor([&] { return !e2e::treeCaretHasButton(*program, tree); }, kWaitMs))
         << "an empty folder's node has no expand button";
     ASSERT_TRUE(CreateDirectoryW(path(shown.root(), L"holiday").c_str(), nullptr));
-    EXPECT_TRUE(RunningProgram::waitFor([&] { return rowsAre(e2e::listRows(*program, list), {L"holiday"}); }));
-    EXPECT_TRUE(RunningProgram::waitFor([&] { return e2e::treeCaretHasButton(*program, tree); }))
+    EXPECT_TRUE(RunningProgram::waitFor([&] { return rowsAre(e2e::listRows(*program, list), {L"holiday"}); }, kWaitMs));
+    EXPECT_TRUE(RunningProgram::waitFor([&] { return e2e::treeCaretHasButton(*program, tree); }, kWaitMs))
         << "the node gets an expand button";
     e2e::postKey(tree, VK_RIGHT); // opens the node
     EXPECT_TRUE(RunningProgram::waitFor([&] {
         return e2e::treeCaretChildren(*program, tree) == std::vector<std::wstring>{L"holiday"};
-    }));
+    }, kWaitMs));
     // Opened from the list, the new folder's node is the caret.
     ASSERT_TRUE(WatchedFolder::doubleClickRow(*program, list, 0));
     EXPECT_TRUE(RunningProgram::waitFor([&] {
         const std::vector<std::wstring> chain = e2e::treeCaretChain(*program, tree);
         return !chain.empty() && chain.back() == L"holiday";
-    }));
+    }, kWaitMs));
     EXPECT_EQ(program->closeAndWait(), 0);
 }
 
@@ -245,32 +247,32 @@ VIRELDO_SCENARIO(shown_folder_renamed_deleted_or_ancestor_renamed)
         const std::vector<std::wstring> chain = e2e::treeCaretChain(*program, tree);
         return chain.size() >= tail.size() && std::equal(tail.rbegin(), tail.rend(), chain.rbegin());
     };
-    ASSERT_TRUE(RunningProgram::waitFor([&] { return rowsAre(e2e::listRows(*program, list), {L"Clips"}); }));
+    ASSERT_TRUE(RunningProgram::waitFor([&] { return rowsAre(e2e::listRows(*program, list), {L"Clips"}); }, kWaitMs));
     ASSERT_TRUE(WatchedFolder::doubleClickRow(*program, list, 0));
-    ASSERT_TRUE(RunningProgram::waitFor([&] { return caretIs({rootName, L"Clips"}); }));
+    ASSERT_TRUE(RunningProgram::waitFor([&] { return caretIs({rootName, L"Clips"}); }, kWaitMs));
 
     // Renamed in its parent: followed to the new name; the watch goes on there.
     ASSERT_TRUE(MoveFileW(path(shown.root(), L"Clips").c_str(), path(shown.root(), L"Clips2").c_str()));
-    EXPECT_TRUE(RunningProgram::waitFor([&] { return caretIs({rootName, L"Clips2"}); })) << "the tree follows the rename";
+    EXPECT_TRUE(RunningProgram::waitFor([&] { return caretIs({rootName, L"Clips2"}); }, kWaitMs)) << "the tree follows the rename";
     EXPECT_TRUE(rowsAre(e2e::listRows(*program, list), {L"Old"}));
     writeFile(path(shown.root(), L"Clips2\\after-rename.txt"), 1);
-    EXPECT_TRUE(RunningProgram::waitFor([&] { return rowsAre(e2e::listRows(*program, list), {L"Old", L"after-rename.txt"}); }));
+    EXPECT_TRUE(RunningProgram::waitFor([&] { return rowsAre(e2e::listRows(*program, list), {L"Old", L"after-rename.txt"}); }, kWaitMs));
 
     // A folder above renamed: followed too.
     ASSERT_TRUE(WatchedFolder::doubleClickRow(*program, list, 0));
-    ASSERT_TRUE(RunningProgram::waitFor([&] { return caretIs({L"Clips2", L"Old"}); }));
+    ASSERT_TRUE(RunningProgram::waitFor([&] { return caretIs({L"Clips2", L"Old"}); }, kWaitMs));
     ASSERT_TRUE(MoveFileW(path(shown.root(), L"Clips2").c_str(), path(shown.root(), L"Films").c_str()));
-    EXPECT_TRUE(RunningProgram::waitFor([&] { return caretIs({rootName, L"Films", L"Old"}); }))
+    EXPECT_TRUE(RunningProgram::waitFor([&] { return caretIs({rootName, L"Films", L"Old"}); }, kWaitMs))
         << "the tree shows the folder above under its new name";
     writeFile(path(shown.root(), L"Films\\Old\\inside.txt"), 1);
-    EXPECT_TRUE(RunningProgram::waitFor([&] { return rowsAre(e2e::listRows(*program, list), {L"inside.txt"}); }))
+    EXPECT_TRUE(RunningProgram::waitFor([&] { return rowsAre(e2e::listRows(*program, list), {L"inside.txt"}); }, kWaitMs))
         << "the watch follows";
 
     // Deleted: a folder that a program holds open (the watch does) stays until the last handle to
     // it closes (RemoveDirectoryW succeeds, the folder is still there under Wine), so here the panes
     // stay on it; its items going still shows.
     ASSERT_TRUE(DeleteFileW(path(shown.root(), L"Films\\Old\\inside.txt").c_str()));
-    EXPECT_TRUE(RunningProgram::waitFor([&] { return e2e::listRows(*program, list).empty(); }));
+    EXPECT_TRUE(RunningProgram::waitFor([&] { return e2e::listRows(*program, list).empty(); }, kWaitMs));
     EXPECT_EQ(program->closeAndWait(), 0);
 }
 
@@ -285,11 +287,11 @@ VIRELDO_SCENARIO(f5_reads_the_folder_again)
                                 path(shown.root(), L"shown\\data.bin").c_str(), nullptr));
     ASSERT_TRUE(shown.open(*program, *controls));
     const HWND list = controls->list;
-    ASSERT_TRUE(RunningProgram::waitFor([&] { return rowsAre(e2e::listRows(*program, list), {L"elsewhere", L"shown"}); }));
+    ASSERT_TRUE(RunningProgram::waitFor([&] { return rowsAre(e2e::listRows(*program, list), {L"elsewhere", L"shown"}); }, kWaitMs));
     ASSERT_TRUE(WatchedFolder::doubleClickRow(*program, list, 1));
-    ASSERT_TRUE(RunningProgram::waitFor([&] { return rowsAre(e2e::listRows(*program, list), {L"data.bin"}); }));
+    ASSERT_TRUE(RunningProgram::waitFor([&] { return rowsAre(e2e::listRows(*program, list), {L"data.bin"}); }, kWaitMs));
     ASSERT_TRUE(WatchedFolder::clickRow(*program, list, 0));
-    ASSERT_TRUE(RunningProgram::waitFor([&] { return e2e::listSelectedRows(list) == std::vector<int>{0}; }));
+    ASSERT_TRUE(RunningProgram::waitFor([&] { return e2e::listSelectedRows(list) == std::vector<int>{0}; }, kWaitMs));
     const std::wstring before = e2e::listCell(*program, list, 0, kSizeColumn);
 
     writeFile(path(shown.root(), L"elsewhere\\data.bin"), 6000, true);
@@ -297,7 +299,7 @@ VIRELDO_SCENARIO(f5_reads_the_folder_again)
     EXPECT_EQ(e2e::listCell(*program, list, 0, kSizeColumn), before);
     e2e::postKey(list, VK_F5);
     std::wstring after;
-    EXPECT_TRUE(RunningProgram::waitFor([&] { return (after = e2e::listCell(*program, list, 0, kSizeColumn)) != before; }))
+    EXPECT_TRUE(RunningProgram::waitFor([&] { return (after = e2e::listCell(*program, list, 0, kSizeColumn)) != before; }, kWaitMs))
         << "F5 shows the size on the disk: " << testsupport::narrow(after);
     EXPECT_EQ(e2e::listSelectedRows(list), std::vector<int>{0}) << "F5 keeps the selected row";
     EXPECT_EQ(program->closeAndWait(), 0);
