@@ -152,15 +152,16 @@ void TShellListView::shownFolderChanged(const FolderChange &change)
 
 void TShellListView::refreshAfterChange(const FolderChange &change)
 {
-    // Rows that took a new name keep their selection: their keys are the new names' now.
+    // Rows that took a new name keep their selection: their keys are the new names' now (a
+    // file-system item's key in its folder is its name, on both systems).
     auto now = std::make_shared<ListViewState>(saveState());
     auto restore = std::make_shared<ListViewState>(*now);
     for (const auto &[oldName, newName] : change.renames) {
         for (const int row : listPeer()->selectedRows()) {
-            if (rows_.rawName(row) != oldName)
+            if (rows_.listing().key(rows_.entry(row)) != oldName)
                 continue;
             const std::string oldKey = rows_.key(row);
-            const std::string newKey = listRowKey(rows_.kind(row), shell::Namespace::entryKey(folder().child(rows_.kind(row), newName)));
+            const std::string newKey = listRowKey(rows_.kind(row), newName);
             if (restore->selected.erase(oldKey))
                 restore->selected.insert(newKey);
             if (restore->current == oldKey)

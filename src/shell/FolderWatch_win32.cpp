@@ -41,39 +41,103 @@ std::vector<std::string> holdersOf(const std::string &path)
 } // namespace
 
 struct FolderWatch::Platform {
-    // Closed by the watching thread when the folder goes; read by isWatching() on any thread.
-    std::atomic<HANDLE> change{INVALID_HANDLE_VALUE};
+    // The folder, read for changes with names (ReadDirectoryChangesW, overlapped). Closed by the
+    // watching thread when the folder goes; read by isWatching() on any thread.
+    std::atomic<HANDLE> folder{INVALID_HANDLE_VALUE};
+    OVERLAPPED pending{};
+    bool reading = false;
+    alignas(DWORD) char buffer[64 * 1024];
     std::vector<HANDLE> holders; // the folders above, for names of folders only
     HANDLE wakeEvent = nullptr;
-    Renames renames; // the system's change handles do not tell names
+    Renames renames;
+    std::wstring movedOut; // an old name waiting for its new one
 
     ~Platform()
     {
-        if (change != INVALID_HANDLE_VALUE)
-            FindCloseChangeNotification(change);
+        closeFolder();
+        if (pending.hEvent)
+            CloseHandle(pending.hEvent);
         for (HANDLE holder : holders)
             FindCloseChangeNotification(holder);
         if (wakeEvent)
             CloseHandle(wakeEvent);
+    }
+
+    // Asks for the next changes; false when the folder cannot be read any more.
+    bool read()
+    {
+        ResetEvent(pending.hEvent);
+        reading = ReadDirectoryChangesW(folder, buffer, sizeof buffer, FALSE, kFilter, nullptr, &pending, nullptr);
+        return reading;
+    }
+
+    void closeFolder()
+    {
+        const HANDLE h = folder.exchange(INVALID_HANDLE_VALUE);
+        if (h == INVALID_HANDLE_VALUE)
+            return;
+        if (reading) {
+            CancelIoEx(h, &pending);
+            DWORD ignored = 0;
+            GetOverlappedResult(h, &pending, &ignored, TRUE); // the buffer is ours again
+            reading = false;
+        }
+        CloseHandle(h);
+    }
+
+    // Takes in what the finished read brought; false when the folder is gone.
+    bool collect()
+    {
+        DWORD bytes = 0;
+        reading = false;
+        if (!GetOverlappedResult(folder, &pending, &bytes, FALSE))
+            return false;
+        // No bytes: more changed than the buffer holds; a read of the whole folder follows anyway.
+        for (DWORD at = 0; bytes && at + sizeof(FILE_NOTIFY_INFORMATION) <= bytes;) {
+            const auto *info = reinterpret_cast<const FILE_NOTIFY_INFORMATION *>(buffer + at);
+            const std::wstring name(info->FileName, info->FileNameLength / sizeof(wchar_t));
+            if (info->Action == FILE_ACTION_RENAMED_OLD_NAME) {
+                movedOut = name;
+            } else if (info->Action == FILE_ACTION_RENAMED_NEW_NAME && !movedOut.empty()) {
+                std::string from;
+                std::string to;
+                appendUtf8(movedOut.data(), movedOut.size(), from);
+                appendUtf8(name.data(), name.size(), to);
+                renames.emplace_back(std::move(from), std::move(to));
+                movedOut.clear();
+            }
+            if (!info->NextEntryOffset)
+                break;
+            at += info->NextEntryOffset;
+        }
+        return read();
     }
 };
 
 FolderWatch::FolderWatch(const std::string &folderPath)
     : platform_(std::make_unique<Platform>())
 {
-    platform_->wakeEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    if (folderPath.empty())
+    Platform &p = *platform_;
+    p.wakeEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    p.pending.hEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    if (folderPath.empty() || !p.pending.hEvent)
         return;
-    platform_->change = FindFirstChangeNotificationW(utf16FromUtf8<wchar_t>(folderPath).c_str(), FALSE, kFilter);
-    if (platform_->change == INVALID_HANDLE_VALUE)
+    p.folder = CreateFileW(utf16FromUtf8<wchar_t>(folderPath).c_str(), FILE_LIST_DIRECTORY,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                           FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OVERLAPPED, nullptr);
+    if (p.folder == INVALID_HANDLE_VALUE)
         return;
+    if (!p.read()) {
+        p.closeFolder();
+        return;
+    }
     for (const std::string &holder : holdersOf(folderPath)) {
-        if (platform_->holders.size() + 2 >= MAXIMUM_WAIT_OBJECTS)
+        if (p.holders.size() + 2 >= MAXIMUM_WAIT_OBJECTS)
             break;
         const HANDLE h = FindFirstChangeNotificationW(utf16FromUtf8<wchar_t>(holder).c_str(), FALSE,
                                                       FILE_NOTIFY_CHANGE_DIR_NAME);
         if (h != INVALID_HANDLE_VALUE)
-            platform_->holders.push_back(h);
+            p.holders.push_back(h);
     }
 }
 
@@ -81,7 +145,7 @@ FolderWatch::~FolderWatch() = default;
 
 bool FolderWatch::isWatching() const
 {
-    return platform_->change != INVALID_HANDLE_VALUE;
+    return platform_->folder != INVALID_HANDLE_VALUE;
 }
 
 const FolderWatch::Renames &FolderWatch::renames() const
@@ -92,12 +156,14 @@ const FolderWatch::Renames &FolderWatch::renames() const
 FolderWatch::Outcome FolderWatch::waitForChange()
 {
     Platform &p = *platform_;
+    p.renames.clear();
+    p.movedOut.clear();
     if (!isWatching()) {
         WaitForSingleObject(p.wakeEvent, INFINITE);
         return Outcome::Woken;
     }
-    // wake, the folder, then the folders above.
-    std::vector<HANDLE> handles{p.wakeEvent, p.change};
+    // wake, the folder's read, then the folders above.
+    std::vector<HANDLE> handles{p.wakeEvent, p.pending.hEvent};
     handles.insert(handles.end(), p.holders.begin(), p.holders.end());
     const DWORD count = static_cast<DWORD>(handles.size());
     DWORD r = WaitForMultipleObjects(count, handles.data(), FALSE, INFINITE);
@@ -109,9 +175,8 @@ FolderWatch::Outcome FolderWatch::waitForChange()
         const DWORD signalled = r - WAIT_OBJECT_0;
         if (signalled == 1) {
             contents = true;
-            if (!FindNextChangeNotification(p.change)) {
-                FindCloseChangeNotification(p.change); // the folder is gone
-                p.change = INVALID_HANDLE_VALUE;
+            if (!p.collect()) {
+                p.closeFolder(); // the folder is gone
                 break;
             }
         } else if (!FindNextChangeNotification(handles[signalled])) {

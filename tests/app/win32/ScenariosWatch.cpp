@@ -186,10 +186,17 @@ VIRELDO_SCENARIO(another_program_changes_the_shown_folder)
         return date.find(L"2001") != std::wstring::npos;
     }, kWaitMs)) << "the date reads " << testsupport::narrow(date);
 
-    // Renamed while selected: the row takes its new name. (The system's change handles tell no
-    // names, so the selection does not follow it here.)
+    // Renamed while selected: it stays selected under its new name.
+    rows = e2e::listRows(*program, list);
+    ASSERT_TRUE(WatchedFolder::clickRow(*program, list, rowOf(rows, L"new.txt")));
+    ASSERT_TRUE(RunningProgram::waitFor([&] {
+        return e2e::listSelectedRows(list) == std::vector<int>{rowOf(e2e::listRows(*program, list), L"new.txt")};
+    }, kWaitMs));
     ASSERT_TRUE(MoveFileW(path(shown.root(), L"new.txt").c_str(), path(shown.root(), L"renamed.txt").c_str()));
-    EXPECT_TRUE(RunningProgram::waitFor([&] { return rowOf(e2e::listRows(*program, list), L"renamed.txt") >= 0; }, kWaitMs));
+    EXPECT_TRUE(RunningProgram::waitFor([&] {
+        rows = e2e::listRows(*program, list);
+        return rowOf(rows, L"renamed.txt") >= 0 && e2e::listSelectedRows(list) == std::vector<int>{rowOf(rows, L"renamed.txt")};
+    }, kWaitMs)) << "the renamed row is not the selected one";
 
     // The tree: the node's button and children follow its sub-folders.
     ASSERT_TRUE(MoveFileW(path(shown.root(), L"Albums").c_str(), path(shown.root(), L"Records").c_str()));
