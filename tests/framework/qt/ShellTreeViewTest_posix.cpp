@@ -412,6 +412,24 @@ TEST_F(ShellTreeViewTest, TheWatchIsOnTheShownFolderHoweverItWasReachedAndOneFor
     EXPECT_EQ(list.changeWatch(), tree.changeWatch());
 }
 
+TEST_F(ShellTreeViewTest, AFolderThatCameSinceItsParentWasReadIsFoundAndSelected)
+{
+    // No watch runs: the tree learns of the new folder only when asked for it.
+    files.mkdir("a/old");
+    tree.loaded();
+    tree.setPath(path("a/old/"));
+    ASSERT_EQ(selectedPath(tree), path("a/old"));
+    files.mkdir("a/new");
+    // As the list's double-click on the new folder's row reaches the tree.
+    list.openFolder(*shell::Namespace::parsePath(path("a/new")));
+    EXPECT_EQ(selectedPath(tree), path("a/new"));
+    tree.setPath(path("a/old/"));
+    files.mkdir("a/newer");
+    tree.setPath(path("a/newer/")); // the selector's way
+    EXPECT_EQ(selectedPath(tree), path("a/newer"));
+    EXPECT_EQ(pathOf(list.folder()), path("a/newer"));
+}
+
 TEST_F(ShellTreeViewTest, RightClickLeavesTheSelectionAlone)
 {
     files.mkdir("a");
