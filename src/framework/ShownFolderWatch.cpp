@@ -113,7 +113,7 @@ void ShownFolderWatch::restart()
     thread_ = std::make_unique<TShellChangeThread>(*path, [this, generation](const FolderChange &change) {
         report(generation, change);
     });
-    if (!folder_.isDesktop() && trail_.path().empty()) {
+    if (!folder_.isDesktop() && trail_.path().empty() && !standsAsFolder(*path)) {
         // Shown while already gone (a node left over from before): the panes go where it stood.
         if (TApplication *application = Application()) {
             application->post([this, generation, alive = alive_] {
@@ -128,12 +128,9 @@ void ShownFolderWatch::report(std::uint64_t generation, const FolderChange &chan
 {
     if (generation != generation_ || !thread_)
         return; // a report of a watch that has ended since
-    if (!folder_.isDesktop()) {
-        const shell::FolderTrail::Where where = trail_.find();
-        if (where.kind != shell::FolderTrail::Where::Same) {
-            lookWhereItStands(generation);
-            return;
-        }
+    if (!folder_.isDesktop() && !standsWhereItStood()) {
+        lookWhereItStands(generation);
+        return;
     }
     if (!change.contents) {
         thread_->changeHandled();
@@ -156,16 +153,25 @@ void ShownFolderWatch::report(std::uint64_t generation, const FolderChange &chan
         acknowledgeIfDone();
 }
 
+bool ShownFolderWatch::standsWhereItStood() const
+{
+    if (!trail_.path().empty())
+        return trail_.find().kind == shell::FolderTrail::Where::Same;
+    // A path the trail does not follow (a network share): whether it stands at all.
+    const std::optional<std::string> path = shell::Namespace::fileSystemPath(folder_);
+    return !path || standsAsFolder(*path);
+}
+
 void ShownFolderWatch::lookWhereItStands(std::uint64_t generation)
 {
     if (generation != generation_ || folder_.isDesktop())
         return;
-    const shell::FolderTrail::Where where = trail_.find();
-    if (where.kind == shell::FolderTrail::Where::Same) {
+    if (standsWhereItStood()) {
         if (thread_)
             thread_->changeHandled();
         return;
     }
+    const shell::FolderTrail::Where where = trail_.find();
     if (where.kind == shell::FolderTrail::Where::Renamed) {
         if (std::optional<shell::ItemIdList> to = shell::Namespace::parsePath(where.path)) {
             moveTo(*to, true);

@@ -68,6 +68,7 @@ private:
     bool anyWantsReports() const;
     void restart();
     void report(std::uint64_t generation, const FolderChange &change);
+    bool standsWhereItStood() const;
     void lookWhereItStands(std::uint64_t generation);
     void moveTo(const shell::ItemIdList &to, bool renamed);
     void acknowledgeIfDone();
