@@ -333,6 +333,27 @@ TEST_F(TreeWatchTest, TheShownFolderGoneOrRenamedMovesSelectionListAndWatchWithI
     EXPECT_TRUE(QTest::qWaitFor([&] { return nodeFor(tree, files.path("u2/deep/after")) != nullptr; }, 5000));
 }
 
+TEST_F(TreeWatchTest, ANodeLeftOverFromAFolderDeletedUnwatchedLeadsToWhatHeldIt)
+{
+    // v/inner went while w was shown: its node is still there. Chosen, it shows v, where the watch
+    // then goes on.
+    userSelects("v", "inner");
+    userSelects("w", "sub");
+    ShellTreeNode *gone = nodeFor(tree, files.path("v/inner"));
+    ASSERT_NE(gone, nullptr);
+    const ShellTreeNode *v = gone->parent();
+    std::filesystem::remove_all(files.path("v/inner"));
+    viewOf(tree)->setCurrentIndex(indexOf(tree, gone));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return selectedPath(tree) == files.path("v"); }, 5000))
+        << "selected: " << selectedPath(tree);
+    EXPECT_TRUE(childNames(v).isEmpty()) << "the gone folder's node went";
+    EXPECT_EQ(shelltreetest::pathOf(list.folder()), files.path("v"));
+    ASSERT_NE(tree.changeWatch(), nullptr);
+    EXPECT_EQ(tree.changeWatch()->folderPath(), files.path("v"));
+    files.mkdir("v/later");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return nodeFor(tree, files.path("v/later")) != nullptr; }, 5000));
+}
+
 TEST_F(TreeWatchTest, AStormOfChangesLeavesTheWindowAnsweringAndTheTreeEqualToTheFolder)
 {
     userSelects("w", "sub");
