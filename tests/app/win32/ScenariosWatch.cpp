@@ -277,9 +277,18 @@ VIRELDO_SCENARIO(shown_folder_renamed_deleted_or_ancestor_renamed)
 
     // Deleted: a folder that a program holds open (the watch does) stays until the last handle to
     // it closes (RemoveDirectoryW succeeds, the folder is still there under Wine), so here the panes
-    // stay on it; its items going still shows.
+    // stay on it; its items going still shows. Moved out of sight (as into the recycle bin), it is
+    // gone from where it stood: the panes show the nearest folder above, where the watch goes on.
     ASSERT_TRUE(DeleteFileW(path(shown.root(), L"Films\\Old\\inside.txt").c_str()));
     EXPECT_TRUE(RunningProgram::waitFor([&] { return e2e::listRows(*program, list).empty(); }, kWaitMs));
+    ASSERT_TRUE(CreateDirectoryW(path(shown.root(), L"Away").c_str(), nullptr));
+    ASSERT_TRUE(MoveFileW(path(shown.root(), L"Films\\Old").c_str(), path(shown.root(), L"Away\\Old").c_str()));
+    EXPECT_TRUE(RunningProgram::waitFor([&] { return caretIs({rootName, L"Films"}); }, kWaitMs));
+    EXPECT_TRUE(RunningProgram::waitFor([&] { return rowsAre(e2e::listRows(*program, list), {L"after-rename.txt"}); }, kWaitMs));
+    writeFile(path(shown.root(), L"Films\\last.txt"), 1);
+    EXPECT_TRUE(RunningProgram::waitFor([&] {
+        return rowsAre(e2e::listRows(*program, list), {L"after-rename.txt", L"last.txt"});
+    }, kWaitMs));
     EXPECT_EQ(program->closeAndWait(), 0);
 }
 
