@@ -113,8 +113,11 @@ void TShellTreeView::setAutoRefresh(bool on)
 
 void TShellTreeView::shown(const shell::ItemIdList &folder)
 {
-    // Linked, the list tells the watch the same folder (or already has).
-    folderWatch_->show(folder);
+    // Linked, the list tells the watch what the panes show, in its own identifier of the folder
+    // (on Windows the tree's node may hold other bytes for it); until the list shows anything,
+    // the tree does.
+    if (!list_ || !folderWatch_->isShowing())
+        folderWatch_->show(folder);
 }
 
 void TShellTreeView::loaded()
