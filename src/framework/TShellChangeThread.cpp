@@ -5,7 +5,7 @@
 
 namespace framework {
 
-TShellChangeThread::TShellChangeThread(std::string folderPath, std::function<void()> onChanged)
+TShellChangeThread::TShellChangeThread(std::string folderPath, std::function<void(const FolderChange &)> onChanged)
     : folderPath_(std::move(folderPath))
     , onChanged_(std::move(onChanged))
     , watch_(std::make_unique<shell::FolderWatch>(folderPath_))
@@ -49,8 +49,12 @@ bool TShellChangeThread::isWatching() const
 void TShellChangeThread::run()
 {
     for (;;) {
-        if (watch_->waitForChange() == shell::FolderWatch::Outcome::Woken)
+        const shell::FolderWatch::Outcome outcome = watch_->waitForChange();
+        if (outcome == shell::FolderWatch::Outcome::Woken)
             return; // only stop() wakes the watch
+        FolderChange change;
+        change.contents = outcome == shell::FolderWatch::Outcome::Changed;
+        change.renames = watch_->renames();
         {
             std::lock_guard lock(mutex_);
             if (stopping_)
@@ -58,9 +62,9 @@ void TShellChangeThread::run()
             awaitingHandled_ = true;
         }
         if (TApplication *application = Application()) {
-            application->post([alive = alive_, report = onChanged_] {
+            application->post([alive = alive_, report = onChanged_, change = std::move(change)] {
                 if (*alive)
-                    report();
+                    report(change);
             });
         }
         std::unique_lock lock(mutex_);

@@ -1,5 +1,5 @@
-// The folder tree's change watch: one folder (not its sub-folders), watched on a thread of its
-// own for items created, deleted or given a new name.
+// The panes' change watch: one folder (not its sub-folders), watched on a thread of its own for
+// items created, deleted, given a new name or written to, and for the folder moving.
 #pragma once
 
 #include <condition_variable>
@@ -8,12 +8,22 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace shell {
 class FolderWatch;
 }
 
 namespace framework {
+
+// What one report carries.
+struct FolderChange {
+    bool contents = true; // false: only a folder above changed; the folder's items are as they were
+    // Items that took a new name within the folder (old raw name, new raw name), where the system
+    // tells.
+    std::vector<std::pair<std::string, std::string>> renames;
+};
 
 // Reports each change to the GUI thread, where onChanged runs (through the application's posted
 // tasks). After a report it waits until the GUI thread calls changeHandled() (it has read the
@@ -24,7 +34,7 @@ namespace framework {
 class TShellChangeThread
 {
 public:
-    TShellChangeThread(std::string folderPath, std::function<void()> onChanged);
+    TShellChangeThread(std::string folderPath, std::function<void(const FolderChange &)> onChanged);
     ~TShellChangeThread();
     TShellChangeThread(const TShellChangeThread &) = delete;
     TShellChangeThread &operator=(const TShellChangeThread &) = delete;
@@ -44,7 +54,7 @@ private:
     void run();
 
     const std::string folderPath_;
-    std::function<void()> onChanged_;
+    std::function<void(const FolderChange &)> onChanged_;
     std::unique_ptr<shell::FolderWatch> watch_;
     std::shared_ptr<bool> alive_; // read on the GUI thread only
     std::mutex mutex_;

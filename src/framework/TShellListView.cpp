@@ -4,7 +4,6 @@
 #include "framework/Exception.h"
 #include "framework/Peers.h"
 #include "framework/TApplication.h"
-#include "framework/TShellChangeThread.h"
 #include "framework/TShellTreeView.h"
 #include "shell/DefaultApplication.h"
 #include "shell/FileOperations.h"
@@ -17,7 +16,9 @@ namespace framework {
 
 TShellListView::TShellListView(TWinControl *parent)
     : TWinControl(parent)
+    , folderWatch_(std::make_shared<ShownFolderWatch>())
 {
+    folderWatch_->attach(this, autoRefresh_);
     setTabStop(true);
     setColor(clWindow);
     rows_.onFolderShown = [this] { folderShown(); };
@@ -28,7 +29,7 @@ TShellListView::TShellListView(TWinControl *parent)
 TShellListView::~TShellListView()
 {
     *alive_ = false;
-    watch_.reset(); // joins its thread before anything it reports to goes
+    folderWatch_->detach(this); // no report reaches the list from here on
     rows_.onFolderShown = nullptr;
     rows_.onAboutToShowRead = nullptr;
     destroyPeer();
@@ -38,6 +39,25 @@ TShellListView::~TShellListView()
 ShellListPeer *TShellListView::listPeer() const
 {
     return static_cast<ShellListPeer *>(peer());
+}
+
+void TShellListView::setShellTreeView(TShellTreeView *tree)
+{
+    tree_ = tree;
+    if (tree_)
+        tree_->shareFolderWatch(folderWatch_);
+}
+
+void TShellListView::shareFolderWatch(const std::shared_ptr<ShownFolderWatch> &watch)
+{
+    if (!watch || watch == folderWatch_)
+        return;
+    const bool showing = folderWatch_->isShowing();
+    folderWatch_->detach(this);
+    folderWatch_ = watch;
+    folderWatch_->attach(this, autoRefresh_);
+    if (showing)
+        folderWatch_->show(folder());
 }
 
 void TShellListView::loaded()
@@ -58,8 +78,7 @@ bool TShellListView::waitForRows(int ms)
 void TShellListView::readFolder(const shell::ItemIdList &folder, std::shared_ptr<const ListViewState> restore,
                                 std::shared_ptr<const ListViewState> now)
 {
-    if (autoRefresh_ && !(folder == watchedFolder_ && watch_))
-        watchFolder(folder); // before the read: no change after it is missed
+    folderWatch_->show(folder); // before the read: no change after it is missed
     restore_ = restore;
     choiceDuringRead_.reset();
     atReadStart_.reset();
@@ -98,11 +117,13 @@ void TShellListView::folderShown()
         listPeer()->scrollToTop();
     if (changedWhileReading_) {
         changedWhileReading_ = false;
-        refresh();
+        refreshAfterChange(std::exchange(changeWhileReading_, FolderChange{}));
         return;
     }
-    if (watch_)
-        watch_->changeHandled(); // the watch may report the next burst
+    if (changeBeingRead_) {
+        changeBeingRead_ = false;
+        folderWatch_->dealtWith(this); // the watch may report the next burst
+    }
 }
 
 void TShellListView::setAutoRefresh(bool on)
@@ -110,35 +131,65 @@ void TShellListView::setAutoRefresh(bool on)
     if (autoRefresh_ == on)
         return;
     autoRefresh_ = on;
-    if (on) {
-        watchFolder(folder());
-    } else {
-        ++watchGeneration_;
-        watch_.reset();
-    }
-}
-
-void TShellListView::watchFolder(const shell::ItemIdList &folder)
-{
-    const std::uint64_t generation = ++watchGeneration_;
-    watch_.reset();
     changedWhileReading_ = false;
-    watchedFolder_ = folder;
-    const std::optional<std::string> path = shell::Namespace::fileSystemPath(folder);
-    if (!path)
-        return; // a virtual folder: nothing to watch
-    watch_ = std::make_unique<TShellChangeThread>(*path, [this, generation] { watchedFolderChanged(generation); });
+    changeBeingRead_ = false;
+    folderWatch_->setWantsReports(this, on);
 }
 
-void TShellListView::watchedFolderChanged(std::uint64_t generation)
+void TShellListView::shownFolderChanged(const FolderChange &change)
 {
-    if (generation != watchGeneration_ || !watch_)
-        return;
-    if (rows_.isReading()) {
-        changedWhileReading_ = true;
+    if (!(folderWatch_->folder() == folder())) {
+        folderWatch_->dealtWith(this); // the list shows another folder by now
         return;
     }
-    runGuarded([this] { refresh(); });
+    if (rows_.isReading()) {
+        if (!changedWhileReading_)
+            changeWhileReading_ = FolderChange{};
+        changedWhileReading_ = true;
+        changeWhileReading_.renames.insert(changeWhileReading_.renames.end(), change.renames.begin(), change.renames.end());
+        return;
+    }
+    runGuarded([&] { refreshAfterChange(change); });
+}
+
+void TShellListView::refreshAfterChange(const FolderChange &change)
+{
+    // Rows that took a new name keep their selection: their keys are the new names' now (a
+    // file-system item's key in its folder is its name, on both systems).
+    auto now = std::make_shared<ListViewState>(saveState());
+    auto restore = std::make_shared<ListViewState>(*now);
+    for (const auto &[oldName, newName] : change.renames) {
+        for (const int row : listPeer()->selectedRows()) {
+            if (rows_.listing().key(rows_.entry(row)) != oldName)
+                continue;
+            const std::string oldKey = rows_.key(row);
+            const std::string newKey = listRowKey(rows_.kind(row), newName);
+            if (restore->selected.erase(oldKey))
+                restore->selected.insert(newKey);
+            if (restore->current == oldKey)
+                restore->current = newKey;
+        }
+    }
+    changeBeingRead_ = true;
+    readFolder(folder(), std::move(restore), std::move(now));
+}
+
+void TShellListView::shownFolderMoved(const shell::ItemIdList &from, const shell::ItemIdList &to, bool renamed)
+{
+    if (!(folder() == from))
+        return;
+    changedWhileReading_ = false;
+    changeBeingRead_ = false;
+    runGuarded([&] {
+        if (renamed) {
+            // The same items under the folder's new name: the selection and scroll stay.
+            auto state = std::make_shared<ListViewState>(saveState());
+            state->folder = to;
+            readFolder(to, std::move(state));
+        } else {
+            readFolder(to, nullptr);
+        }
+    });
 }
 
 ListViewState TShellListView::saveState() const

@@ -5,18 +5,23 @@
 // Alt+Enter shows the selected row's properties; Backspace (unless a name is being edited) shows
 // the parent folder (on the desktop it changes nothing); F5 reads the folder again, keeping the
 // selection, the current row and the scroll position; with AutoRefresh the list does that by
-// itself whenever items come, go or change names in its folder (a burst of changes makes one
-// read, and no further read starts before it is in). OnChange runs for every row whose state
-// (selected, focused) or text changes, once the native view has finished handling the input that
-// changed it (never nested inside the view's own handling of a click or a key, where a handler
-// that runs the message pump would take the view's pending input away from it). The changes
-// that come together make one round of reports, each row once; more than 32 rows in a round
-// (select all) are one report with no item, as is a change the view makes to every row at once.
-// Before the list has its window, OnChange runs at once.
+// itself whenever items come, go, change names or are written to in its folder (a burst of changes
+// makes one read, and no further read starts before it is in), and a selected item renamed by
+// another program stays selected under its new name where the system tells the new name. When its
+// folder takes a new name, or one above it does, the list shows it under its new name; when it is
+// deleted or moved away, the list shows the nearest folder above it that stands (ShownFolderWatch,
+// shared with the tree). OnChange runs for every row whose state (selected, focused) or text
+// changes, once the native view has finished handling the input that changed it (never nested
+// inside the view's own handling of a click or a key, where a handler that runs the message pump
+// would take the view's pending input away from it). The changes that come together make one
+// round of reports, each row once; more than 32 rows in a round (select all) are one report with
+// no item, as is a change the view makes to every row at once. Before the list has its window,
+// OnChange runs at once.
 #pragma once
 
 #include "framework/ListViewState.h"
 #include "framework/ShellListRows.h"
+#include "framework/ShownFolderWatch.h"
 #include "framework/TControl.h"
 #include "framework/TListItem.h"
 #include "framework/TMenuOrigin.h"
@@ -35,7 +40,7 @@ class ShellListPeer;
 class TShellChangeThread;
 class TShellTreeView;
 
-class TShellListView : public TWinControl
+class TShellListView : public TWinControl, private ShownFolderWatch::Client
 {
 public:
     static constexpr int RowsReportedOneByOne = 32;
@@ -43,14 +48,18 @@ public:
     explicit TShellListView(TWinControl *parent);
     ~TShellListView() override;
 
-    void setShellTreeView(TShellTreeView *tree) { tree_ = tree; }
+    // Links the tree; the two then share one folder watch.
+    void setShellTreeView(TShellTreeView *tree);
     TShellTreeView *ShellTreeView() const { return tree_; }
     void setAutoNavigate(bool on) { autoNavigate_ = on; }
     bool AutoNavigate() const { return autoNavigate_; }
     // Off by default; on, a file-system folder is watched while the list shows it.
     void setAutoRefresh(bool on);
     bool AutoRefresh() const { return autoRefresh_; }
-    const TShellChangeThread *changeWatch() const { return watch_.get(); }
+    const TShellChangeThread *changeWatch() const { return autoRefresh_ ? folderWatch_->changeThread() : nullptr; }
+    const std::shared_ptr<ShownFolderWatch> &folderWatch() const { return folderWatch_; }
+    // For the tree being linked: use its watch from now on.
+    void shareFolderWatch(const std::shared_ptr<ShownFolderWatch> &watch);
 
     // The layout is complete: show the desktop.
     void loaded();
@@ -117,8 +126,9 @@ private:
     void reportChange(int row, TItemChange change);
     void addPendingChange(int row, TItemChange change);
     void reportPendingChanges();
-    void watchFolder(const shell::ItemIdList &folder);
-    void watchedFolderChanged(std::uint64_t generation);
+    void shownFolderChanged(const FolderChange &change) override;
+    void shownFolderMoved(const shell::ItemIdList &from, const shell::ItemIdList &to, bool renamed) override;
+    void refreshAfterChange(const FolderChange &change);
 
     ShellListRows rows_; // before the peer, which listens to it
     TShellTreeView *tree_ = nullptr;
@@ -129,10 +139,10 @@ private:
     std::shared_ptr<const ListViewState> atReadStart_;
     std::shared_ptr<const ListViewState> choiceDuringRead_;
     bool autoRefresh_ = false;
-    std::unique_ptr<TShellChangeThread> watch_;
-    shell::ItemIdList watchedFolder_;
-    std::uint64_t watchGeneration_ = 0; // reports of an ended watch are dropped
-    bool changedWhileReading_ = false;  // read again once the read under way is in
+    std::shared_ptr<ShownFolderWatch> folderWatch_;
+    bool changeBeingRead_ = false;     // a re-read for the watch's report is under way
+    bool changedWhileReading_ = false; // read again once the read under way is in
+    FolderChange changeWhileReading_;
     // Row changes not reported yet, in the order they came, each once; row -1 stands for every row.
     std::vector<std::pair<int, TItemChange>> pendingChanges_;
     unsigned pendingOverflow_ = 0; // kinds (bit per TItemChange) with more rows than reported one by one

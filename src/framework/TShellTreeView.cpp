@@ -3,11 +3,10 @@
 #include "framework/Exception.h"
 #include "framework/Peers.h"
 #include "framework/TApplication.h"
-#include "framework/TShellChangeThread.h"
 #include "framework/TShellListView.h"
-#include "shell/ItemStatus.h"
 #include "shell/Namespace.h"
 
+#include <utility>
 #include <vector>
 
 namespace framework {
@@ -41,12 +40,11 @@ public:
     ~NavigationScope()
     {
         tree_.navigating_ = outer_;
-        if (!outer_ && tree_.changePending_) {
-            tree_.changePending_ = false;
+        if (!outer_ && (tree_.changePending_ || tree_.movePending_)) {
             if (TApplication *application = Application()) {
-                application->post([tree = &tree_, generation = tree_.watchGeneration_, alive = tree_.alive_] {
+                application->post([tree = &tree_, alive = tree_.alive_] {
                     if (*alive)
-                        tree->onWatchedFolderChanged(generation);
+                        tree->dealWithPending();
                 });
             }
         }
@@ -61,8 +59,10 @@ private:
 
 TShellTreeView::TShellTreeView(TWinControl *parent)
     : TWinControl(parent)
+    , folderWatch_(std::make_shared<ShownFolderWatch>())
     , alive_(std::make_shared<bool>(true))
 {
+    folderWatch_->attach(this, autoRefresh_);
     setTabStop(true);
     setColor(clWindow);
     attachPeer(backend::createShellTreePeer(*this));
@@ -71,9 +71,7 @@ TShellTreeView::TShellTreeView(TWinControl *parent)
 TShellTreeView::~TShellTreeView()
 {
     *alive_ = false;
-    // The watch's thread must be joined before the nodes it reports to go.
-    ++watchGeneration_;
-    watch_.reset();
+    folderWatch_->detach(this); // no report reaches the tree from here on
     destroyPeer();
     nodes_.setListener(nullptr);
 }
@@ -89,19 +87,37 @@ void TShellTreeView::setIndent(int pixels)
     treePeer()->setIndent(pixels);
 }
 
+void TShellTreeView::setShellListView(TShellListView *list)
+{
+    list_ = list;
+    if (list_)
+        list_->shareFolderWatch(folderWatch_);
+}
+
+void TShellTreeView::shareFolderWatch(const std::shared_ptr<ShownFolderWatch> &watch)
+{
+    if (!watch || watch == folderWatch_)
+        return;
+    folderWatch_->detach(this);
+    folderWatch_ = watch;
+    folderWatch_->attach(this, autoRefresh_);
+}
+
 void TShellTreeView::setAutoRefresh(bool on)
 {
     if (autoRefresh_ == on)
         return;
     autoRefresh_ = on;
-    if (!loaded_)
-        return;
-    if (on) {
-        watchFolder(watchedFolder_);
-    } else {
-        ++watchGeneration_;
-        watch_.reset();
-    }
+    folderWatch_->setWantsReports(this, on);
+}
+
+void TShellTreeView::shown(const shell::ItemIdList &folder)
+{
+    // Linked, the list tells the watch what the panes show, in its own identifier of the folder
+    // (on Windows the tree's node may hold other bytes for it); until the list shows anything,
+    // the tree does.
+    if (!list_ || !folderWatch_->isShowing())
+        folderWatch_->show(folder);
 }
 
 void TShellTreeView::loaded()
@@ -117,7 +133,7 @@ void TShellTreeView::loaded()
         selectNode(desktop);
     }
     loaded_ = true;
-    watchFolder(shell::ItemIdList());
+    shown(shell::ItemIdList());
 }
 
 ShellTreeNode *TShellTreeView::Selected() const
@@ -170,6 +186,8 @@ void TShellTreeView::navigateTo(const shell::ItemIdList &target, bool toList)
     }
     if (node && toList && list_)
         list_->setFolder(nodes_.itemIdList(node));
+    if (node)
+        shown(nodes_.itemIdList(node));
 }
 
 ShellTreeNode *TShellTreeView::expandTowards(const shell::ItemIdList &target)
@@ -193,7 +211,13 @@ ShellTreeNode *TShellTreeView::expandTowards(const shell::ItemIdList &target)
         nodes_.readChildren(node);
         if (!treePeer()->isExpanded(node))
             expand.nodes.push_back(node); // never collapses: nodes expanded before stay so
-        node = nodes_.findChild(node, step);
+        ShellTreeNode *child = nodes_.findChild(node, step);
+        if (!child) {
+            // Read before the folder came (elsewhere, or while nothing watched it): once more.
+            nodes_.reread(node, [this](const ShellTreeNode *n) { return treePeer()->isExpanded(n); });
+            child = nodes_.findChild(node, step);
+        }
+        node = child;
         if (!node)
             break;
     }
@@ -244,7 +268,7 @@ void TShellTreeView::userSelected(ShellTreeNode *node)
 {
     const shell::ItemIdList folder = nodes_.itemIdList(node);
     showInList(folder);
-    watchFolder(folder);
+    shown(folder);
 }
 
 void TShellTreeView::showInList(const shell::ItemIdList &folder)
@@ -260,8 +284,6 @@ void TShellTreeView::showInList(const shell::ItemIdList &folder)
 void TShellTreeView::openFolder(const shell::ItemIdList &folder)
 {
     dispatchEvent(this, [&] { navigateTo(folder, true); });
-    if (ShellTreeNode *selected = Selected())
-        watchFolder(nodes_.itemIdList(selected));
 }
 
 bool TShellTreeView::nativeExpanding(ShellTreeNode *node)
@@ -334,8 +356,8 @@ void TShellTreeView::nativeRename(ShellTreeNode *node, const std::string &newNam
             NavigationScope scope(*this);
             list_->setFolder(folder);
         }
-        if (watchedFolder_.startsWith(oldId))
-            watchFolder(rebased(watchedFolder_, oldId, newId));
+        if (folderWatch_->folder().startsWith(oldId))
+            shown(rebased(folderWatch_->folder(), oldId, newId));
     });
 }
 
@@ -347,93 +369,100 @@ void TShellTreeView::rereadAround(ShellTreeNode *node)
     nodes_.reread(branch, [this](const ShellTreeNode *n) { return treePeer()->isExpanded(n); });
 }
 
-void TShellTreeView::watchFolder(const shell::ItemIdList &folder)
+void TShellTreeView::shownFolderChanged(const FolderChange &)
 {
-    watchedFolder_ = folder;
-    if (!autoRefresh_)
-        return;
-    const std::uint64_t generation = ++watchGeneration_;
-    watch_.reset();
-    const std::optional<std::string> path = shell::Namespace::fileSystemPath(folder);
-    if (!path)
-        return; // a virtual folder: nothing to watch
-    watch_ = std::make_unique<TShellChangeThread>(*path, [this, generation] { onWatchedFolderChanged(generation); });
-}
-
-void TShellTreeView::onWatchedFolderChanged(std::uint64_t generation)
-{
-    if (generation != watchGeneration_ || !watch_)
-        return; // a report of a watch that has ended since
-    if (navigating_) {
-        changePending_ = true;
+    if (!loaded_) {
+        folderWatch_->dealtWith(this);
         return;
     }
-    const TShellChangeThread *reporting = watch_.get();
-    runGuarded([this] { rereadAfterChange(); });
-    // The read may have moved the watch elsewhere; a new watch has nothing to acknowledge.
-    if (watch_ && watch_.get() == reporting)
-        watch_->changeHandled();
+    if (navigating_) {
+        changePending_ = true; // dealt with once no navigation holds on to nodes
+        return;
+    }
+    changePending_ = false;
+    runGuarded([this] { rereadShownFolder(); });
+    folderWatch_->dealtWith(this);
     if (onWatchedChangeHandled)
         onWatchedChangeHandled();
 }
 
-bool TShellTreeView::watchedFolderGone() const
+void TShellTreeView::shownFolderMoved(const shell::ItemIdList &from, const shell::ItemIdList &to, bool)
 {
-    // A watch ends when its folder itself goes (deleted, or moved elsewhere), but only once
-    // nothing holds the folder open any more, and the list does while it shows it: the path
-    // tells at once.
-    if (watch_ && !watch_->isWatching())
-        return true;
-    const std::optional<std::string> path = shell::Namespace::fileSystemPath(watchedFolder_);
-    if (!path)
-        return false;
-    const shell::ItemStatus status = shell::FolderStatus::path(*path);
-    return !status.ok || status.kind != shell::FileKind::Folder;
+    if (!loaded_)
+        return;
+    if (navigating_) {
+        movePending_.emplace(from, to);
+        return;
+    }
+    runGuarded([&] { followMove(from, to); });
+    if (onWatchedChangeHandled)
+        onWatchedChangeHandled();
 }
 
-void TShellTreeView::rereadAfterChange()
+void TShellTreeView::dealWithPending()
+{
+    if (navigating_)
+        return; // the scope that ends this navigation posts again
+    if (movePending_) {
+        const auto [from, to] = *std::exchange(movePending_, std::nullopt);
+        shownFolderMoved(from, to, false);
+    }
+    if (changePending_)
+        shownFolderChanged(FolderChange{});
+}
+
+void TShellTreeView::rereadShownFolder()
 {
     // Nodes may go in the read; what the tree held on to is found again by identifier.
     const ShellTreeNode *top = TopItem();
     const std::optional<shell::ItemIdList> topId = top ? std::optional(nodes_.itemIdList(top)) : std::nullopt;
     ShellTreeNode *selected = Selected();
     const std::optional<shell::ItemIdList> selectedId = selected ? std::optional(nodes_.itemIdList(selected)) : std::nullopt;
-    const bool watchedGone = watchedFolderGone();
-
     {
         NavigationScope scope(*this);
-        const auto isExpanded = [this](const ShellTreeNode *n) { return treePeer()->isExpanded(n); };
-        if (selected)
-            nodes_.reread(selected, isExpanded);
-        // The watched folder's own node too, where it is not inside that branch.
-        if (!selectedId || !watchedFolder_.startsWith(*selectedId)) {
-            if (ShellTreeNode *watched = nodes_.loadedNodeFor(watchedFolder_))
-                nodes_.reread(watched, isExpanded);
-        }
-        // Only the listing of the folder that held the gone folder lets its node go.
-        if (watchedGone && !watchedFolder_.isDesktop()) {
-            if (ShellTreeNode *holder = nodes_.loadedNodeFor(watchedFolder_.parent()))
-                nodes_.reread(holder, isExpanded);
-        }
+        // A node never read is asked again whether it has sub-folders: its expand button comes.
+        if (ShellTreeNode *shownNode = nodes_.loadedNodeFor(folderWatch_->folder()))
+            nodes_.reread(shownNode, [this](const ShellTreeNode *n) { return treePeer()->isExpanded(n); });
     }
-
-    // The selected node's folder went away: the nearest remaining ancestor takes its place.
+    // A selected node inside the shown folder went with its folder: the nearest one above takes
+    // its place (the list shows that folder already).
     if (selectedId && !nodes_.loadedNodeFor(*selectedId)) {
         for (shell::ItemIdList ancestor = selectedId->parent();; ancestor = ancestor.parent()) {
             if (ShellTreeNode *node = nodes_.loadedNodeFor(ancestor)) {
-                {
-                    NavigationScope scope(*this);
-                    selectNode(node);
-                }
-                showInList(ancestor);
-                if (watchedGone || !(ancestor == watchedFolder_))
-                    watchFolder(ancestor);
+                NavigationScope scope(*this);
+                selectNode(node);
                 break;
             }
             if (ancestor.isDesktop())
                 break;
         }
     }
+    if (topId) {
+        if (ShellTreeNode *node = nodes_.loadedNodeFor(*topId))
+            setTopItem(node);
+    }
+}
+
+void TShellTreeView::followMove(const shell::ItemIdList &from, const shell::ItemIdList &to)
+{
+    const ShellTreeNode *top = TopItem();
+    const std::optional<shell::ItemIdList> topId = top ? std::optional(nodes_.itemIdList(top)) : std::nullopt;
+    // The branch that changed: the deepest node that both the old and the new place lie in.
+    shell::ItemIdList common = to;
+    while (!from.startsWith(common))
+        common = common.parent();
+    ShellTreeNode *branch = nullptr;
+    for (shell::ItemIdList at = common; !branch; at = at.parent()) {
+        branch = nodes_.loadedNodeFor(at);
+        if (at.isDesktop())
+            break;
+    }
+    {
+        NavigationScope scope(*this);
+        if (branch)
+            nodes_.reread(branch, [this](const ShellTreeNode *n) { return treePeer()->isExpanded(n); });
+    }
+    navigateTo(to, false); // the list follows the watch itself
     if (topId) {
         if (ShellTreeNode *node = nodes_.loadedNodeFor(*topId))
             setTopItem(node);

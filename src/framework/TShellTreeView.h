@@ -1,5 +1,5 @@
 // The folder tree: the shell namespace from the desktop down, folders only, linked to a file
-// list, with a change watch on one folder.
+// list, with the change watch it shares with the list (ShownFolderWatch).
 //
 // Navigation rules (setPath): nothing happens while the tree is itself navigating, while it is
 // still being loaded, or when its selected node already stands for the path's object; otherwise
@@ -7,11 +7,17 @@
 // selects the object's node and shows that folder in the linked list. Nodes expanded on the way,
 // and all nodes expanded before, stay expanded. A path the namespace parses but whose node the
 // tree does not find leaves no node selected and the list as it was; a path it cannot parse
-// raises EInvalidPath. A navigation through the path setter does not move the watch; the user's
-// selection does.
+// raises EInvalidPath. A node that the tree's nodes lack (a folder that came since its parent was
+// read) is looked for once more after reading that parent again.
+//
+// With AutoRefresh the tree reads the shown folder's node again when the watch reports a change
+// there, so new sub-folders come (and an expand button with them) and gone ones go; when the shown
+// folder moves, the tree reads the branch that changed and selects the folder's new place (or the
+// nearest folder above that stands).
 #pragma once
 
 #include "framework/ShellTreeNodes.h"
+#include "framework/ShownFolderWatch.h"
 #include "framework/TControl.h"
 #include "framework/TMenuOrigin.h"
 #include "shell/ItemIdList.h"
@@ -19,6 +25,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace framework {
@@ -27,23 +34,24 @@ class ShellTreePeer;
 class TShellChangeThread;
 class TShellListView;
 
-class TShellTreeView : public TWinControl
+class TShellTreeView : public TWinControl, private ShownFolderWatch::Client
 {
 public:
     explicit TShellTreeView(TWinControl *parent);
     ~TShellTreeView() override;
 
-    void setShellListView(TShellListView *list) { list_ = list; }
+    // Links the list; the two then share one folder watch.
+    void setShellListView(TShellListView *list);
     TShellListView *ShellListView() const { return list_; }
 
-    // Whether the tree watches a folder for changes (TShellChangeThread).
+    // Whether the tree follows changes of the shown folder (see above).
     void setAutoRefresh(bool on);
     bool AutoRefresh() const { return autoRefresh_; }
     int Indent() const { return indent_; }
     void setIndent(int pixels);
 
-    // The layout is complete: create the desktop's node, expand and select it, start the watch on
-    // the desktop's folder. Until then the tree is still being loaded.
+    // The layout is complete: create the desktop's node, expand and select it (and, without a
+    // list, watch the desktop's folder). Until then the tree is still being loaded.
     void loaded();
     bool isLoaded() const { return loaded_; }
 
@@ -58,7 +66,7 @@ public:
     ShellTreeNode *TopItem() const;
 
     // The list opened a folder: select its node, expanding the way, without setting the list
-    // again and without moving the watch.
+    // again.
     void followList(const shell::ItemIdList &folder);
 
     // The selected node's folder; the desktop when no node is selected.
@@ -68,10 +76,13 @@ public:
     ShellTreeNodes &nodes() { return nodes_; }
     const ShellTreeNodes &nodes() const { return nodes_; }
 
-    // The running change watch; null when none runs.
-    TShellChangeThread *changeWatch() const { return watch_.get(); }
-    const shell::ItemIdList &watchedFolder() const { return watchedFolder_; }
-    // Runs after the tree has read its branch again for a change the watch reported.
+    // The running change watch; null when none runs for the tree.
+    TShellChangeThread *changeWatch() const { return autoRefresh_ ? folderWatch_->changeThread() : nullptr; }
+    // The watch the tree shares with its list.
+    const std::shared_ptr<ShownFolderWatch> &folderWatch() const { return folderWatch_; }
+    // For the list being linked: use its watch from now on.
+    void shareFolderWatch(const std::shared_ptr<ShownFolderWatch> &watch);
+    // Runs after the tree has dealt with a change (or a move) the watch reported.
     std::function<void()> onWatchedChangeHandled;
 
     // The node a context menu is for (null: no menu): with the pointer on a node, that node, and
@@ -111,10 +122,12 @@ private:
     void selectNode(ShellTreeNode *node);
     void userSelected(ShellTreeNode *node);
     void showInList(const shell::ItemIdList &folder);
-    void watchFolder(const shell::ItemIdList &folder);
-    void onWatchedFolderChanged(std::uint64_t generation);
-    void rereadAfterChange();
-    bool watchedFolderGone() const;
+    void shown(const shell::ItemIdList &folder);
+    void shownFolderChanged(const FolderChange &change) override;
+    void shownFolderMoved(const shell::ItemIdList &from, const shell::ItemIdList &to, bool renamed) override;
+    void dealWithPending();
+    void rereadShownFolder();
+    void followMove(const shell::ItemIdList &from, const shell::ItemIdList &to);
 
     ShellTreeNodes nodes_; // before the peer, which listens to it
     TShellListView *list_ = nullptr;
@@ -122,10 +135,10 @@ private:
     int indent_ = 19;
     bool loaded_ = false;
     bool navigating_ = false;    // a navigation of our own runs: the path setter does nothing
-    bool changePending_ = false; // the watch reported a change while we were navigating
-    shell::ItemIdList watchedFolder_;
-    std::unique_ptr<TShellChangeThread> watch_;
-    std::uint64_t watchGeneration_ = 0; // tells reports of an ended watch from those of the current one
+    // What the watch reported while we were navigating, dealt with afterwards.
+    bool changePending_ = false;
+    std::optional<std::pair<shell::ItemIdList, shell::ItemIdList>> movePending_;
+    std::shared_ptr<ShownFolderWatch> folderWatch_;
     std::shared_ptr<bool> alive_;
 };
 

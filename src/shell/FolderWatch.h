@@ -1,9 +1,12 @@
-// The system's change notification for one folder (not its sub-folders): items created,
-// deleted or given a new name in it. Used by the tree's change watch on its own thread.
+// The system's change notification for one folder (not its sub-folders): items created, deleted,
+// given a new name or written to in it, and the folder or a folder above it moved or deleted.
+// Used by the panes' change watch on its own thread.
 #pragma once
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace shell {
 
@@ -20,14 +23,21 @@ public:
     bool isWatching() const;
 
     enum class Outcome {
-        Changed, // something changed; a burst of changes comes back as one
-        Woken,   // wake() was called
+        Changed,      // something changed in the folder, or the folder itself went or moved
+        PlaceChanged, // only a folder above it changed (Windows: a sub-folder of one came, went or
+                      // took a new name): the folder may stand elsewhere now, its items are as they were
+        Woken,        // wake() was called
     };
 
     // Blocks until the folder changes or wake() is called. After a change it takes in every
     // change that follows close behind (up to a short limit), so that a burst of thousands of
     // changes is reported once. When the folder itself goes away, that is the last change.
     Outcome waitForChange();
+
+    // The items that took a new name within the folder in the last change (old name, new name),
+    // where the system tells; raw name bytes.
+    using Renames = std::vector<std::pair<std::string, std::string>>;
+    const Renames &renames() const;
 
     // Makes the running or the next waitForChange() return Woken, from any thread. Sticky.
     void wake();

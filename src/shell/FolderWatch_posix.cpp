@@ -18,8 +18,16 @@ using Clock = std::chrono::steady_clock;
 constexpr int kSettleMs = 30;
 constexpr auto kMaxHoldBack = std::chrono::milliseconds(300);
 
-constexpr std::uint32_t kMask = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF
-                                | IN_MOVE_SELF | IN_ONLYDIR;
+// Writes (IN_MODIFY) and touches (IN_ATTRIB) too: a row shows the size and date on the disk.
+constexpr std::uint32_t kMask = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_MODIFY | IN_ATTRIB
+                                | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
+// A folder above only matters when it moves: the watched folder then has another path. The
+// folder's own parent tells of the folder's deletion too: while something holds the folder open
+// (a pane reading it) the folder's own watch hears nothing of it until the last one closes it.
+constexpr std::uint32_t kAncestorMask = IN_MOVE_SELF | IN_DELETE_SELF | IN_ONLYDIR;
+constexpr std::uint32_t kParentMask = kAncestorMask | IN_DELETE | IN_MOVED_FROM;
+
+constexpr std::uint32_t kGone = IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED | IN_UNMOUNT;
 
 } // namespace
 
@@ -28,39 +36,55 @@ struct FolderWatch::Platform {
     // Written by the watching thread when the folder goes; read by isWatching() on any thread.
     std::atomic<int> watchDescriptor{-1};
     int wakeFd = -1;
+    Renames renames;
+    // A move out of the folder waits here for its move in (same cookie) within the burst.
+    std::vector<std::pair<std::uint32_t, std::string>> movedOut;
 
     ~Platform()
     {
         if (inotifyFd >= 0)
-            ::close(inotifyFd); // drops the watch with it
+            ::close(inotifyFd); // drops the watches with it
         if (wakeFd >= 0)
             ::close(wakeFd);
     }
 
-    bool woken() const
-    {
-        pollfd p{wakeFd, POLLIN, 0};
-        return ::poll(&p, 1, 0) > 0;
-    }
+    struct Drained {
+        bool alive = true;    // the folder is still there
+        bool contents = false; // an event of the folder's own (not of a folder above)
+    };
 
-    // Reads every pending event; returns false once the folder itself is gone, after which
+    // Reads every pending event; alive goes false once the folder itself is gone, after which
     // the kernel has dropped the watch.
-    bool drain()
+    void drain(Drained &out)
     {
         alignas(inotify_event) char buffer[16 * 1024];
-        bool alive = true;
+        const int own = watchDescriptor;
         for (;;) {
             const ssize_t n = ::read(inotifyFd, buffer, sizeof buffer);
             if (n <= 0)
                 break;
             for (ssize_t at = 0; at < n;) {
                 const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
-                if (event->mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED | IN_UNMOUNT))
-                    alive = false;
                 at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+                if (event->wd != own)
+                    continue; // a folder above moved: the caller looks where the folder is now
+                out.contents = true;
+                if (event->mask & kGone)
+                    out.alive = false;
+                const std::string name = event->len ? std::string(event->name) : std::string();
+                if (event->mask & IN_MOVED_FROM)
+                    movedOut.emplace_back(event->cookie, name);
+                if (event->mask & IN_MOVED_TO) {
+                    for (auto it = movedOut.begin(); it != movedOut.end(); ++it) {
+                        if (it->first == event->cookie) {
+                            renames.emplace_back(std::move(it->second), name);
+                            movedOut.erase(it);
+                            break;
+                        }
+                    }
+                }
             }
         }
-        return alive;
     }
 
     void stopWatching()
@@ -76,8 +100,20 @@ FolderWatch::FolderWatch(const std::string &folderPath)
 {
     platform_->wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     platform_->inotifyFd = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
-    if (platform_->inotifyFd >= 0 && !folderPath.empty())
-        platform_->watchDescriptor = ::inotify_add_watch(platform_->inotifyFd, folderPath.c_str(), kMask);
+    if (platform_->inotifyFd < 0 || folderPath.empty())
+        return;
+    platform_->watchDescriptor = ::inotify_add_watch(platform_->inotifyFd, folderPath.c_str(), kMask);
+    if (platform_->watchDescriptor < 0)
+        return;
+    // Every folder above, up to the root, on the same descriptor: one of them moving moves ours.
+    std::uint32_t mask = kParentMask;
+    for (std::size_t slash = folderPath.find_last_of('/'); slash != std::string::npos && slash > 0;
+         slash = folderPath.find_last_of('/', slash - 1)) {
+        ::inotify_add_watch(platform_->inotifyFd, folderPath.substr(0, slash).c_str(), mask);
+        mask = kAncestorMask;
+    }
+    if (folderPath.size() > 1 && folderPath.front() == '/')
+        ::inotify_add_watch(platform_->inotifyFd, "/", mask);
 }
 
 FolderWatch::~FolderWatch() = default;
@@ -87,9 +123,16 @@ bool FolderWatch::isWatching() const
     return platform_->watchDescriptor >= 0;
 }
 
+const FolderWatch::Renames &FolderWatch::renames() const
+{
+    return platform_->renames;
+}
+
 FolderWatch::Outcome FolderWatch::waitForChange()
 {
     Platform &p = *platform_;
+    p.renames.clear();
+    p.movedOut.clear();
     pollfd fds[2] = {{p.wakeFd, POLLIN, 0}, {p.inotifyFd, POLLIN, 0}};
     const nfds_t count = p.watchDescriptor >= 0 ? 2 : 1;
     if (p.wakeFd < 0)
@@ -105,17 +148,18 @@ FolderWatch::Outcome FolderWatch::waitForChange()
 
     // Let the burst settle: keep reading while changes follow close behind.
     const Clock::time_point first = Clock::now();
-    bool alive = p.drain();
-    while (alive && Clock::now() - first < kMaxHoldBack) {
+    Platform::Drained drained;
+    p.drain(drained);
+    while (drained.alive && Clock::now() - first < kMaxHoldBack) {
         if (::poll(fds, 2, kSettleMs) <= 0)
             break;
         if (fds[0].revents)
             return Outcome::Woken;
-        alive = p.drain();
+        p.drain(drained);
     }
-    if (!alive)
+    if (!drained.alive)
         p.stopWatching();
-    return Outcome::Changed;
+    return drained.contents ? Outcome::Changed : Outcome::PlaceChanged;
 }
 
 void FolderWatch::wake()

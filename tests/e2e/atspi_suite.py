@@ -25,6 +25,7 @@ from steps_pointer import build_pointer_folder, step_down_then_enter, step_menu_
 import steps_drawing
 from steps_general import check_stop_icon, step_choose_by_arrow_keys, step_close, step_footer_links
 import steps_keys
+import steps_watch
 
 
 def build_home(home):
@@ -248,6 +249,11 @@ SEQUENCE = [
     ("value_label_whole_for_every_entry", steps_drawing.step_value_label_whole, True),
     ("columns_show_headings_and_keep_dragged_width", steps_drawing.step_columns, True),
     ("footer_links_by_mouse", step_footer_links, True),
+    ("another_program_changes_the_shown_folder", steps_watch.step_another_program_changes_the_shown_folder, True),
+    ("new_subfolder_of_shown_never_expanded_node", steps_watch.step_new_subfolder_of_shown_never_expanded_node, True),
+    ("shown_folder_renamed_deleted_or_ancestor_renamed",
+     steps_watch.step_shown_folder_renamed_deleted_or_ancestor_renamed, True),
+    ("f5_reads_the_folder_again", steps_watch.step_f5_reads_the_folder_again, False),
     # Last: the program ends with it.
     ("closing_ends_with_exit_code_0", step_close, True),
 ]
@@ -325,6 +331,7 @@ def main(program):
         f.write('#!/bin/sh\nprintf "%%s\\n" "$@" > "%s"\n' % opened)
     os.chmod(opener, 0o755)
     build_home(home)
+    steps_watch.prepare_watch_folders(home)
     data_home = os.path.join(home, ".local/share")
     env = dict(os.environ)
     env.update(HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"),

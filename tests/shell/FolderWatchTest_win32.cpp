@@ -67,6 +67,9 @@ TEST(FolderWatchWin, ReportsItemsCreatedRenamedAndDeleted)
         MoveFileW(testsupport::widen(temp.path("watched\\new.txt")).c_str(),
                   testsupport::widen(temp.path("watched\\renamed.txt")).c_str());
     }));
+    // The old and the new name, so that a pane keeps the item selected.
+    EXPECT_EQ(watch.renames(), (FolderWatch::Renames{{"new.txt", "renamed.txt"}}));
+    EXPECT_TRUE(changedBy([&] { temp.write("watched\\renamed.txt", "longer now"); })) << "a file written to";
     EXPECT_TRUE(changedBy([&] { DeleteFileW(testsupport::widen(temp.path("watched\\renamed.txt")).c_str()); }));
 }
 

@@ -54,6 +54,7 @@ public:
         setAutoFillBackground(true);
 
         connect(this, &QTreeView::expanded, this, [this](const QModelIndex &index) { expanding(index); });
+        connect(&model, &ShellTreeModel::expandButtonsNeedLayout, this, [this] { scheduleDelayedItemsLayout(); });
     }
 
     // Scrolls so that node is the first line. A hidden view keeps its old scroll range, so the

@@ -176,10 +176,13 @@ void ShellTreeModel::nodeChanged(ShellTreeNode *node)
 
 void ShellTreeModel::expandButtonsChanged(const std::vector<ShellTreeNode *> &nodes)
 {
-    // QTreeView asks a changed row again whether it has children: its button comes or goes
-    // without a layout of every row, which a tree with thousands of open rows would feel.
     for (ShellTreeNode *node : nodes)
         nodeChanged(node);
+    // The view keeps what it found of each row's children at its last layout (for the button it
+    // draws and the one it hit-tests), and repaints a changed row's text only, not its branch
+    // area: it must lay out and repaint.
+    if (!nodes.empty())
+        emit expandButtonsNeedLayout();
 }
 
 } // namespace framework::qt

@@ -50,6 +50,10 @@ public:
     void nodeChanged(ShellTreeNode *node) override;
     void expandButtonsChanged(const std::vector<ShellTreeNode *> &nodes) override;
 
+signals:
+    // Rows' expand buttons came or went: the view lays out its rows again (once, however many).
+    void expandButtonsNeedLayout();
+
 private:
     TShellTreeView &tree_;
     ShellTreeNodes &nodes_;

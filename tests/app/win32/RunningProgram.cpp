@@ -230,6 +230,48 @@ std::wstring listCellText(const RunningProgram &program, HWND list, int row, int
     return block.text(kTextOffset, kTextCapacity);
 }
 
+std::vector<int> listSelectedRows(HWND list)
+{
+    std::vector<int> rows;
+    for (LRESULT row = send(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED); row >= 0;
+         row = send(list, LVM_GETNEXTITEM, static_cast<WPARAM>(row), LVNI_SELECTED))
+        rows.push_back(static_cast<int>(row));
+    return rows;
+}
+
+bool treeCaretHasButton(const RunningProgram &program, HWND tree)
+{
+    const auto caret = reinterpret_cast<HTREEITEM>(send(tree, TVM_GETNEXTITEM, TVGN_CARET));
+    const RemoteBlock block(program.process(), sizeof(TVITEMW));
+    if (!caret || !block.ok())
+        return false;
+    TVITEMW request{};
+    request.mask = TVIF_CHILDREN | TVIF_HANDLE;
+    request.hItem = caret;
+    block.put(0, request);
+    send(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(block.at(0)));
+    block.get(0, request);
+    return request.cChildren != 0;
+}
+
+std::vector<std::wstring> treeCaretChildren(const RunningProgram &program, HWND tree)
+{
+    std::vector<std::wstring> names;
+    const auto caret = reinterpret_cast<HTREEITEM>(send(tree, TVM_GETNEXTITEM, TVGN_CARET));
+    if (!caret)
+        return names;
+    for (auto item = reinterpret_cast<HTREEITEM>(send(tree, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(caret)));
+         item; item = reinterpret_cast<HTREEITEM>(send(tree, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(item))))
+        names.push_back(treeItemText(program, tree, item));
+    return names;
+}
+
+RECT treeCaretTextRect(const RunningProgram &program, HWND tree)
+{
+    const auto caret = reinterpret_cast<HTREEITEM>(send(tree, TVM_GETNEXTITEM, TVGN_CARET));
+    return caret ? treeItemRect(program, tree, caret) : RECT{};
+}
+
 std::vector<std::string> fakeCommandLines(const std::wstring &log, std::size_t count, int timeoutMs)
 {
     std::vector<std::string> lines;

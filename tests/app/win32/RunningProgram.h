@@ -86,6 +86,14 @@ RECT treeItemRect(const RunningProgram &program, HWND tree, HTREEITEM item);
 // A column's heading, and a row's text in a column (0: the name), of the list; empty for none.
 std::wstring listColumnTitle(const RunningProgram &program, HWND list, int column);
 std::wstring listCellText(const RunningProgram &program, HWND list, int row, int column);
+// The rows selected, ascending.
+std::vector<int> listSelectedRows(HWND list);
+// The tree's caret item: whether it shows an expand button (the control asks the program), the
+// texts of its children as the control holds them, and its text's rectangle in the tree's
+// client coordinates.
+bool treeCaretHasButton(const RunningProgram &program, HWND tree);
+std::vector<std::wstring> treeCaretChildren(const RunningProgram &program, HWND tree);
+RECT treeCaretTextRect(const RunningProgram &program, HWND tree);
 
 // Real input: a click with the mouse at a point of a window's client area (SendInput), and
 // keys and characters posted into the program's queue, where its loop translates them.

@@ -41,7 +41,7 @@ struct WatchedFolder {
         files.mkdir("w");
         if (prepare)
             prepare(files);
-        watch = std::make_unique<TShellChangeThread>(files.path("w"), [this, handleAtOnce] {
+        watch = std::make_unique<TShellChangeThread>(files.path("w"), [this, handleAtOnce](const framework::FolderChange &) {
             ++reports;
             if (handleAtOnce)
                 watch->changeHandled();
@@ -150,7 +150,7 @@ TEST(ShellChangeThreadTest, EndsPromptlyWhateverItWaitsFor)
     };
     testsupport::TempTree files;
     files.mkdir("w");
-    auto idle = std::make_unique<TShellChangeThread>(files.path("w"), [] {}); // waiting for a change
+    auto idle = std::make_unique<TShellChangeThread>(files.path("w"), [](const framework::FolderChange &) {}); // waiting for a change
     ASSERT_TRUE(idle->isWatching());
     EXPECT_TRUE(endsWithin([&] { idle.reset(); }));
 
@@ -159,7 +159,7 @@ TEST(ShellChangeThreadTest, EndsPromptlyWhateverItWaitsFor)
     ASSERT_TRUE(unanswered->reportsReach(1));
     EXPECT_TRUE(endsWithin([&] { unanswered.reset(); }));
 
-    auto nowhere = std::make_unique<TShellChangeThread>(files.path("missing"), [] {}); // nothing to watch
+    auto nowhere = std::make_unique<TShellChangeThread>(files.path("missing"), [](const framework::FolderChange &) {}); // nothing to watch
     EXPECT_FALSE(nowhere->isWatching());
     EXPECT_TRUE(endsWithin([&] { nowhere.reset(); }));
 }
@@ -172,7 +172,7 @@ TEST(ShellChangeThreadTest, AReportOnItsWayWhenTheWatchEndsNeverRuns)
     // one in the watch, one in each report on its way to the GUI thread.
     const auto token = std::make_shared<int>(0);
     int reports = 0;
-    auto watch = std::make_unique<TShellChangeThread>(files.path("w"), [token, &reports] { ++reports; });
+    auto watch = std::make_unique<TShellChangeThread>(files.path("w"), [token, &reports](const framework::FolderChange &) { ++reports; });
     ASSERT_EQ(token.use_count(), 2);
     files.write("w/x");
     // The report is posted, not yet run: the GUI thread has not handled its messages since.
@@ -296,32 +296,62 @@ TEST_F(TreeWatchTest, TheSelectedFolderGoingAwaySelectsWhatRemains)
     EXPECT_EQ(shelltreetest::pathOf(list.folder()), files.path("w"));
 }
 
-TEST_F(TreeWatchTest, TheWatchedSelectedFolderGoingAwayMovesSelectionListAndWatchToWhatHeldIt)
+TEST_F(TreeWatchTest, TheShownFolderGoneOrRenamedMovesSelectionListAndWatchWithIt)
 {
-    // Deleted, or moved away by another program: either way the folder the tree shows is gone.
+    // Deleted or moved to another parent: the folder that held it; renamed in its parent, or a
+    // folder above renamed: its new name.
+    files.mkdir("elsewhere");
+    files.mkdir("u/deep/inner");
     const struct {
         const char *folder;
         const char *subFolder;
-        std::function<void()> takeAway;
+        std::function<void()> change;
+        const char *shownAfter; // "" for the root
     } cases[] = {
-        {"w", "sub", [&] { std::filesystem::remove_all(files.path("w")); }},
-        {"v", "inner", [&] { std::filesystem::rename(files.path("v"), files.path("moved-v")); }},
+        {"w", "sub", [&] { std::filesystem::remove_all(files.path("w")); }, ""},
+        {"v", "inner", [&] { std::filesystem::rename(files.path("v"), files.path("elsewhere/v")); }, ""},
+        {"elsewhere/v", "inner", [&] { std::filesystem::rename(files.path("elsewhere/v"), files.path("elsewhere/v2")); },
+         "elsewhere/v2"},
+        {"u/deep", "inner", [&] { std::filesystem::rename(files.path("u"), files.path("u2")); }, "u2/deep"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.folder);
         userSelects(c.folder, c.subFolder);
-        c.takeAway();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return selectedPath(tree) == files.root(); }, 5000))
+        c.change();
+        const std::string after = *c.shownAfter ? files.path(c.shownAfter) : files.root();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return selectedPath(tree) == after; }, 5000))
             << "selected: " << selectedPath(tree);
         EXPECT_EQ(nodeFor(tree, files.path(c.folder)), nullptr);
         EXPECT_EQ(viewOf(tree)->currentIndex(), indexOf(tree, tree.Selected()));
-        EXPECT_EQ(shelltreetest::pathOf(list.folder()), files.root());
+        EXPECT_EQ(shelltreetest::pathOf(list.folder()), after);
         ASSERT_NE(tree.changeWatch(), nullptr);
-        EXPECT_EQ(tree.changeWatch()->folderPath(), files.root());
+        EXPECT_EQ(tree.changeWatch()->folderPath(), after);
     }
-    // The watch goes on there.
-    files.mkdir("after");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return nodeFor(tree, files.path("after")) != nullptr; }, 5000));
+    // The watch goes on there: a change in the new place is read.
+    tree.nodes().readChildren(tree.Selected());
+    files.mkdir("u2/deep/after");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return nodeFor(tree, files.path("u2/deep/after")) != nullptr; }, 5000));
+}
+
+TEST_F(TreeWatchTest, ANodeLeftOverFromAFolderDeletedUnwatchedLeadsToWhatHeldIt)
+{
+    // v/inner went while w was shown: its node is still there. Chosen, it shows v, where the watch
+    // then goes on.
+    userSelects("v", "inner");
+    userSelects("w", "sub");
+    ShellTreeNode *gone = nodeFor(tree, files.path("v/inner"));
+    ASSERT_NE(gone, nullptr);
+    const ShellTreeNode *v = gone->parent();
+    std::filesystem::remove_all(files.path("v/inner"));
+    viewOf(tree)->setCurrentIndex(indexOf(tree, gone));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return selectedPath(tree) == files.path("v"); }, 5000))
+        << "selected: " << selectedPath(tree);
+    EXPECT_TRUE(childNames(v).isEmpty()) << "the gone folder's node went";
+    EXPECT_EQ(shelltreetest::pathOf(list.folder()), files.path("v"));
+    ASSERT_NE(tree.changeWatch(), nullptr);
+    EXPECT_EQ(tree.changeWatch()->folderPath(), files.path("v"));
+    files.mkdir("v/later");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return nodeFor(tree, files.path("v/later")) != nullptr; }, 5000));
 }
 
 TEST_F(TreeWatchTest, AStormOfChangesLeavesTheWindowAnsweringAndTheTreeEqualToTheFolder)

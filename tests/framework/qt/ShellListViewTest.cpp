@@ -413,6 +413,15 @@ TEST_F(ShellListViewTest, WithAutoRefreshItemsComeGoAndChangeNamesByThemselvesKe
     ::unlink(tree.path("a").c_str());
     ASSERT_TRUE(QTest::qWaitFor([&] { return names() == std::vector<std::string>{"c", "d"}; }, 5000));
 
+    // The selected and current item renamed by another program: the row under its new name is.
+    ASSERT_EQ(::rename(tree.path("d").c_str(), tree.path("e").c_str()), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return names() == std::vector<std::string>{"c", "e"}; }, 5000));
+    EXPECT_TRUE(rowSelected("e"));
+    EXPECT_FALSE(rowSelected("c"));
+    EXPECT_EQ(view()->currentIndex().row(), rowNamed(*list, "e"));
+    ASSERT_EQ(::rename(tree.path("e").c_str(), tree.path("d").c_str()), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return names() == std::vector<std::string>{"c", "d"} && rowSelected("d"); }, 5000));
+
     // A storm of thousands of changes ends in one list equal to the folder.
     std::vector<std::string> expected{"c", "d"};
     for (int i = 0; i < 3000; ++i) {

@@ -24,6 +24,8 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPaintEvent>
+#include <QRegion>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
@@ -352,16 +354,19 @@ TEST_F(ShellTreeViewTest, ATopItemSetWhileHiddenTakesWhenTheTreeShows)
     EXPECT_EQ(viewOf(tree)->indexAt(QPoint(1, 1)), indexOf(tree, tree.Selected()));
 }
 
-TEST_F(ShellTreeViewTest, UserSelectionMovesTheListAndTheWatchThePathSetterOnlyTheList)
+TEST_F(ShellTreeViewTest, TheWatchIsOnTheShownFolderHoweverItWasReachedAndOneForBothPanes)
 {
     files.mkdir("a/b");
     tree.setAutoRefresh(true);
+    list.setAutoRefresh(true);
     tree.loaded();
-    const framework::TShellChangeThread *watchAtStart = tree.changeWatch();
+    EXPECT_EQ(tree.folderWatch(), list.folderWatch()) << "linked panes share one watch";
 
-    tree.setPath(path("a/b/"));
+    tree.setPath(path("a/b/")); // the selector's way
     EXPECT_EQ(pathOf(list.folder()), path("a/b"));
-    EXPECT_EQ(tree.changeWatch(), watchAtStart); // the path setter leaves the watch alone
+    ASSERT_NE(tree.changeWatch(), nullptr);
+    EXPECT_EQ(tree.changeWatch()->folderPath(), path("a/b"));
+    EXPECT_EQ(list.changeWatch(), tree.changeWatch());
 
     // As a click or an arrow key does.
     viewOf(tree)->setCurrentIndex(indexOf(tree, tree.Selected()->parent()));
@@ -370,12 +375,29 @@ TEST_F(ShellTreeViewTest, UserSelectionMovesTheListAndTheWatchThePathSetterOnlyT
     ASSERT_NE(tree.changeWatch(), nullptr);
     EXPECT_EQ(tree.changeWatch()->folderPath(), path("a"));
 
-    // The list opened a folder: the tree follows without setting the list or the watch again.
-    list.setFolder(kComputer);
-    tree.followList(*shell::Namespace::parsePath(path("a/b")));
+    // The list opened a folder: the tree follows, and so does the one watch.
+    list.openFolder(*shell::Namespace::parsePath(path("a/b")));
     EXPECT_EQ(selectedPath(tree), path("a/b"));
-    EXPECT_EQ(list.folder(), kComputer);
-    EXPECT_EQ(tree.changeWatch()->folderPath(), path("a"));
+    EXPECT_EQ(tree.changeWatch()->folderPath(), path("a/b"));
+    EXPECT_EQ(list.changeWatch(), tree.changeWatch());
+}
+
+TEST_F(ShellTreeViewTest, AFolderThatCameSinceItsParentWasReadIsFoundAndSelected)
+{
+    // No watch runs: the tree learns of the new folder only when asked for it.
+    files.mkdir("a/old");
+    tree.loaded();
+    tree.setPath(path("a/old/"));
+    ASSERT_EQ(selectedPath(tree), path("a/old"));
+    files.mkdir("a/new");
+    // As the list's double-click on the new folder's row reaches the tree.
+    list.openFolder(*shell::Namespace::parsePath(path("a/new")));
+    EXPECT_EQ(selectedPath(tree), path("a/new"));
+    tree.setPath(path("a/old/"));
+    files.mkdir("a/newer");
+    tree.setPath(path("a/newer/")); // the selector's way
+    EXPECT_EQ(selectedPath(tree), path("a/newer"));
+    EXPECT_EQ(pathOf(list.folder()), path("a/newer"));
 }
 
 TEST_F(ShellTreeViewTest, RightClickLeavesTheSelectionAlone)
@@ -629,6 +651,54 @@ TEST_F(ShellTreeViewTest, ShownFoldersWithoutSubFoldersLoseTheirExpandButton)
     // Asked about, not read: nothing below them is listed yet.
     EXPECT_FALSE(leaf->childrenRead());
     EXPECT_FALSE(branchy->childrenRead());
+}
+
+// What the view repaints on screen, where grab() would paint everything afresh.
+class PaintedRegion : public QObject
+{
+public:
+    explicit PaintedRegion(QWidget *widget) { widget->installEventFilter(this); }
+    QRegion region;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            region += static_cast<QPaintEvent *>(event)->region();
+        return false;
+    }
+};
+
+TEST_F(ShellTreeViewTest, ANewSubFolderOfTheShownNodeRepaintsItsButtonWhichAnswersAClick)
+{
+    // The shown folder, never expanded, first has no sub-folder, then another program makes one.
+    files.mkdir("p/leaf");
+    files.mkdir("p/other");
+    show();
+    tree.setAutoRefresh(true);
+    tree.loaded();
+    tree.setPath(path("p/leaf/"));
+    tree.setTopItem(tree.Selected()->parent());
+    QTreeView *view = viewOf(tree);
+    QAbstractItemModel *model = view->model();
+    const ShellTreeNode *leaf = nodeFor(tree, path("p/leaf"));
+    const QModelIndex leafIndex = indexOf(tree, leaf);
+    const QRect row = view->visualRect(leafIndex);
+    const QRect button(row.left() - view->indentation(), row.top(), view->indentation(), row.height());
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model->hasChildren(leafIndex) && !tree.nodes().probesPending(); }, 5000));
+    QTest::qWait(50);
+
+    PaintedRegion painted(view->viewport());
+    files.mkdir("p/leaf/new");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->hasChildren(leafIndex); }, 5000));
+    QTest::qWait(50); // the repaint that follows
+    EXPECT_TRUE(painted.region.contains(button)) << "the button's area was not repainted";
+    // The view knows of the new button, not only the model: a click on it opens the node.
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, button.center());
+    EXPECT_TRUE(view->isExpanded(leafIndex));
+    ASSERT_EQ(model->rowCount(leafIndex), 1);
+    EXPECT_EQ(model->index(0, 0, leafIndex).data().toString(), QStringLiteral("new"));
 }
 
 // Rows shown are queued to be asked about once the paint is over; a reread in between may drop

@@ -285,15 +285,15 @@ TEST_F(TreePane, ThePathSetterFollowsItsRulesOnTheControl)
     }
 }
 
-TEST_F(TreePane, TheUsersSelectionMovesTheListAndTheWatchThePathSetterOnlyTheList)
+TEST_F(TreePane, TheWatchIsOnTheShownFolderHoweverItWasReached)
 {
     build({"a/b/"});
     tree().setAutoRefresh(true);
     panes->loadAndShow();
-    const framework::TShellChangeThread *watchAtStart = tree().changeWatch();
     tree().setPath(path("a/b") + "\\");
     EXPECT_TRUE(isFolder(list().folder(), "a/b"));
-    EXPECT_EQ(tree().changeWatch(), watchAtStart);
+    ASSERT_NE(tree().changeWatch(), nullptr);
+    EXPECT_EQ(tree().changeWatch()->folderPath(), path("a/b"));
 
     // The arrow key moves the control's selection from b up to a.
     SetFocus(treeWindow());
