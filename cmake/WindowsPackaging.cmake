@@ -51,11 +51,12 @@ function(vireldo_sign_commands out input output)
     PARENT_SCOPE)
 endfunction()
 
-# vireldo_add_msi(<target> PROGRAM <exe> VERSION <a.b.c.d> SCOPE <perUser|perMachine>
-#                 OUTPUT <msi> [SIGN] [ALL])
-# Builds the package of that program; SIGN signs it as the settings ask.
+# vireldo_add_msi(<target> PROGRAM <exe> [PROGRAM_TARGET <target that builds it>]
+#                 VERSION <a.b.c.d> SCOPE <perUser|perMachine> OUTPUT <msi> [SIGN] [ALL])
+# Builds the package of that program; SIGN signs it as the settings ask. The target's property
+# VIRELDO_PRODUCT_CODE names the package's product code.
 function(vireldo_add_msi target)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "SIGN;ALL" "PROGRAM;VERSION;SCOPE;OUTPUT" "")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "SIGN;ALL" "PROGRAM;PROGRAM_TARGET;VERSION;SCOPE;OUTPUT" "")
   vireldo_msi_product_code(product_code ${arg_VERSION} ${arg_SCOPE})
   vireldo_xml_text(maker "${VIRELDO_MAKER_NAME}")
   vireldo_xml_text(web_address "${VIRELDO_WEB_ADDRESS}")
@@ -76,7 +77,7 @@ function(vireldo_add_msi target)
             -D "Maker=${maker}" -D "WebAddress=${web_address}"
             -D Program=${program} -D Icon=${icon_here} ${wxs}
     ${sign}
-    DEPENDS ${wxs} ${icon} ${arg_PROGRAM} ${VIRELDO_SIGN_SCRIPT}
+    DEPENDS ${wxs} ${icon} ${arg_PROGRAM} ${arg_PROGRAM_TARGET} ${VIRELDO_SIGN_SCRIPT}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
     COMMENT "Building the Windows Installer package ${arg_OUTPUT}"
     VERBATIM)
