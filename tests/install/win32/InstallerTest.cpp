@@ -155,9 +155,9 @@ TEST_F(Installer, AHigherVersionReplacesTheLowerAndTheLowerRefusesToGoOverIt)
     EXPECT_EQ(relatedProducts(packages::UpgradeCode), std::vector<std::wstring>{packages::Next.productCode});
     expectInstalled(packages::Next);
 
-    // The older package stops before it changes anything. Windows answers 1603 (a launch
-    // condition failed, with no dialog to show it in); any failure will do, the newer one stays.
-    EXPECT_NE(msiexec(installCommand(packages::Current)), 0);
+    // The older package stops at its launch condition, before it changes anything: with no
+    // dialog to show the message in, msiexec ends with ERROR_INSTALL_FAILURE (1603).
+    EXPECT_EQ(msiexec(installCommand(packages::Current)), ERROR_INSTALL_FAILURE);
     EXPECT_FALSE(productInstalled(packages::Current.productCode));
     expectInstalled(packages::Next);
 
