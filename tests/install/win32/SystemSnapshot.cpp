@@ -120,6 +120,8 @@ std::vector<std::wstring> leftBehind(const Snapshot &before, const Snapshot &aft
     std::vector<std::wstring> kept = {
         L"file:" + appData + L"\\microsoft\\installer",
         L"file:" + windows + L"\\installer",
+        userData.substr(0, userData.size() - 1),
+        L"key:hklm\\software\\microsoft\\windows\\currentversion\\installer\\upgradecodes",
     };
     for (const std::wstring root : {L"key:hkcu\\software\\microsoft\\installer", L"key:hklm\\software\\classes\\installer"}) {
         kept.push_back(root);
