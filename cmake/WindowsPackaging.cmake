@@ -65,13 +65,15 @@ function(vireldo_add_msi target)
   set(built ${arg_OUTPUT})
   set(sign)
   if(arg_SIGN)
-    set(built ${arg_OUTPUT}.unsigned)
+    # The unsigned package is an intermediate, kept out of the way of the one to ship.
+    set(built ${VIRELDO_WINDOWS_PACKAGE_DIR}/${target}.unsigned.msi)
     vireldo_sign_commands(sign ${built} ${arg_OUTPUT})
   endif()
   # wixl 0.101 finds a Source only by a path relative to where it runs.
   file(RELATIVE_PATH program ${CMAKE_BINARY_DIR} ${arg_PROGRAM})
   file(RELATIVE_PATH icon_here ${CMAKE_BINARY_DIR} ${icon})
   add_custom_command(OUTPUT ${arg_OUTPUT}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${VIRELDO_WINDOWS_PACKAGE_DIR}
     COMMAND ${VIRELDO_WIXL} --arch x64 -o ${built}
             -D Version=${arg_VERSION} -D ProductCode=${product_code} -D Scope=${arg_SCOPE}
             -D "Maker=${maker}" -D "WebAddress=${web_address}"
@@ -89,8 +91,8 @@ function(vireldo_add_msi target)
   set_target_properties(${target} PROPERTIES VIRELDO_PRODUCT_CODE ${product_code} VIRELDO_MSI ${arg_OUTPUT})
 endfunction()
 
-# The copy of the program the packages carry: without its debugging sections (a fifth of the
-# size), then signed.
+# The copy of the program the packages carry: without its debugging sections (nine tenths of
+# its size), then signed.
 set(VIRELDO_PACKAGED_PROGRAM ${VIRELDO_WINDOWS_PACKAGE_DIR}/vireldo.exe)
 vireldo_sign_commands(sign_program ${VIRELDO_WINDOWS_PACKAGE_DIR}/vireldo.stripped.exe ${VIRELDO_PACKAGED_PROGRAM})
 add_custom_command(OUTPUT ${VIRELDO_PACKAGED_PROGRAM}
