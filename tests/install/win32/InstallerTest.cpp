@@ -65,7 +65,12 @@ protected:
         removeEveryVireldoPackage();
         before = takeSnapshot();
     }
-    void TearDown() override { removeEveryVireldoPackage(); }
+    void TearDown() override
+    {
+        removeEveryVireldoPackage();
+        if (testsupport::runningUnderWine())
+            removeWineMenuMirrors(before);
+    }
 
     static void removeEveryVireldoPackage()
     {
@@ -118,6 +123,7 @@ protected:
 
     void expectRemovedCleanly()
     {
+        waitForWineMenuBuilder(); // its records are no part of the comparison, but come late
         const std::vector<std::wstring> left = leftBehind(before, takeSnapshot());
         EXPECT_TRUE(left.empty()) << "left behind by the install:" << listed(left);
         EXPECT_TRUE(uninstallEntries(L"Vireldo").empty());

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <shlobj.h>
+#include <tlhelp32.h>
 
 #include <algorithm>
 #include <cwctype>
@@ -114,6 +115,7 @@ Snapshot takeSnapshot()
 
 std::vector<std::wstring> leftBehind(const Snapshot &before, const Snapshot &after)
 {
+    const std::wstring wineMenuFiles = L"value:hkcu\\software\\wine\\menufiles\\";
     const std::wstring appData = lower(withoutTrailingSlash(folderPath(CSIDL_APPDATA)));
     const std::wstring windows = lower(withoutTrailingSlash(folderPath(CSIDL_WINDOWS)));
     const std::wstring userData = L"key:hklm\\software\\microsoft\\windows\\currentversion\\installer\\userdata\\";
@@ -140,11 +142,78 @@ std::vector<std::wstring> leftBehind(const Snapshot &before, const Snapshot &aft
             if (slash == std::wstring::npos || rest.substr(slash) == L"\\components" || rest.substr(slash) == L"\\products")
                 return true;
         }
-        // Wine's scratch copy of settings a program reads (the started program reads the mouse's).
-        return entry.find(L"\\software\\wine\\temporary system parameters") != std::wstring::npos;
+        // Wine's scratch copy of settings a program reads (the started program reads the mouse's),
+        // and its records of the menu mirrors, which removeWineMenuMirrors() takes away.
+        return entry.find(L"\\software\\wine\\temporary system parameters") != std::wstring::npos
+               || entry.rfind(wineMenuFiles, 0) == 0;
     };
     left.erase(std::remove_if(left.begin(), left.end(), isKept), left.end());
     return left;
+}
+
+void waitForWineMenuBuilder()
+{
+    for (int waited = 0; waited < 15000; waited += 100) {
+        const HANDLE processes = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+        if (processes == INVALID_HANDLE_VALUE)
+            return;
+        PROCESSENTRY32W process{};
+        process.dwSize = sizeof process;
+        bool running = false;
+        for (BOOL more = Process32FirstW(processes, &process); more && !running; more = Process32NextW(processes, &process))
+            running = lower(process.szExeFile) == L"winemenubuilder.exe";
+        CloseHandle(processes);
+        if (!running)
+            return;
+        Sleep(100);
+    }
+}
+
+void removeWineMenuMirrors(const Snapshot &before)
+{
+    waitForWineMenuBuilder();
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\Wine\\MenuFiles", 0, KEY_READ | KEY_SET_VALUE, &key) != ERROR_SUCCESS)
+        return;
+    std::vector<std::wstring> made;
+    wchar_t name[16384];
+    for (DWORD index = 0;; ++index) {
+        DWORD length = static_cast<DWORD>(std::size(name));
+        if (RegEnumValueW(key, index, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+            break;
+        if (!before.count(L"value:hkcu\\software\\wine\\menufiles\\" + lower(name)))
+            made.emplace_back(name);
+    }
+    for (const std::wstring &file : made) {
+        DeleteFileW(file.c_str()); // the value's name is the mirror's path, as Windows sees it
+        RegDeleteValueW(key, file.c_str());
+    }
+    RegCloseKey(key);
+    // The icons it drew for the mirrors, <hash>_vireldo.<index>.png in the home's icon theme.
+    // Wine names the Linux home in WINEHOMEDIR, as an NT path (\??\Z:\...).
+    wchar_t home[MAX_PATH] = {};
+    if (made.empty() || !GetEnvironmentVariableW(L"WINEHOMEDIR", home, MAX_PATH))
+        return;
+    std::wstring icons = home;
+    if (icons.rfind(L"\\??\\", 0) == 0)
+        icons.erase(0, 4);
+    icons += L"\\.local\\share\\icons\\hicolor";
+    WIN32_FIND_DATAW size;
+    const HANDLE sizes = FindFirstFileW((icons + L"\\*").c_str(), &size);
+    if (sizes == INVALID_HANDLE_VALUE)
+        return;
+    do {
+        const std::wstring apps = icons + L"\\" + size.cFileName + L"\\apps\\";
+        WIN32_FIND_DATAW icon;
+        const HANDLE found = FindFirstFileW((apps + L"*_vireldo.*.png").c_str(), &icon);
+        if (found == INVALID_HANDLE_VALUE)
+            continue;
+        do
+            DeleteFileW((apps + icon.cFileName).c_str());
+        while (FindNextFileW(found, &icon));
+        FindClose(found);
+    } while (FindNextFileW(sizes, &size));
+    FindClose(sizes);
 }
 
 } // namespace installtest

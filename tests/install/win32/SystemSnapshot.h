@@ -21,7 +21,17 @@ Snapshot takeSnapshot();
 // products, features, upgrade codes and components, per user and per machine). They exist on
 // every Windows; the first install makes them in a fresh Wine prefix, and no uninstall removes
 // them on either system. Their contents do count. Also less Wine's scratch keys of settings a
-// running program read (HKCU\Software\Wine\Temporary System Parameters), which no package writes.
+// running program read (HKCU\Software\Wine\Temporary System Parameters), which no package
+// writes, and Wine's records of its menu mirrors (below), which Windows has no counterpart of.
 std::vector<std::wstring> leftBehind(const Snapshot &before, const Snapshot &after);
+
+// Wine mirrors each Start-menu shortcut into the Linux desktop's menus: winemenubuilder, started
+// when a shortcut is written, writes a .desktop and a .menu file into the Linux home and records
+// each as a value of HKCU\Software\Wine\MenuFiles; nothing removes them with the shortcut.
+// It also draws the program's icon into the home's icon theme. Windows has no such thing. These
+// wait for the builder to finish, then delete the files and values made since before, and the
+// icons, so the prefix and the home are left as they were.
+void waitForWineMenuBuilder();
+void removeWineMenuMirrors(const Snapshot &before);
 
 } // namespace installtest
