@@ -334,6 +334,16 @@ RunningProgram::RunningProgram(const std::wstring &folder, int showCommand, cons
     if (!CopyFileW(besideThisProgram(L"" VIRELDO_PROGRAM_BESIDE).c_str(), program.c_str(), FALSE)
         || !CopyFileW(besideThisProgram(L"cmd.exe").c_str(), (folder + L"\\cmd.exe").c_str(), FALSE))
         return;
+    start(program, folder, showCommand);
+}
+
+RunningProgram::RunningProgram(const InPlace &where)
+{
+    start(where.program, where.program.substr(0, where.program.find_last_of(L'\\')), -1);
+}
+
+void RunningProgram::start(const std::wstring &program, const std::wstring &folder, int showCommand)
+{
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     if (showCommand >= 0) {

@@ -19,6 +19,12 @@ public:
     // Copies the program as fileName (and the stand-in cmd.exe beside this test) into folder, so
     // the copy finds the stand-in first, and starts it with the show command (-1: none given).
     explicit RunningProgram(const std::wstring &folder, int showCommand = -1, const std::wstring &fileName = L"vireldo.exe");
+    // Starts a program where it lies (an installed or unpacked one), in its own folder, as the
+    // Start menu or Explorer starts it.
+    struct InPlace {
+        std::wstring program;
+    };
+    explicit RunningProgram(const InPlace &where);
     ~RunningProgram(); // ends the program if it still runs
     RunningProgram(const RunningProgram &) = delete;
     RunningProgram &operator=(const RunningProgram &) = delete;
@@ -57,6 +63,8 @@ public:
     long closeAndWait();
 
 private:
+    void start(const std::wstring &program, const std::wstring &folder, int showCommand);
+
     HANDLE process_ = nullptr;
     DWORD processId_ = 0;
     HWND window_ = nullptr;
