@@ -33,6 +33,12 @@ until xdpyinfo >/dev/null 2>&1; do
     fi
     sleep 0.1
 done
+# Under AddressSanitizer, leaks are told by their whole stack: a suppression of a leak that is
+# Qt's own (tests/sanitizers/lsan.supp) names a frame below the few the fast unwinder sees.
+if [ -n "${ASAN_OPTIONS:-}" ]; then
+    ASAN_OPTIONS="$ASAN_OPTIONS:fast_unwind_on_malloc=0"
+    export ASAN_OPTIONS
+fi
 status=0
 dbus-run-session -- /usr/bin/python3 "$here/atspi_suite.py" "$1" || status=$?
 if [ $status -ne 0 ] && [ -s "$state/xvfb.log" ]; then
