@@ -4,6 +4,7 @@
 #include "shell/Namespace.h"
 
 #include "shell/IdListPtr.h"
+#include "shell/VisibleControls.h"
 #include "shell/WinShell.h"
 
 #include <initializer_list>
@@ -306,7 +307,7 @@ std::string Namespace::displayName(const ItemIdList &id)
         if (parent)
             win::displayName(parent.get(), last, SHGDN_INFOLDER, name);
     }
-    return win::toUtf8(name);
+    return shownText(win::toUtf8(name));
 }
 
 bool Namespace::sameObject(const ItemIdList &a, const ItemIdList &b)

@@ -607,6 +607,46 @@ TEST_F(ShellListViewTest, NamesThatAreNotUtf8KeepTheirBytes)
     EXPECT_TRUE(view()->selectionModel()->isRowSelected(renamed, {}));
 }
 
+TEST_F(ShellListViewTest, BidiControlsShowAsEscapesAndTheEditorMapsThemBack)
+{
+    const std::string raw = "invoice\u202Efdp.exe"; // reads as "invoiceexe.pdf" when left to act
+    tree.write(raw);
+    show();
+    const int row = rowNamed(*list, raw);
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(model()->index(row, 0).data().toString(), QStringLiteral("invoice<U+202E>fdp.exe"));
+
+    // The editor opens on the shown text; committed unchanged, it renames nothing.
+    view()->setCurrentIndex(model()->index(row, 0));
+    QTest::keyClick(view(), Qt::Key_F2);
+    auto *editor = qobject_cast<QLineEdit *>(view()->indexWidget(view()->currentIndex()));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), QStringLiteral("invoice<U+202E>fdp.exe"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    settle();
+    struct stat st;
+    EXPECT_EQ(::lstat(tree.path(raw).c_str(), &st), 0);
+
+    // An escape left in place stands for the character; one removed is gone from the name.
+    const struct {
+        QString typed;
+        std::string onDisk;
+    } edits[] = {
+        {QStringLiteral("invoice<U+202E>fdp.exe.old"), "invoice\u202Efdp.exe.old"},
+        {QStringLiteral("invoicefdp.exe"), "invoicefdp.exe"},
+    };
+    for (const auto &edit : edits) {
+        QTest::keyClick(view(), Qt::Key_F2);
+        editor = qobject_cast<QLineEdit *>(view()->indexWidget(view()->currentIndex()));
+        ASSERT_NE(editor, nullptr);
+        editor->setText(edit.typed);
+        QTest::keyClick(editor, Qt::Key_Return);
+        settle();
+        EXPECT_EQ(::lstat(tree.path(edit.onDisk).c_str(), &st), 0) << edit.typed.toStdString();
+        EXPECT_EQ(rowNamed(*list, edit.onDisk), view()->currentIndex().row());
+    }
+}
+
 TEST_F(ShellListViewTest, ARefusedNameShowsTheErrorBoxAndKeepsTheItem)
 {
     tree.write("one.txt");
