@@ -55,17 +55,9 @@ QSize WrappedValueText::sizeHint() const
 
 QSize WrappedValueText::minimumSizeHint() const
 {
-    const int width = fontMetrics().averageCharWidth() * kNarrowestInCharacters;
-    return {width, heightForWidth(width)};
-}
-
-void WrappedValueText::resizeEvent(QResizeEvent *event)
-{
-    QTextEdit::resizeEvent(event);
-    // Taller or shorter as the width changes the wrapping.
-    const int wanted = heightForWidth(width());
-    if (wanted != height())
-        setFixedHeight(wanted);
+    // Its height at a narrow width would make the window as tall as that: the layout asks
+    // heightForWidth for the width it gives.
+    return {fontMetrics().averageCharWidth() * kNarrowestInCharacters, sizeHint().height()};
 }
 
 } // namespace framework::qt

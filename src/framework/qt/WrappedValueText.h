@@ -19,9 +19,6 @@ public:
     // About 60 average characters wide at most: a longer value wraps rather than widening the window.
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
-
-protected:
-    void resizeEvent(QResizeEvent *event) override;
 };
 
 } // namespace framework::qt

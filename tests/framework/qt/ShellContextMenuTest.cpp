@@ -275,10 +275,11 @@ TEST_F(ShellContextMenuFixture, PropertiesOfALongOrDisguisedNameFitAndShowWhatIt
     const auto dialogs = pane.findChildren<framework::qt::PropertiesDialog *>();
     ASSERT_EQ(dialogs.size(), 2);
 
-    const int screenWidth = dialogs[0]->screen()->availableGeometry().width();
-    EXPECT_EQ(dialogs[0]->field("name"), QString::fromStdString(longName)) << "wrapped on screen, whole in the text";
-    EXPECT_LE(dialogs[0]->frameGeometry().width(), screenWidth);
-    EXPECT_LE(dialogs[0]->sizeHint().width(), screenWidth);
+    // Wrapped on screen, whole in the text; neither too wide nor, from wrapping, too tall.
+    const QSize screen = dialogs[0]->screen()->availableGeometry().size();
+    EXPECT_EQ(dialogs[0]->field("name"), QString::fromStdString(longName));
+    EXPECT_LE(dialogs[0]->frameGeometry().width(), screen.width());
+    EXPECT_LE(dialogs[0]->frameGeometry().height(), screen.height() / 2);
 
     EXPECT_EQ(dialogs[1]->field("name"), QStringLiteral("invoice<U+202E>fdp.exe"));
     EXPECT_EQ(dialogs[1]->field("location"), QString::fromStdString(tree.root()) + QStringLiteral("/in<U+202E>side"));
