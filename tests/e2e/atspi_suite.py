@@ -21,6 +21,7 @@ import warnings
 from atspi_driver import *  # noqa: F401,F403
 import atspi_driver
 import steps_names
+import steps_names27
 from steps_pointer import build_pointer_folder, step_down_then_enter, step_menu_keys, step_quick_right_click, step_tree_right_click
 
 
@@ -36,6 +37,7 @@ def build_home(home):
             f.write(name)
     steps_names.build_home_names(home)
     build_pointer_folder(home)
+    steps_names27.build_disguises_folder(home)
 
 
 def home_rows(home):
@@ -264,6 +266,9 @@ SEQUENCE = [
     ("down_then_enter_opens_row", step_down_then_enter, True),
     ("tree_right_click_gives_that_nodes_menu", step_tree_right_click, True),
     ("menu_key_and_shift_f10_in_both_panes", step_menu_keys, True),
+    ("bidi_names_show_their_controls", steps_names27.step_bidi_names, True),
+    ("menu_letters_choose_at_once", steps_names27.step_menu_letters, True),
+    ("properties_of_a_long_name_fit_the_screen", steps_names27.step_long_name_properties, True),
     (None, lambda s: step_links(s, s.opened), True),
 ]
 
