@@ -262,6 +262,7 @@ SEQUENCE = [
     ("error_box_read_and_dismissed", step_error_box, False),
     ("desktop_children_by_display_names", steps_names.step_desktop_children, False),
     ("virtual_folders_end_with_empty_path_box", steps_names.step_virtual_folders, False),
+    (None, steps_names27.choose_home, True),  # the pointer steps start from the home folder in the path box
     ("quick_right_click_renames_that_row", step_quick_right_click, True),
     ("down_then_enter_opens_row", step_down_then_enter, True),
     ("tree_right_click_gives_that_nodes_menu", step_tree_right_click, True),

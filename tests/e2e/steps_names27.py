@@ -138,4 +138,6 @@ def step_long_name_properties(s):
     if not check(close is not None, "the window has its Close button"):
         return False
     click(close)
-    return check(wait_for(lambda: s.top_level(Atspi.Role.DIALOG) is None, 10), "a click on Close closes it")
+    closed = check(wait_for(lambda: s.top_level(Atspi.Role.DIALOG) is None, 10), "a click on Close closes it")
+    focus_window("Vireldo")  # no window manager gives the main window the activation back
+    return closed
