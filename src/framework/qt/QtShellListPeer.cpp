@@ -8,10 +8,12 @@
 #include "framework/qt/QtTypes.h"
 #include "framework/qt/ShellContextMenu.h"
 #include "framework/qt/ShellListModel.h"
+#include "framework/qt/Text8.h"
 
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -95,6 +97,18 @@ public:
                 });
         connect(this, &QAbstractItemView::doubleClicked, this,
                 [this](const QModelIndex &index) { list_.nativeRowDoubleClicked(index.isValid() ? index.row() : -1); });
+        // A folder that cannot be read says why, in one line where its rows would be.
+        unreadableNote_ = new QLabel(viewport());
+        unreadableNote_->setObjectName(QStringLiteral("unreadableNote"));
+        unreadableNote_->setTextFormat(Qt::PlainText);
+        unreadableNote_->setContentsMargins(6, 4, 6, 4);
+        unreadableNote_->hide();
+        connect(&model, &QAbstractItemModel::modelReset, this, [this] {
+            const std::string text = list_.rows().unreadableText();
+            unreadableNote_->setText(fromText8(text));
+            unreadableNote_->adjustSize();
+            unreadableNote_->setVisible(!text.empty());
+        });
         // Each folder brings its own columns; widths the user set stay while the columns do.
         connect(&model, &QAbstractItemModel::modelReset, this, [this] {
             if (model_.columnCount() != fittedColumns_)
@@ -259,6 +273,7 @@ private:
 
     TShellListView &list_;
     ShellListModel &model_;
+    QLabel *unreadableNote_ = nullptr;
     QPersistentModelIndex editing_;
     int fittedColumns_ = -1;
 };
