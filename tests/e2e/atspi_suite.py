@@ -270,6 +270,7 @@ SEQUENCE = [
     ("bidi_names_show_their_controls", steps_names27.step_bidi_names, True),
     ("menu_letters_choose_at_once", steps_names27.step_menu_letters, True),
     ("properties_of_a_long_name_fit_the_screen", steps_names27.step_long_name_properties, True),
+    ("unreadable_folder_says_why", steps_names27.step_unreadable_folder, True),
     (None, lambda s: step_links(s, s.opened), True),
 ]
 

@@ -1,9 +1,10 @@
 """Names that would read as something else: a file and a folder whose names hold a right-to-left
 override show it as "<U+202E>" in the list and the tree, and a rename that leaves the escape in
 place keeps the character on disk. The steps work in a folder of their own, Disguises in the home
-folder (CSIDL_PROFILE's); the context menu's key letters and the properties of a 255-byte name
-are looked at there too."""
+folder (CSIDL_PROFILE's); the context menu's key letters, the properties of a 255-byte name and a
+folder that cannot be read are looked at there too."""
 
+import errno
 import os
 import subprocess
 
@@ -24,13 +25,14 @@ def shown(name):
 def build_disguises_folder(home):
     folder = os.path.join(home, "Disguises")
     os.makedirs(os.path.join(folder, DISGUISED_FOLDER))
+    os.makedirs(os.path.join(folder, "Doomed"))
     for name in (DISGUISED_FILE, LONG_NAME, "plain.txt"):
         with open(os.path.join(folder, name), "w") as f:
             f.write(name)
 
 
 def disguises_rows(file_name=DISGUISED_FILE):
-    return sorted(shown(n) for n in (DISGUISED_FOLDER, file_name, LONG_NAME, "plain.txt"))
+    return sorted(shown(n) for n in ("Doomed", DISGUISED_FOLDER, file_name, LONG_NAME, "plain.txt"))
 
 
 def choose_home(s):
@@ -141,3 +143,37 @@ def step_long_name_properties(s):
     closed = check(wait_for(lambda: s.top_level(Atspi.Role.DIALOG) is None, 10), "a click on Close closes it")
     focus_window("Vireldo")  # no window manager gives the main window the activation back
     return closed
+
+
+KEY_F5 = 0xffc2
+UNREADABLE = "This folder cannot be read: "
+
+
+def unreadable_note(s):
+    """The line the list shows in its rows' place, as a screen reader hears it with the list."""
+    return s.rows.get_description() or None
+
+
+def step_unreadable_folder(s):
+    """A folder shown in the list goes away (moved, as on Windows); F5 reads it again and the list
+    says why it cannot, in the system's words."""
+    if not open_disguises_folder(s):
+        return False
+    folder = os.path.join(s.home, "Disguises")
+    cell = wait_for(lambda: first_cell_named(s.rows, "Doomed"), 10)
+    if not check(cell is not None, "the list shows Doomed: %s" % row_names(s.rows)):
+        return False
+    click(cell, "b1d")
+    if not check(wait_for(lambda: selected_names(s.tree) == ["Doomed"] and row_names(s.rows) == [], 10),
+                 "a double-click opens the empty folder Doomed: %s" % describe(s.tree, s.rows)):
+        return False
+    check(unreadable_note(s) is None, "a folder that is read and empty says nothing")
+    os.rename(os.path.join(folder, "Doomed"), os.path.join(folder, "Moved"))
+    press(KEY_F5)
+    expected = UNREADABLE + os.strerror(errno.ENOENT)
+    check(wait_for(lambda: unreadable_note(s) == expected, 10),
+          "F5 shows, where the rows would be, %r: %r" % (expected, unreadable_note(s)))
+    check(row_names(s.rows) == [], "and no rows")
+    press(KEY_BACKSPACE)
+    check(wait_for(lambda: "Moved" in row_names(s.rows), 10), "Backspace goes up to Disguises: %s" % row_names(s.rows))
+    return check(wait_for(lambda: unreadable_note(s) is None, 10), "where the line goes")

@@ -108,6 +108,8 @@ public:
             unreadableNote_->setText(fromText8(text));
             unreadableNote_->adjustSize();
             unreadableNote_->setVisible(!text.empty());
+            // A screen reader hears it with the list: the label is no child it knows of.
+            setAccessibleDescription(unreadableNote_->text());
         });
         // Each folder brings its own columns; widths the user set stay while the columns do.
         connect(&model, &QAbstractItemModel::modelReset, this, [this] {

@@ -1,8 +1,10 @@
 // Names that would read as something else, in the real vireldo.exe from another process: a file
 // and a folder whose names hold a right-to-left override show it as "<U+202E>" in the list and
-// the tree, and a rename that keeps the escape keeps the character on disk.
+// the tree, and a rename that keeps the escape keeps the character on disk; and a folder that
+// cannot be read says why in the list.
 #include "RealProgram.h"
 #include "ScenarioTable.h"
+#include "SystemMessage.h"
 
 #include <gtest/gtest.h>
 
@@ -76,5 +78,57 @@ VIRELDO_SCENARIO(bidi_names_show_their_controls)
         chain = e2e::treeCaretChain(*program, tree);
         return !chain.empty() && chain.back() == L"out<U+202E>side";
     }));
+    EXPECT_EQ(program->closeAndWait(), 0);
+}
+
+// A folder shown in the list goes away; F5 reads it again, and the list says in one line, in the
+// system's words, that it cannot be read, where it would show its rows.
+VIRELDO_SCENARIO(unreadable_folder_says_why)
+{
+    const HWND list = controls->list;
+    wchar_t documents[MAX_PATH] = {};
+    ASSERT_EQ(SHGetFolderPathW(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, documents), S_OK);
+    testsupport::WinTempFolder content(testsupport::narrow(documents));
+    content.mkdir("Doomed");
+    const std::wstring contentName = leafOf(content.root());
+    typeIntoSelector(L"CSIDL_PE");
+    ASSERT_TRUE(valueLabelReads(L"$05 / 5"));
+    const auto openRow = [&](const std::wstring &name, const std::vector<std::wstring> &then) {
+        std::vector<std::wstring> rows;
+        if (!RunningProgram::waitFor([&] {
+                rows = e2e::listRows(*program, list);
+                return std::find(rows.begin(), rows.end(), name) != rows.end();
+            }))
+            return false;
+        const auto row = static_cast<int>(std::find(rows.begin(), rows.end(), name) - rows.begin());
+        e2e::send(list, LVM_ENSUREVISIBLE, static_cast<WPARAM>(row), FALSE);
+        const RECT label = e2e::listLabelRect(*program, list, row);
+        SetForegroundWindow(program->window());
+        e2e::doubleClickAt(list, {label.left + 4, (label.top + label.bottom) / 2});
+        return RunningProgram::waitFor([&] { return e2e::listRows(*program, list) == then; });
+    };
+    ASSERT_TRUE(openRow(contentName, {L"Doomed"}));
+    ASSERT_TRUE(openRow(L"Doomed", {}));
+    const auto note = [&] {
+        const HWND found = FindWindowExW(list, nullptr, L"Static", nullptr);
+        return found && IsWindowVisible(found) ? e2e::textOf(found) : std::wstring();
+    };
+    EXPECT_EQ(note(), L"") << "a folder that is read and empty says nothing";
+
+    // Moved away rather than removed: the program's watch holds the folder open, and a folder
+    // held open is only marked for removal.
+    ASSERT_TRUE(MoveFileW(testsupport::widen(content.path("Doomed")).c_str(), testsupport::widen(content.path("Moved")).c_str()));
+    e2e::postKey(list, VK_F5);
+    std::wstring shown;
+    EXPECT_TRUE(RunningProgram::waitFor([&] { return !(shown = note()).empty(); }));
+    const std::wstring prefix = L"This folder cannot be read: ";
+    EXPECT_EQ(shown.substr(0, prefix.size()), prefix) << testsupport::narrow(shown);
+    EXPECT_EQ(testsupport::narrow(shown.substr(std::min(prefix.size(), shown.size()))), systemMessage(ERROR_PATH_NOT_FOUND));
+    EXPECT_TRUE(e2e::listRows(*program, list).empty());
+
+    // Back up and into a folder that reads: the line goes.
+    e2e::postKey(list, VK_BACK);
+    EXPECT_TRUE(RunningProgram::waitFor([&] { return e2e::listRows(*program, list) == std::vector<std::wstring>{L"Moved"}; }));
+    EXPECT_EQ(note(), L"");
     EXPECT_EQ(program->closeAndWait(), 0);
 }

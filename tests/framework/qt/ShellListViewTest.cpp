@@ -552,7 +552,9 @@ TEST_F(ShellListViewTest, EveryColumnHeadingFitsItsText)
 QString unreadableNote(const QTableView *view)
 {
     const auto *note = view->findChild<QLabel *>(QStringLiteral("unreadableNote"));
-    return note && note->isVisibleTo(view) ? note->text() : QString();
+    const QString shown = note && note->isVisibleTo(view) ? note->text() : QString();
+    EXPECT_EQ(view->accessibleDescription(), shown) << "a screen reader hears what the list shows";
+    return shown;
 }
 
 TEST_F(ShellListViewTest, AFolderThatCannotBeReadSaysWhyInTheListsPlace)
