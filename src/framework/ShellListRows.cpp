@@ -120,6 +120,16 @@ void ShellListRows::applyPendingRead()
         onFolderShown();
 }
 
+std::string ShellListRows::unreadableText() const
+{
+    if (readable_)
+        return {};
+    std::string text = "This folder cannot be read";
+    if (!listing_.unreadable.empty())
+        text += ": " + listing_.unreadable;
+    return text;
+}
+
 void ShellListRows::show(shell::SortedFolder &&content, RestoredSelection &&restored)
 {
     restored_ = std::move(restored);

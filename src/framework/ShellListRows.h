@@ -58,6 +58,9 @@ public:
     // Where the last read found the state it was given (no rows and no current row when none).
     const RestoredSelection &restored() const { return restored_; }
     bool readable() const { return readable_; }
+    // What the list shows in place of rows when its folder could not be read, with the system's
+    // reason ("This folder cannot be read: Permission denied"); empty while it could.
+    std::string unreadableText() const;
 
     bool isReading() const { return pending_ != nullptr; }
     // Blocks until the read under way is in (or ms have passed; negative: no limit); true when no

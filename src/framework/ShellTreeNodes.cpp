@@ -6,6 +6,7 @@
 #include "shell/FileOperations.h"
 #include "shell/NaturalCompare.h"
 #include "shell/SortedFolder.h"
+#include "shell/VisibleControls.h"
 #include "system/MemoryPages.h"
 
 #include <algorithm>
@@ -435,7 +436,9 @@ shell::ItemIdList ShellTreeNodes::rename(Node *node, const std::string &newName)
     // Where the listing carries labels (the shell's display names), the node shows and sorts by
     // the renamed item's own; its old one would stay on screen otherwise.
     if (node->entry_ < listing.labelSpans.size()) {
-        std::string label = result.newItem.isDesktop() ? std::string() : shell::Namespace::displayName(result.newItem);
+        // The listing keeps the shell's label itself; it is escaped only when shown.
+        std::string label = result.newItem.isDesktop() ? std::string()
+                                                       : shell::fromShownName(shell::Namespace::displayName(result.newItem));
         if (label.empty())
             label = newName;
         listing.labelSpans[node->entry_] = {static_cast<std::uint32_t>(listing.labels.size()),

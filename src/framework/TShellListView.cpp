@@ -8,6 +8,7 @@
 #include "shell/DefaultApplication.h"
 #include "shell/FileOperations.h"
 #include "shell/Namespace.h"
+#include "shell/VisibleControls.h"
 
 #include <algorithm>
 #include <utility>
@@ -314,7 +315,9 @@ void TShellListView::nativeRename(int row, const std::string &newName)
     if (newName == oldName || newName.empty())
         return;
     dispatchEvent(this, [&] {
-        const shell::OperationResult result = shell::FileOperations::rename(rows_.itemId(row), newName);
+        // An escape the user left in place stands for the character it shows.
+        const shell::OperationResult result
+            = shell::FileOperations::rename(rows_.itemId(row), shell::fromShownName(newName));
         if (!result.ok)
             throw Exception(result.error.empty() ? "Cannot rename \"" + oldName + "\"" : result.error);
         // The renamed row takes its new place in the order and stays the selected one.

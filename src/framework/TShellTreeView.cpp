@@ -5,6 +5,7 @@
 #include "framework/TApplication.h"
 #include "framework/TShellListView.h"
 #include "shell/Namespace.h"
+#include "shell/VisibleControls.h"
 
 #include <utility>
 #include <vector>
@@ -349,7 +350,7 @@ void TShellTreeView::nativeRename(ShellTreeNode *node, const std::string &newNam
         shell::ItemIdList newId;
         {
             NavigationScope scope(*this);
-            newId = nodes_.rename(node, newName);
+            newId = nodes_.rename(node, shell::fromShownName(newName)); // escapes stand for their characters
         }
         if (list_ && list_->folder().startsWith(oldId)) {
             const shell::ItemIdList folder = rebased(list_->folder(), oldId, newId);

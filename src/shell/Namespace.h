@@ -55,6 +55,9 @@ struct FolderListing {
     std::vector<Label> labelSpans; // empty, or one per entry from the first on
     std::string keys;
     std::vector<Label> keySpans; // the same, for keys
+    // Why the folder could not be read, in the system's own words ("Permission denied"); empty
+    // when it was read.
+    std::string unreadable;
 
     std::string_view name(std::size_t i) const
     {
@@ -84,6 +87,7 @@ struct FolderListing {
         labelSpans.clear();
         keys.clear();
         keySpans.clear();
+        unreadable.clear();
     }
 };
 

@@ -2,6 +2,7 @@
 // enumeration, so no second trip to the shell is needed; an identifier's key takes one.
 #include "shell/Namespace.h"
 
+#include "shell/VisibleControls.h"
 #include "shell/WinShell.h"
 
 namespace shell {
@@ -25,7 +26,7 @@ std::string Namespace::entryKey(const ItemIdList &id)
 std::string Namespace::displayName(const FolderListing &listing, std::size_t entry,
                                    const std::function<ItemIdList()> &)
 {
-    return std::string(listing.label(entry));
+    return shownText(listing.label(entry));
 }
 
 } // namespace shell

@@ -168,6 +168,33 @@ std::uint8_t entryFlags(int folderFd, const char *name, unsigned char type)
     return flags;
 }
 
+// A folder opened for reading its entries. A path longer than the system takes in one call
+// (PATH_MAX: ENAMETOOLONG) is opened a folder at a time, each relative to the one before, so a
+// deep folder still lists. Fails with errno set.
+UniqueFd openFolderToRead(const std::string &path)
+{
+    constexpr int kRead = O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK;
+    constexpr int kPass = O_PATH | O_DIRECTORY | O_CLOEXEC;
+    UniqueFd folder(::open(path.c_str(), kRead));
+    if (folder || errno != ENAMETOOLONG || path.empty() || path.front() != '/')
+        return folder;
+    UniqueFd at(::open("/", kPass));
+    std::size_t start = 0;
+    while (at) {
+        start = path.find_first_not_of('/', start);
+        if (start == std::string::npos)
+            break;
+        const std::size_t end = std::min(path.find('/', start), path.size());
+        const std::string step = path.substr(start, end - start);
+        const bool last = path.find_first_not_of('/', end) == std::string::npos;
+        at = UniqueFd(::openat(at.get(), step.c_str(), last ? kRead : kPass));
+        if (last)
+            break;
+        start = end;
+    }
+    return at;
+}
+
 // Calls visit(name, length, flags) for each entry of a folder but "." and "..", until visit
 // returns false. Only the folder itself is opened, never an entry. Returns false (errno set)
 // when the folder cannot be opened or read to the end.
@@ -178,7 +205,7 @@ std::uint8_t entryFlags(int folderFd, const char *name, unsigned char type)
 template <typename Visit>
 bool scanFolder(const std::string &path, bool foldersOnly, Visit visit, std::size_t *folderBytes = nullptr)
 {
-    const UniqueFd folder(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK));
+    const UniqueFd folder = openFolderToRead(path);
     if (!folder)
         return false;
     const int fd = folder.get();
@@ -473,11 +500,15 @@ bool Namespace::list(const ItemIdList &folder, ListWhat what, FolderListing &out
         ok = listFileSystemFolder(at.path, what, out);
         break;
     case Place::Invalid:
+        errno = ENOENT;
         ok = false;
         break;
     }
-    if (!ok)
+    if (!ok) {
+        const int error = errno;
         out.clear();
+        out.unreadable = std::strerror(error);
+    }
     return ok;
 }
 

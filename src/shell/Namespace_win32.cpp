@@ -4,6 +4,7 @@
 #include "shell/Namespace.h"
 
 #include "shell/IdListPtr.h"
+#include "shell/VisibleControls.h"
 #include "shell/WinShell.h"
 
 #include <initializer_list>
@@ -306,7 +307,7 @@ std::string Namespace::displayName(const ItemIdList &id)
         if (parent)
             win::displayName(parent.get(), last, SHGDN_INFOLDER, name);
     }
-    return win::toUtf8(name);
+    return shownText(win::toUtf8(name));
 }
 
 bool Namespace::sameObject(const ItemIdList &a, const ItemIdList &b)
@@ -323,16 +324,21 @@ bool Namespace::sameObject(const ItemIdList &a, const ItemIdList &b)
 bool Namespace::list(const ItemIdList &folder, ListWhat what, FolderListing &out)
 {
     out.clear();
+    const auto unreadable = [&](HRESULT why) {
+        out.clear();
+        out.unreadable = win::errorText(why);
+        return false;
+    };
     const ComRef<IShellFolder> shellFolder = win::bindToFolder(folder);
     if (!shellFolder)
-        return false;
+        return unreadable(HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND));
     SHCONTF flags = SHCONTF_FOLDERS | SHCONTF_INCLUDEHIDDEN;
     if (what == ListWhat::Everything)
         flags |= SHCONTF_NONFOLDERS;
     ComRef<IEnumIDList> items;
     const HRESULT enumerated = shellFolder->EnumObjects(nullptr, flags, items.put());
     if (FAILED(enumerated))
-        return false;
+        return unreadable(enumerated);
 
     const std::optional<std::wstring> folderPath = win::fileSystemPathOf(folder.raw());
     bool hasDesktopIni = false;
@@ -370,7 +376,7 @@ bool Namespace::list(const ItemIdList &folder, ListWhat what, FolderListing &out
     }
     // The shell enumerates a folder that is gone as an empty one.
     if (out.size() == 0 && folderPath && !pathExists(folderPath))
-        return false;
+        return unreadable(HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND));
     return true;
 }
 

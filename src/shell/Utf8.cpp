@@ -1,5 +1,7 @@
 #include "shell/Utf8.h"
 
+#include "shell/VisibleControls.h"
+
 namespace shell {
 namespace {
 
@@ -65,13 +67,19 @@ std::string toReadableUtf8(std::string_view bytes)
     std::string out;
     out.reserve(bytes.size());
     while (!bytes.empty()) {
-        const std::size_t n = sequenceLength(bytes);
-        if (n == 0) {
+        // The longest well-formed run goes out in one piece.
+        std::size_t run = 0;
+        while (run < bytes.size()) {
+            const std::size_t n = sequenceLength(bytes.substr(run));
+            if (n == 0)
+                break;
+            run += n;
+        }
+        appendShownText(out, bytes.substr(0, run));
+        bytes.remove_prefix(run);
+        if (!bytes.empty()) {
             appendCp1252(out, static_cast<unsigned char>(bytes.front()));
             bytes.remove_prefix(1);
-        } else {
-            out.append(bytes.substr(0, n));
-            bytes.remove_prefix(n);
         }
     }
     return out;

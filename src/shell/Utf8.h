@@ -10,7 +10,8 @@ namespace shell {
 // sequence stands for its Windows-1252 character (a name written in a legacy code page stays
 // readable: "caf\xE9" shows as "café"); the five bytes that code page leaves unassigned keep
 // their Latin-1 value. Overlong forms, surrogates and code points above U+10FFFF count as
-// ill-formed. Every place that shows a name or a path uses this one rule, so a name reads the
+// ill-formed. The bidirectional controls show as escapes ("<U+202E>", see VisibleControls.h),
+// so no name reads in another order than its characters'. Every place that shows a name or a path uses this one rule, so a name reads the
 // same in the path box, the panes and the error box.
 std::string toReadableUtf8(std::string_view bytes);
 

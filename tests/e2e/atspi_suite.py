@@ -21,6 +21,7 @@ import warnings
 from atspi_driver import *  # noqa: F401,F403
 import atspi_driver
 import steps_names
+import steps_names27
 from steps_pointer import build_pointer_folder, step_down_then_enter, step_menu_keys, step_quick_right_click, step_tree_right_click
 import steps_drawing
 from steps_general import check_stop_icon, step_choose_by_arrow_keys, step_close, step_footer_links
@@ -40,6 +41,7 @@ def build_home(home):
             f.write(name)
     steps_names.build_home_names(home)
     build_pointer_folder(home)
+    steps_names27.build_disguises_folder(home)
 
 
 def home_rows(home):
@@ -248,6 +250,10 @@ SEQUENCE = [
     ("virtual_folders_end_with_empty_path_box", steps_names.step_virtual_folders, False),
     ("value_label_whole_for_every_entry", steps_drawing.step_value_label_whole, True),
     ("columns_show_headings_and_keep_dragged_width", steps_drawing.step_columns, True),
+    ("bidi_names_show_their_controls", steps_names27.step_bidi_names, True),
+    ("menu_letters_choose_at_once", steps_names27.step_menu_letters, True),
+    ("properties_of_a_long_name_fit_the_screen", steps_names27.step_long_name_properties, True),
+    ("unreadable_folder_says_why", steps_names27.step_unreadable_folder, True),
     ("footer_links_by_mouse", step_footer_links, True),
     ("another_program_changes_the_shown_folder", steps_watch.step_another_program_changes_the_shown_folder, True),
     ("new_subfolder_of_shown_never_expanded_node", steps_watch.step_new_subfolder_of_shown_never_expanded_node, True),
@@ -339,7 +345,12 @@ def main(program):
                PATH=bin_dir + ":" + env.get("PATH", ""), QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
                QT_QPA_PLATFORM="xcb")
     env.pop("XDG_RUNTIME_DIR", None)
-    process = subprocess.Popen([program], env=env)
+    command = [program]
+    if os.geteuid() == 0 and shutil.which("setpriv"):
+        # A user's program meets the folders' permissions; root's would read past them.
+        command = ["setpriv", "--inh-caps=-dac_override,-dac_read_search",
+                   "--bounding-set=-dac_override,-dac_read_search", "--"] + command
+    process = subprocess.Popen(command, env=env)
     try:
         app = wait_for(lambda: application(process.pid) or process.poll() is not None)
         if process.poll() is not None:

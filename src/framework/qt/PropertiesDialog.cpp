@@ -1,6 +1,8 @@
 #include "framework/qt/PropertiesDialog.h"
 
 #include "framework/qt/ShellContextMenu.h"
+#include "framework/qt/Text8.h"
+#include "framework/qt/WrappedValueText.h"
 
 #include "shell/FileNames.h"
 #include "shell/ItemProperties.h"
@@ -9,7 +11,6 @@
 #include <QDateTime>
 #include <QDialogButtonBox>
 #include <QFormLayout>
-#include <QLabel>
 #include <QLocale>
 #include <QMimeDatabase>
 #include <QVBoxLayout>
@@ -17,9 +18,10 @@
 namespace framework::qt {
 namespace {
 
-QString text(const std::string &utf8)
+// Names, paths and the owner's name are bytes of the system's: shown by the panes' one rule.
+QString text(const std::string &bytes)
 {
-    return QString::fromStdString(utf8);
+    return fromText8(bytes);
 }
 
 // The kind as the desktop names it. Files are typed by their name alone: reading contents
@@ -70,7 +72,7 @@ PropertiesDialog::PropertiesDialog(const shell::ItemIdList &item, QWidget *paren
     : QDialog(parent)
     , form_(new QFormLayout)
 {
-    const QString name = text(shell::Namespace::displayName(item));
+    const QString name = QString::fromStdString(shell::Namespace::displayName(item)); // shown as it is
     setWindowTitle(QStringLiteral("Properties of %1").arg(name));
     addField(QStringLiteral("name"), QStringLiteral("Name:"), name);
 
@@ -108,17 +110,16 @@ PropertiesDialog::PropertiesDialog(const shell::ItemIdList &item, QWidget *paren
 
 void PropertiesDialog::addField(const QString &key, const QString &title, const QString &value)
 {
-    auto *label = new QLabel(value, this);
-    label->setObjectName(key);
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    label->setTextFormat(Qt::PlainText);
-    form_->addRow(title, label);
+    auto *shown = new WrappedValueText(value, this);
+    shown->setObjectName(key);
+    shown->setAccessibleName(title.chopped(1)); // "Name:" reads as "Name"
+    form_->addRow(title, shown);
 }
 
 QString PropertiesDialog::field(const QString &key) const
 {
-    const auto *label = findChild<QLabel *>(key, Qt::FindDirectChildrenOnly);
-    return label ? label->text() : QString();
+    const auto *shown = findChild<WrappedValueText *>(key, Qt::FindDirectChildrenOnly);
+    return shown ? shown->text() : QString();
 }
 
 void showProperties(QWidget *parent, const shell::ItemIdList &item)

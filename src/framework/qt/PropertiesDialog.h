@@ -1,5 +1,5 @@
 // The properties of one namespace item in a small window of its own that does not block the
-// main window. Each value label is named after its field ("name", "kind", "location", "size",
+// main window. Each value (selectable text that wraps to the window) is named after its field ("name", "kind", "location", "size",
 // "modified", "accessed", "permissions", "owner", "linkTarget").
 #pragma once
 

@@ -8,11 +8,13 @@
 #include "framework/qt/QtTypes.h"
 #include "framework/qt/ShellContextMenu.h"
 #include "framework/qt/ShellListModel.h"
+#include "framework/qt/Text8.h"
 
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -97,6 +99,20 @@ public:
                 });
         connect(this, &QAbstractItemView::doubleClicked, this,
                 [this](const QModelIndex &index) { list_.nativeRowDoubleClicked(index.isValid() ? index.row() : -1); });
+        // A folder that cannot be read says why, in one line where its rows would be.
+        unreadableNote_ = new QLabel(viewport());
+        unreadableNote_->setObjectName(QStringLiteral("unreadableNote"));
+        unreadableNote_->setTextFormat(Qt::PlainText);
+        unreadableNote_->setContentsMargins(6, 4, 6, 4);
+        unreadableNote_->hide();
+        connect(&model, &QAbstractItemModel::modelReset, this, [this] {
+            const std::string text = list_.rows().unreadableText();
+            unreadableNote_->setText(fromText8(text));
+            unreadableNote_->adjustSize();
+            unreadableNote_->setVisible(!text.empty());
+            // A screen reader hears it with the list: the label is no child it knows of.
+            setAccessibleDescription(unreadableNote_->text());
+        });
         // Each folder brings its own columns; a width the user gave a column stays with its
         // title in every folder.
         connect(&model, &QAbstractItemModel::modelAboutToBeReset, this, [this] { noteShownWidths(); });
@@ -314,6 +330,7 @@ private:
 
     TShellListView &list_;
     ShellListModel &model_;
+    QLabel *unreadableNote_ = nullptr;
     QPersistentModelIndex editing_;
     ColumnWidths widths_;
 };

@@ -31,7 +31,7 @@ constexpr MenuEntry kEntries[] = {
     {ShellCommand::Cut, "Cu&t", true},
     {ShellCommand::Copy, "&Copy", false},
     {ShellCommand::Paste, "&Paste", false},
-    {ShellCommand::MoveToTrash, "Move to &Trash", true},
+    {ShellCommand::MoveToTrash, "Mo&ve to Trash", true},
     {ShellCommand::Rename, "Rena&me", false},
     {ShellCommand::NewFolder, "New &Folder", true},
     {ShellCommand::CopyPath, "Copy P&ath", false},

@@ -78,6 +78,7 @@ void WinShellListPeer::windowCreated()
     buildColumns();
     forgetWorkedOutRows();
     showRowCount();
+    showUnreadableNote();
     if (!earlySelection_.empty() || earlyCurrent_ >= 0) {
         // Reported when the framework made it.
         const QuietScope quiet(quiet_);
@@ -151,6 +152,41 @@ void WinShellListPeer::forgetWorkedOutRows()
     iconLoader_.dropPending();
 }
 
+void WinShellListPeer::showUnreadableNote()
+{
+    const std::string text = list_.rows().unreadableText();
+    if (text.empty()) {
+        if (unreadableNote_)
+            ShowWindow(unreadableNote_, SW_HIDE);
+        return;
+    }
+    if (!unreadableNote_) {
+        unreadableNote_ = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | SS_LEFT | SS_NOPREFIX, 0, 0, 0, 0, hwnd(),
+                                          nullptr, GetModuleHandleW(nullptr), nullptr);
+        if (!unreadableNote_)
+            return;
+    }
+    SendMessageW(unreadableNote_, WM_SETFONT, reinterpret_cast<WPARAM>(font()), FALSE);
+    SetWindowTextW(unreadableNote_, wideFromUtf8(text).c_str());
+    // Below the column headings, one line high, across the list.
+    HDC dc = GetDC(unreadableNote_);
+    const HGDIOBJ before = SelectObject(dc, font());
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, before);
+    ReleaseDC(unreadableNote_, dc);
+    int top = 0;
+    const HWND header = ListView_GetHeader(hwnd());
+    RECT headerRect{};
+    if (header && IsWindowVisible(header) && GetWindowRect(header, &headerRect))
+        top = headerRect.bottom - headerRect.top;
+    RECT client{};
+    GetClientRect(hwnd(), &client);
+    const int margin = scale(4);
+    SetWindowPos(unreadableNote_, HWND_TOP, margin, top + margin, std::max<int>(client.right - 2 * margin, 0),
+                 metrics.tmHeight + metrics.tmExternalLeading, SWP_SHOWWINDOW | SWP_NOACTIVATE);
+}
+
 void WinShellListPeer::showRowCount()
 {
     const QuietScope quiet(quiet_);
@@ -181,6 +217,7 @@ void WinShellListPeer::rowsReset()
     if (newFolder)
         buildColumns();
     showRowCount();
+    showUnreadableNote();
 }
 
 std::vector<int> WinShellListPeer::selectedRows() const

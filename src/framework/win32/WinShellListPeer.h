@@ -74,6 +74,8 @@ private:
     void forgetWorkedOutRows();
     void buildColumns();
     void showRowCount();
+    // One line where the rows would be when the folder cannot be read, saying why.
+    void showUnreadableNote();
     void workOut(int row);
     void iconArrived(std::uint64_t ticket, int row, int icon);
     void answerDisplayInfo(NMLVDISPINFOW &info);
@@ -103,6 +105,7 @@ private:
     MenuKey menuKey_;
     std::vector<int> earlySelection_;  // what the framework selected before the window existed
     int earlyCurrent_ = -1;
+    HWND unreadableNote_ = nullptr; // a static child of the list, made when first needed
     ClipboardPaste paste_; // last: a paste under way ends before anything it reports to goes
 };
 

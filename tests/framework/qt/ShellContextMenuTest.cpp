@@ -19,6 +19,7 @@
 #include <QClipboard>
 #include <QMenu>
 #include <QMimeData>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -243,6 +244,45 @@ TEST_F(ShellContextMenuFixture, PropertiesShowWhatTheItemIs)
     EXPECT_TRUE(dialogs[1]->field("kind").contains("inode/symlink"));
     EXPECT_EQ(dialogs[2]->field("kind"), "Virtual folder");
     EXPECT_EQ(dialogs[2]->field("size"), "");
+    qDeleteAll(dialogs);
+}
+
+TEST_F(ShellContextMenuFixture, EachCommandHasAKeyLetterOfItsOwn)
+{
+    // A letter two entries share only moves between them; a letter of its own chooses at once.
+    QMenu menu;
+    ShellContextMenu::fill(menu, item("folder"));
+    std::map<QKeySequence, QString> byLetter;
+    for (const QAction *action : menu.actions()) {
+        if (action->isSeparator())
+            continue;
+        const QKeySequence letter = QKeySequence::mnemonic(action->text());
+        EXPECT_FALSE(letter.isEmpty()) << action->text().toStdString() << " has no key letter";
+        const auto [at, isNew] = byLetter.emplace(letter, action->text());
+        EXPECT_TRUE(isNew) << action->text().toStdString() << " shares its letter with " << at->second.toStdString();
+    }
+    EXPECT_EQ(byLetter.size(), 9u);
+}
+
+TEST_F(ShellContextMenuFixture, PropertiesOfALongOrDisguisedNameFitAndShowWhatItIs)
+{
+    const std::string longName = std::string(251, 'n') + ".txt"; // the longest a name may be
+    tree.write(longName, "x");
+    tree.mkdir("in\u202Eside");
+    tree.write("in\u202Eside/invoice\u202Efdp.exe", "x");
+    run(ShellCommand::Properties, item(longName));
+    run(ShellCommand::Properties, item("in\u202Eside/invoice\u202Efdp.exe"));
+    const auto dialogs = pane.findChildren<framework::qt::PropertiesDialog *>();
+    ASSERT_EQ(dialogs.size(), 2);
+
+    // Wrapped on screen, whole in the text; neither too wide nor, from wrapping, too tall.
+    const QSize screen = dialogs[0]->screen()->availableGeometry().size();
+    EXPECT_EQ(dialogs[0]->field("name"), QString::fromStdString(longName));
+    EXPECT_LE(dialogs[0]->frameGeometry().width(), screen.width());
+    EXPECT_LE(dialogs[0]->frameGeometry().height(), screen.height() / 2);
+
+    EXPECT_EQ(dialogs[1]->field("name"), QStringLiteral("invoice<U+202E>fdp.exe"));
+    EXPECT_EQ(dialogs[1]->field("location"), QString::fromStdString(tree.root()) + QStringLiteral("/in<U+202E>side"));
     qDeleteAll(dialogs);
 }
 

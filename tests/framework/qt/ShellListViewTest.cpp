@@ -22,6 +22,7 @@
 #include <QContextMenuEvent>
 #include <QDialog>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
@@ -32,9 +33,13 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstring>
 #include <condition_variable>
 #include <filesystem>
 #include <mutex>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -560,28 +565,82 @@ TEST_F(ShellListViewTest, EveryColumnHeadingFitsItsText)
     }
 }
 
-TEST_F(ShellListViewTest, AFolderThatCannotBeReadShowsNoRows)
+// The line that stands in the list's place for a folder that cannot be read; empty when hidden.
+QString unreadableNote(const QTableView *view)
+{
+    const auto *note = view->findChild<QLabel *>(QStringLiteral("unreadableNote"));
+    const QString shown = note && note->isVisibleTo(view) ? note->text() : QString();
+    EXPECT_EQ(view->accessibleDescription(), shown) << "a screen reader hears what the list shows";
+    return shown;
+}
+
+TEST_F(ShellListViewTest, AFolderThatCannotBeReadSaysWhyInTheListsPlace)
 {
     tree.mkdir("gone");
     tree.write("gone/a");
     tree.write("not-a-folder");
+    tree.mkdir("empty");
     show("gone");
     ASSERT_EQ(model()->rowCount(), 1);
+    EXPECT_EQ(unreadableNote(view()), QString());
 
     ::unlink(tree.path("gone/a").c_str());
     ::rmdir(tree.path("gone").c_str());
     list->refresh();
     EXPECT_EQ(model()->rowCount(), 0);
     EXPECT_FALSE(list->rows().readable());
+    EXPECT_EQ(unreadableNote(view()), QStringLiteral("This folder cannot be read: ") + QString::fromUtf8(std::strerror(ENOENT)));
 
-    list->setFolder(folderId(tree.root()).child(shell::ItemKind::FileSystem, "not-a-folder"));
-    EXPECT_EQ(model()->rowCount(), 0);
-
-    if (::geteuid() != 0) { // the superuser reads every folder
-        tree.mkdir("locked", 0);
-        list->setFolder(folderId(tree.path("locked")));
-        EXPECT_EQ(model()->rowCount(), 0);
+    const struct {
+        const char *folder;
+        int error;
+    } cases[] = {
+        {"not-a-folder", ENOTDIR},
+        {"empty", 0}, // empty, and read: no note
+        {"locked", EACCES},
+    };
+    tree.mkdir("locked", 0);
+    for (const auto &c : cases) {
+        if (c.error == EACCES && ::geteuid() == 0)
+            continue; // the superuser reads every folder
+        list->setFolder(folderId(tree.root()).child(shell::ItemKind::FileSystem, c.folder));
+        EXPECT_EQ(model()->rowCount(), 0) << c.folder;
+        const QString expected = c.error ? QStringLiteral("This folder cannot be read: ") + QString::fromUtf8(std::strerror(c.error))
+                                         : QString();
+        EXPECT_EQ(unreadableNote(view()), expected) << c.folder;
     }
+}
+
+TEST_F(ShellListViewTest, AFolderDeeperThanTheSystemsPathLimitLists)
+{
+    // Each folder is made relative to its parent: the whole path is too long for one call.
+    const std::string step(200, 'd');
+    shell::ItemIdList deep = folderId(tree.root());
+    std::vector<int> chain{::open(tree.root().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    ASSERT_GE(chain.back(), 0);
+    for (std::size_t length = tree.root().size(); length <= PATH_MAX; length += 1 + step.size()) {
+        ASSERT_EQ(::mkdirat(chain.back(), step.c_str(), 0755), 0);
+        chain.push_back(::openat(chain.back(), step.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        ASSERT_GE(chain.back(), 0);
+        deep = deep.child(shell::ItemKind::FileSystem, step);
+    }
+    ASSERT_EQ(::mkdirat(chain.back(), "inside", 0755), 0);
+
+    show();
+    list->setFolder(deep);
+    list->rows().waitForRead();
+    EXPECT_TRUE(list->rows().readable()) << list->rows().unreadableText();
+    EXPECT_EQ(model()->rowCount(), 1);
+    EXPECT_GE(rowNamed(*list, "inside"), 0);
+    EXPECT_EQ(unreadableNote(view()), QString());
+
+    // Taken down the same way: the fixture's whole-path calls stop at the limit.
+    ::unlinkat(chain.back(), "inside", AT_REMOVEDIR);
+    for (std::size_t i = chain.size() - 1; i > 0; --i) {
+        ::close(chain[i]);
+        ::unlinkat(chain[i - 1], step.c_str(), AT_REMOVEDIR);
+    }
+    ::close(chain.front());
 }
 
 TEST_F(ShellListViewTest, NamesThatAreNotUtf8KeepTheirBytes)
@@ -622,6 +681,46 @@ TEST_F(ShellListViewTest, NamesThatAreNotUtf8KeepTheirBytes)
     ASSERT_GE(renamed, 0);
     EXPECT_EQ(view()->currentIndex().row(), renamed);
     EXPECT_TRUE(view()->selectionModel()->isRowSelected(renamed, {}));
+}
+
+TEST_F(ShellListViewTest, BidiControlsShowAsEscapesAndTheEditorMapsThemBack)
+{
+    const std::string raw = "invoice\u202Efdp.exe"; // reads as "invoiceexe.pdf" when left to act
+    tree.write(raw);
+    show();
+    const int row = rowNamed(*list, raw);
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(model()->index(row, 0).data().toString(), QStringLiteral("invoice<U+202E>fdp.exe"));
+
+    // The editor opens on the shown text; committed unchanged, it renames nothing.
+    view()->setCurrentIndex(model()->index(row, 0));
+    QTest::keyClick(view(), Qt::Key_F2);
+    auto *editor = qobject_cast<QLineEdit *>(view()->indexWidget(view()->currentIndex()));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), QStringLiteral("invoice<U+202E>fdp.exe"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    settle();
+    struct stat st;
+    EXPECT_EQ(::lstat(tree.path(raw).c_str(), &st), 0);
+
+    // An escape left in place stands for the character; one removed is gone from the name.
+    const struct {
+        QString typed;
+        std::string onDisk;
+    } edits[] = {
+        {QStringLiteral("invoice<U+202E>fdp.exe.old"), "invoice\u202Efdp.exe.old"},
+        {QStringLiteral("invoicefdp.exe"), "invoicefdp.exe"},
+    };
+    for (const auto &edit : edits) {
+        QTest::keyClick(view(), Qt::Key_F2);
+        editor = qobject_cast<QLineEdit *>(view()->indexWidget(view()->currentIndex()));
+        ASSERT_NE(editor, nullptr);
+        editor->setText(edit.typed);
+        QTest::keyClick(editor, Qt::Key_Return);
+        settle();
+        EXPECT_EQ(::lstat(tree.path(edit.onDisk).c_str(), &st), 0) << edit.typed.toStdString();
+        EXPECT_EQ(rowNamed(*list, edit.onDisk), view()->currentIndex().row());
+    }
 }
 
 TEST_F(ShellListViewTest, ARefusedNameShowsTheErrorBoxAndKeepsTheItem)
