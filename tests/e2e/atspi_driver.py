@@ -280,6 +280,10 @@ class Session:
         menu = wait_for(self.events.menu, 10)
         if not check(menu is not None, what):
             return False
+        return self.choose_in_menu(menu, command)
+
+    def choose_in_menu(self, menu, command):
+        """Chooses command in the menu that shows, with the arrow keys and Enter."""
         seen = []
 
         def next_item():

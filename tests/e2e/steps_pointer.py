@@ -21,27 +21,6 @@ def quick_right_click(node):
     xdotool("mousemove", str(x), str(y), "click", "3")
 
 
-def choose_in_menu(s, menu, command):
-    """Chooses command in the menu that shows, with the arrow keys and Enter."""
-    seen = []
-
-    def next_item():
-        item = s.events.latest(Atspi.Role.MENU_ITEM)
-        return item if item is not None and item.get_name() not in seen[-1:] else None
-
-    while command not in seen and len(seen) <= menu.get_child_count():
-        press(KEY_DOWN)
-        item = wait_for(next_item, 10)
-        if item is None:
-            break
-        seen.append(item.get_name())
-    if not check(command in seen, "the arrow keys reach %s in the menu: %s" % (command, seen)):
-        press(KEY_ESCAPE)
-        return False
-    press(KEY_RETURN)
-    return check(wait_for(lambda: not has_state(menu, Atspi.StateType.SHOWING), 10), "Enter on %s closes the menu" % command)
-
-
 def menu_closes(menu):
     press(KEY_ESCAPE)
     return check(wait_for(lambda: not has_state(menu, Atspi.StateType.SHOWING), 10), "Escape closes the menu")
@@ -88,7 +67,7 @@ def step_quick_right_click(s):
     s.events.forget()
     quick_right_click(first_cell_named(s.rows, "report 3.txt"))
     menu = wait_for(s.events.menu, 10)
-    if not check(menu is not None, "again a menu") or not choose_in_menu(s, menu, "Rename"):
+    if not check(menu is not None, "again a menu") or not s.choose_in_menu(menu, "Rename"):
         return False
     editor = wait_for(s.row_editor, 10)
     if not check(editor is not None and text_of(editor) == "report 3.txt",
@@ -136,7 +115,7 @@ def step_tree_right_click(s):
     if not check(menu is not None, "a right-click on the tree node Beta shows a menu"):
         return False
     check(selected_names(s.tree) == ["Alpha"], "the tree's selection stays on Alpha: %s" % selected_names(s.tree))
-    if not choose_in_menu(s, menu, "Rename"):
+    if not s.choose_in_menu(menu, "Rename"):
         return False
     editor = wait_for(s.row_editor, 10)
     check(editor is not None and text_of(editor) == "Beta",

@@ -177,16 +177,7 @@ RECT listLabelRect(const RunningProgram &program, HWND list, int row)
 std::wstring treeItemText(const RunningProgram &program, HWND tree, HTREEITEM item)
 {
     const RemoteBlock block(program.process(), kTextOffset + kTextCapacity * sizeof(wchar_t));
-    if (!block.ok())
-        return {};
-    TVITEMW request{};
-    request.mask = TVIF_TEXT | TVIF_HANDLE;
-    request.hItem = item;
-    request.pszText = reinterpret_cast<LPWSTR>(block.at(kTextOffset));
-    request.cchTextMax = static_cast<int>(kTextCapacity);
-    block.put(0, request);
-    send(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(block.at(0)));
-    return block.text(kTextOffset, kTextCapacity);
+    return block.ok() ? treeItemText(block, tree, item) : std::wstring();
 }
 
 RECT treeItemRect(const RunningProgram &program, HWND tree, HTREEITEM item)
