@@ -162,7 +162,9 @@ VIRELDO_SCENARIO(footer_links_by_mouse)
     ASSERT_NE(logo, nullptr);
     const std::string opened = std::string("cmd /C start ") + buildsettings::WebAddress + "|show=0";
     const std::wstring log = testsupport::widen(folder.path("cmd.log"));
+    // The clicks go where the pointer is only once the window is in front.
     SetForegroundWindow(program->window());
+    ASSERT_TRUE(RunningProgram::waitFor([&] { return GetForegroundWindow() == program->window(); }));
     e2e::clickAt(logo, {20, 16});
     EXPECT_EQ(e2e::fakeCommandLines(log, 1), std::vector<std::string>{opened}) << "the logo";
     e2e::clickAt(webAddress, {4, 4});
