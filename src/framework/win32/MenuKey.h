@@ -7,6 +7,8 @@
 
 #include <windows.h>
 
+#include <functional>
+
 namespace framework::win32 {
 
 class MenuKey
@@ -17,6 +19,9 @@ public:
     // A key message for the pane's window: Other for one that is no part of Shift+F10, Swallow
     // for its press (and repeats), AskForMenu for its release after such a press.
     Seen take(UINT message, WPARAM key);
+    // The same for a pane's window procedure: true when the message was Shift+F10's and is done
+    // with (showMenu has run on its release), so the pane answers it with 0 and goes no further.
+    bool handled(UINT message, WPARAM key, const std::function<void()> &showMenu);
 
 private:
     bool pressed_ = false;

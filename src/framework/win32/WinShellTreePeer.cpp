@@ -527,17 +527,9 @@ bool WinShellTreePeer::handleMessage(const Message &m, LRESULT &result)
         return false;
     if (ShellMenu::handleMenuMessage(m.message, m.wParam, m.lParam, result))
         return true;
-    if (m.message >= WM_KEYFIRST && m.message <= WM_KEYLAST) {
-        switch (menuKey_.take(m.message, m.wParam)) {
-        case MenuKey::Seen::Other:
-            break;
-        case MenuKey::Seen::AskForMenu:
-            showContextMenu(MAKELPARAM(-1, -1));
-            [[fallthrough]];
-        case MenuKey::Seen::Swallow:
-            result = 0;
-            return true;
-        }
+    if (menuKey_.handled(m.message, m.wParam, [this] { showContextMenu(MAKELPARAM(-1, -1)); })) {
+        result = 0;
+        return true;
     }
     switch (m.message) {
     case WM_RBUTTONDOWN:
