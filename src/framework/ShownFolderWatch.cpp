@@ -30,14 +30,11 @@ shell::ItemIdList nearestStanding(const shell::ItemIdList &folder)
 
 } // namespace
 
-ShownFolderWatch::ShownFolderWatch()
-    : alive_(std::make_shared<bool>(true))
-{
-}
+ShownFolderWatch::ShownFolderWatch() = default;
 
 ShownFolderWatch::~ShownFolderWatch()
 {
-    *alive_ = false;
+    lifetime_.renew(); // what was posted for the watch finds nobody
     ++generation_;
     thread_.reset(); // joined before anything it reports to goes
 }
@@ -115,12 +112,7 @@ void ShownFolderWatch::restart()
     });
     if (!folder_.isDesktop() && trail_.path().empty() && !standsAsFolder(*path)) {
         // Shown while already gone (a node left over from before): the panes go where it stood.
-        if (TApplication *application = Application()) {
-            application->post([this, generation, alive = alive_] {
-                if (*alive)
-                    lookWhereItStands(generation);
-            });
-        }
+        answerOnGuiThread(lifetime_.token(), [this, generation] { lookWhereItStands(generation); });
     }
 }
 

@@ -14,6 +14,7 @@
 // virtual folder has nothing to watch.
 #pragma once
 
+#include "framework/Lifetime.h"
 #include "framework/TShellChangeThread.h"
 #include "shell/FolderTrail.h"
 #include "shell/ItemIdList.h"
@@ -80,7 +81,7 @@ private:
     shell::FolderTrail trail_;
     std::unique_ptr<TShellChangeThread> thread_;
     std::uint64_t generation_ = 0; // reports of an ended watch are dropped
-    std::shared_ptr<bool> alive_;
+    Lifetime lifetime_;
 };
 
 } // namespace framework

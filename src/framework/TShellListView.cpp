@@ -29,7 +29,7 @@ TShellListView::TShellListView(TWinControl *parent)
 
 TShellListView::~TShellListView()
 {
-    *alive_ = false;
+    lifetime_.renew(); // the posted report finds nobody
     folderWatch_->detach(this); // no report reaches the list from here on
     rows_.onFolderShown = nullptr;
     rows_.onAboutToShowRead = nullptr;
@@ -430,10 +430,7 @@ void TShellListView::nativeRowsChanged(const std::vector<int> &rows, TItemChange
     if (reportPosted_ || pendingChanges_.empty())
         return;
     reportPosted_ = true;
-    application->post([this, alive = alive_] {
-        if (*alive)
-            reportPendingChanges();
-    });
+    answerOnGuiThread(lifetime_.token(), [this] { reportPendingChanges(); });
 }
 
 void TShellListView::addPendingChange(int row, TItemChange change)

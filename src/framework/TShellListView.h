@@ -19,6 +19,7 @@
 // OnChange runs at once.
 #pragma once
 
+#include "framework/Lifetime.h"
 #include "framework/ListViewState.h"
 #include "framework/ShellListRows.h"
 #include "framework/ShownFolderWatch.h"
@@ -147,7 +148,7 @@ private:
     std::vector<std::pair<int, TItemChange>> pendingChanges_;
     unsigned pendingOverflow_ = 0; // kinds (bit per TItemChange) with more rows than reported one by one
     bool reportPosted_ = false;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true); // for the posted report
+    Lifetime lifetime_; // for the posted report
 };
 
 } // namespace framework

@@ -42,12 +42,7 @@ public:
     {
         tree_.navigating_ = outer_;
         if (!outer_ && (tree_.changePending_ || tree_.movePending_)) {
-            if (TApplication *application = Application()) {
-                application->post([tree = &tree_, alive = tree_.alive_] {
-                    if (*alive)
-                        tree->dealWithPending();
-                });
-            }
+            answerOnGuiThread(tree_.lifetime_.token(), [tree = &tree_] { tree->dealWithPending(); });
         }
     }
     NavigationScope(const NavigationScope &) = delete;
@@ -61,7 +56,6 @@ private:
 TShellTreeView::TShellTreeView(TWinControl *parent)
     : TWinControl(parent)
     , folderWatch_(std::make_shared<ShownFolderWatch>())
-    , alive_(std::make_shared<bool>(true))
 {
     folderWatch_->attach(this, autoRefresh_);
     setTabStop(true);
@@ -71,7 +65,7 @@ TShellTreeView::TShellTreeView(TWinControl *parent)
 
 TShellTreeView::~TShellTreeView()
 {
-    *alive_ = false;
+    lifetime_.renew(); // what was posted for the tree finds nobody
     folderWatch_->detach(this); // no report reaches the tree from here on
     destroyPeer();
     nodes_.setListener(nullptr);

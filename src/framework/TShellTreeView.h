@@ -16,6 +16,7 @@
 // nearest folder above that stands).
 #pragma once
 
+#include "framework/Lifetime.h"
 #include "framework/ShellTreeNodes.h"
 #include "framework/ShownFolderWatch.h"
 #include "framework/TControl.h"
@@ -139,7 +140,7 @@ private:
     bool changePending_ = false;
     std::optional<std::pair<shell::ItemIdList, shell::ItemIdList>> movePending_;
     std::shared_ptr<ShownFolderWatch> folderWatch_;
-    std::shared_ptr<bool> alive_;
+    Lifetime lifetime_;
 };
 
 } // namespace framework
