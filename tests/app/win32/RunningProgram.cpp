@@ -174,6 +174,20 @@ RECT listLabelRect(const RunningProgram &program, HWND list, int row)
     return rect;
 }
 
+POINT listRowPoint(const RunningProgram &program, HWND list, int row)
+{
+    send(list, LVM_ENSUREVISIBLE, static_cast<WPARAM>(row), FALSE);
+    const RECT label = listLabelRect(program, list, row);
+    return {label.left + 4, (label.top + label.bottom) / 2};
+}
+
+void doubleClickRow(const RunningProgram &program, HWND list, int row)
+{
+    const POINT at = listRowPoint(program, list, row);
+    SetForegroundWindow(program.window());
+    doubleClickAt(list, at);
+}
+
 std::wstring treeItemText(const RunningProgram &program, HWND tree, HTREEITEM item)
 {
     const RemoteBlock block(program.process(), kTextOffset + kTextCapacity * sizeof(wchar_t));

@@ -86,6 +86,10 @@ LRESULT send(HWND window, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
 std::vector<std::wstring> listRows(const RunningProgram &program, HWND list);
 std::vector<std::wstring> treeCaretChain(const RunningProgram &program, HWND tree);
 RECT listLabelRect(const RunningProgram &program, HWND list, int row);
+// A point inside a row's name, the row scrolled into view first.
+POINT listRowPoint(const RunningProgram &program, HWND list, int row);
+// A double-click on a row's name as a user gives it: the window in front, the row in view.
+void doubleClickRow(const RunningProgram &program, HWND list, int row);
 // The texts of the tree's root's children, as far as the tree holds them.
 std::vector<std::wstring> treeRootChildren(const RunningProgram &program, HWND tree);
 // A tree item's text, and its text's rectangle in the tree's client coordinates.

@@ -158,9 +158,7 @@ protected:
     }
     POINT rowPoint(int row) const
     {
-        e2e::send(list, LVM_ENSUREVISIBLE, static_cast<WPARAM>(row), FALSE);
-        const RECT label = e2e::listLabelRect(*program, list, row);
-        return {label.left + 4, (label.top + label.bottom) / 2};
+        return e2e::listRowPoint(*program, list, row);
     }
     // Selects the row with a click, then count - 1 rows below it with Shift+Down.
     void selectRows(const std::wstring &first, int count = 1)

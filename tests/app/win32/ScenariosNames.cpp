@@ -99,10 +99,7 @@ protected:
             return std::find(rows.begin(), rows.end(), contentName) != rows.end();
         }));
         const auto row = static_cast<int>(std::find(rows.begin(), rows.end(), contentName) - rows.begin());
-        e2e::send(list, LVM_ENSUREVISIBLE, static_cast<WPARAM>(row), FALSE);
-        const RECT label = e2e::listLabelRect(*program, list, row);
-        SetForegroundWindow(program->window());
-        e2e::doubleClickAt(list, {label.left + 4, (label.top + label.bottom) / 2});
+        e2e::doubleClickRow(*program, list, row);
         ASSERT_TRUE(RunningProgram::waitFor([&] { return rowsAre(e2e::listRows(*program, list), kNames); }));
     }
 

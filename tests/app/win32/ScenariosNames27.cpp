@@ -43,10 +43,7 @@ VIRELDO_SCENARIO(bidi_names_show_their_controls)
         return std::find(rows.begin(), rows.end(), contentName) != rows.end();
     }));
     const auto row = static_cast<int>(std::find(rows.begin(), rows.end(), contentName) - rows.begin());
-    e2e::send(list, LVM_ENSUREVISIBLE, static_cast<WPARAM>(row), FALSE);
-    const RECT label = e2e::listLabelRect(*program, list, row);
-    SetForegroundWindow(program->window());
-    e2e::doubleClickAt(list, {label.left + 4, (label.top + label.bottom) / 2});
+    e2e::doubleClickRow(*program, list, row);
     EXPECT_TRUE(RunningProgram::waitFor([&] {
         return rowsAre(rows = e2e::listRows(*program, list), {L"in<U+202E>side", L"invoice<U+202E>fdp.exe"});
     })) << "the list's rows: " << testsupport::narrow(rows.empty() ? L"" : rows.back());
@@ -101,10 +98,7 @@ VIRELDO_SCENARIO(unreadable_folder_says_why)
             }))
             return false;
         const auto row = static_cast<int>(std::find(rows.begin(), rows.end(), name) - rows.begin());
-        e2e::send(list, LVM_ENSUREVISIBLE, static_cast<WPARAM>(row), FALSE);
-        const RECT label = e2e::listLabelRect(*program, list, row);
-        SetForegroundWindow(program->window());
-        e2e::doubleClickAt(list, {label.left + 4, (label.top + label.bottom) / 2});
+        e2e::doubleClickRow(*program, list, row);
         return RunningProgram::waitFor([&] { return e2e::listRows(*program, list) == then; });
     };
     ASSERT_TRUE(openRow(contentName, {L"Doomed"}));
