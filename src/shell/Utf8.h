@@ -11,8 +11,11 @@ namespace shell {
 // readable: "caf\xE9" shows as "café"); the five bytes that code page leaves unassigned keep
 // their Latin-1 value. Overlong forms, surrogates and code points above U+10FFFF count as
 // ill-formed. The bidirectional controls show as escapes ("<U+202E>", see VisibleControls.h),
-// so no name reads in another order than its characters'. Every place that shows a name or a path uses this one rule, so a name reads the
-// same in the path box, the panes and the error box.
+// so no name reads in another order than its characters'. Every place that shows a name or a
+// path uses this one rule, so a name reads the same in the path box, the panes and the error box.
 std::string toReadableUtf8(std::string_view bytes);
+
+// Appends the UTF-8 form of a code point (at most U+10FFFF, no surrogate).
+void appendCodePoint(std::string &out, char32_t c);
 
 } // namespace shell

@@ -1,5 +1,7 @@
 #include "shell/VisibleControls.h"
 
+#include "shell/Utf8.h"
+
 #include <cstdint>
 
 namespace shell {
@@ -50,20 +52,6 @@ void appendEscape(std::string &out, std::uint32_t c)
     for (int shift = 12; shift >= 0; shift -= 4)
         out += kHex[(c >> shift) & 0xF];
     out += '>';
-}
-
-void appendUtf8(std::string &out, std::uint32_t c)
-{
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
 }
 
 // The bidirectional control whose UTF-8 form starts text, with its length; 0 for any other.
@@ -129,7 +117,7 @@ std::string fromShownName(std::string_view shown)
     out.reserve(shown.size());
     while (!shown.empty()) {
         if (const std::uint32_t c = escapeAt(shown)) {
-            appendUtf8(out, c);
+            appendCodePoint(out, c);
             shown.remove_prefix(kEscapeLength);
         } else {
             out += shown.front();
