@@ -35,6 +35,7 @@ class Case:
                 point, a folder in home; its docstring says what sits on the mount
       prepare   what the user does while the mount still answers: prepare(s) -> False to stop
       action    what the user does once it hangs: action(s), input only
+      while_hung  what shows while it hangs, read once the window answered: while_hung(s) -> bool
       released  what shows once the mount answers again: released(s) -> bool; None for none
       closes    the user closes the window while the mount hangs; the process ends with exit
                 code 0 within 2 s
@@ -45,9 +46,10 @@ class Case:
                 is marked passing, and stays so)
     """
 
-    def __init__(self, id, home, action=None, prepare=None, released=None, closes=False,
+    def __init__(self, id, home, action=None, prepare=None, while_hung=None, released=None, closes=False,
                  hung_at_start=False, today=None):
         self.id, self.home, self.action, self.prepare = id, home, action, prepare
+        self.while_hung = while_hung
         self.released, self.closes, self.hung_at_start, self.today = released, closes, hung_at_start, today
 
 
@@ -95,8 +97,8 @@ def start_session(program, home, process):
     return s
 
 
-def check_answers(target, what):
-    result = responsive(target, within_ms=ANSWER_MS)
+def check_answers(target, what, find_seconds=10.0):
+    result = responsive(target, within_ms=ANSWER_MS, find_seconds=find_seconds)
     return check(result, "the window answers within %d ms while %s: %s" % (ANSWER_MS, what, result))
 
 
@@ -114,13 +116,22 @@ def check_closes(process):
 
 def run_steps(program, case, home, mount):
     process = subprocess.Popen(program_command(program), env=program_environment(home))
+    s = None
     try:
         if case.hung_at_start:
-            # Nothing of the program can be read until it answers: the ping only.
-            if not check_answers(process.pid, "the mount hangs from the start"):
+            # Nothing of the program can be read until it answers: the ping only. A window comes
+            # within a second or two when nothing holds it back.
+            if not check(mount.held(), "the start-up's call reaches the hung mount"):
                 return
+            if not check_answers(process.pid, "the mount hangs from the start", find_seconds=5.0):
+                return
+            if case.while_hung is not None:
+                s = start_session(program, home, process)
+                if s is None or not check(case.while_hung(s), "while the mount hangs, the window shows what it has"):
+                    return
             mount.release()
-        s = start_session(program, home, process)
+        if s is None:
+            s = start_session(program, home, process)
         if s is None:
             return
         s.mount = mount
@@ -133,6 +144,8 @@ def run_steps(program, case, home, mount):
                 return
             if not check_answers(s, "the mount holds the action's call"):
                 return
+            if case.while_hung is not None and not check(case.while_hung(s), "while the mount hangs, the window shows what it has"):
+                return
         if case.closes:
             check_closes(process)
         mount.release()
@@ -144,7 +157,8 @@ def run_steps(program, case, home, mount):
 
 
 def run_case(program, case):
-    """Runs one case; True when it went as the row expects (a failing case of today failed)."""
+    """Runs one case. A case marked failing today that fails leaves no failure behind; one that
+    passes leaves one."""
     print("----  %s: %s%s" % (case.id, case.home.__doc__ or "",
                               " (expected to fail today: %s)" % case.today[len("fails: "):] if case.today else ""),
           flush=True)

@@ -8,10 +8,15 @@ KEY_F5 = 0xffc2
 MOUNT_ROWS = ["one.txt", "two.txt"]
 
 
+def choose_home(s):
+    """Chooses the home folder, CSIDL_PROFILE, by typing into the selector."""
+    return choose_by_typing(s, "CSIDL_PROF", "$28 / 40")
+
+
 def open_mount_in_list(s):
-    """Chooses the home folder (CSIDL_PROFILE) and opens the mount, ~/mnt, in the list by a
-    double-click on its row, while the mount answers."""
-    if not choose_by_typing(s, "CSIDL_PROF", "$28 / 40"):
+    """Chooses the home folder and opens the mount, ~/mnt, in the list by a double-click on its
+    row, while the mount answers."""
+    if not choose_home(s):
         return False
     cell = wait_for(lambda: first_cell_named(s.rows, "mnt"), 10)
     if not check(cell is not None, "the list shows the home folder's row mnt: %s" % row_names(s.rows)):
