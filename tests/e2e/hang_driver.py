@@ -172,7 +172,7 @@ def run_case(program, case):
                 mount.hang()
             run_steps(program, case, home, mount)
             still = mount.waiting()
-            check(still == 0, "nothing waits on the mount after the case: %d calls" % still)
+            check(still == 0, "nothing waits on the mount after the case: %d calls %s" % (still, mount.waiting_calls()))
     finally:
         shutil.rmtree(home, ignore_errors=True)
         shutil.rmtree(backing, ignore_errors=True)

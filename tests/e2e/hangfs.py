@@ -100,11 +100,20 @@ class HungMount:
             except FileNotFoundError:
                 pass
 
+    def waiting_calls(self):
+        """The calls waiting on the mount now, as hangfs lists them: "<pid> <command> <operation>
+        <path>" each."""
+        try:
+            with open(self.control_file("waiting")) as f:
+                return f.read().splitlines()[1:]
+        except OSError:
+            return []
+
     def waiting(self):
         """How many calls wait on the mount now, as hangfs counts them."""
         try:
             with open(self.control_file("waiting")) as f:
-                return int(f.read().strip() or 0)
+                return int(f.readline().strip() or 0)
         except (OSError, ValueError):
             return 0
 

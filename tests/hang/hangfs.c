@@ -10,8 +10,9 @@
  *   ready     written once the mount answers; removed again when it goes
  *   hang      while it exists, every call waits at the door until it is removed
  *   delay_ms  a number of milliseconds each call sleeps before it is served
- *   waiting   written by hangfs: how many calls wait at the door now (a test tells by it that
- *             the program's call has reached the mount, and that nothing is left waiting)
+ *   waiting   written by hangfs: how many calls wait at the door now, then a line for each,
+ *             "<pid> <command> <operation> <path>" (a test tells by it that the program's call
+ *             has reached the mount, and whose call is left waiting)
  *
  * A waiting call gives up with EINTR when the kernel says its caller was interrupted (the caller
  * was killed, or its process is ending): a process stuck here can still be ended, as on a network
@@ -48,20 +49,74 @@ static char ready_path[PATH_MAX];
 
 enum { POLL_MS = 20 };
 
+/* The calls waiting at the door now, for the file `waiting`: a test that finds a call waiting
+ * where none should learn whose it is. */
+enum { MAX_WAITERS = 256 };
+struct waiter {
+    int used;
+    pid_t pid;
+    const char *op;
+    char path[200];
+};
 static pthread_mutex_t waiting_lock = PTHREAD_MUTEX_INITIALIZER;
+static struct waiter waiters[MAX_WAITERS];
 static int waiting = 0;
 
-/* Counts a call in (+1) or out (-1) of the wait, and writes the count, whole, to `waiting`. */
-static void count_waiting(int change)
+/* Writes `waiting` whole: the count on its first line, then one line for each waiting call,
+ * "<pid> <command> <operation> <path>". Called with waiting_lock held. */
+static void write_waiting(void)
+{
+    int fd = openat(control, "waiting.new", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return;
+    dprintf(fd, "%d\n", waiting);
+    for (int i = 0; i < MAX_WAITERS; i++) {
+        if (!waiters[i].used)
+            continue;
+        char comm_path[64], comm[64] = "?";
+        snprintf(comm_path, sizeof comm_path, "/proc/%d/comm", (int)waiters[i].pid);
+        int c = open(comm_path, O_RDONLY | O_CLOEXEC);
+        if (c >= 0) {
+            ssize_t n = read(c, comm, sizeof comm - 1);
+            comm[n > 0 ? n : 0] = '\0';
+            comm[strcspn(comm, "\n")] = '\0';
+            close(c);
+        }
+        dprintf(fd, "%d %s %s %s\n", (int)waiters[i].pid, comm, waiters[i].op, waiters[i].path);
+    }
+    close(fd);
+    renameat(control, "waiting.new", control, "waiting");
+}
+
+/* A call comes to wait: its slot (or -1 when all are taken; it is counted all the same). */
+static int start_waiting(const char *op, const char *path)
 {
     pthread_mutex_lock(&waiting_lock);
-    waiting += change;
-    int fd = openat(control, "waiting.new", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd >= 0) {
-        dprintf(fd, "%d\n", waiting);
-        close(fd);
-        renameat(control, "waiting.new", control, "waiting");
+    int slot = -1;
+    for (int i = 0; i < MAX_WAITERS && slot < 0; i++) {
+        if (!waiters[i].used)
+            slot = i;
     }
+    if (slot >= 0) {
+        struct fuse_context *context = fuse_get_context();
+        waiters[slot].used = 1;
+        waiters[slot].pid = context ? context->pid : 0;
+        waiters[slot].op = op;
+        snprintf(waiters[slot].path, sizeof waiters[slot].path, "%s", path ? path : "");
+    }
+    waiting++;
+    write_waiting();
+    pthread_mutex_unlock(&waiting_lock);
+    return slot;
+}
+
+static void stop_waiting(int slot)
+{
+    pthread_mutex_lock(&waiting_lock);
+    if (slot >= 0)
+        waiters[slot].used = 0;
+    waiting--;
+    write_waiting();
     pthread_mutex_unlock(&waiting_lock);
 }
 
@@ -95,11 +150,11 @@ static long delay_wanted(void)
 
 /* The door every call passes: waits while `hang` exists, then sleeps `delay_ms`. 0 to go on, or
  * -EINTR when the caller was interrupted meanwhile. */
-static int door(void)
+static int door(const char *op, const char *path)
 {
     if (faccessat(control, "hang", F_OK, 0) == 0) {
         int refused = 0;
-        count_waiting(+1);
+        const int slot = start_waiting(op, path);
         while (faccessat(control, "hang", F_OK, 0) == 0) {
             if (fuse_interrupted()) {
                 refused = -EINTR;
@@ -109,7 +164,7 @@ static int door(void)
                 break;
             sleep_ms(POLL_MS);
         }
-        count_waiting(-1);
+        stop_waiting(slot);
         if (refused != 0)
             return refused;
     }
@@ -123,11 +178,12 @@ static int door(void)
     return 0;
 }
 
-#define PASS_DOOR()                 \
-    do {                            \
-        int refused_ = door();      \
-        if (refused_ != 0)          \
-            return refused_;        \
+/* At the top of each operation hang_<op>, whose path (or first path) is `path`. */
+#define PASS_DOOR(path)                                          \
+    do {                                                         \
+        int refused_ = door(__func__ + sizeof "hang_" - 1, path); \
+        if (refused_ != 0)                                       \
+            return refused_;                                     \
     } while (0)
 
 /* The path relative to the backing folder: "/" is ".", "/a/b" is "a/b". */
@@ -167,7 +223,7 @@ static void hang_destroy(void *data)
 
 static int hang_getattr(const char *path, struct stat *st, struct fuse_file_info *fi)
 {
-    PASS_DOOR();
+    PASS_DOOR(path);
     if (fi != NULL)
         return result(fstat((int)fi->fh, st));
     return result(fstatat(backing, rel(path), st, AT_SYMLINK_NOFOLLOW));
@@ -175,13 +231,13 @@ static int hang_getattr(const char *path, struct stat *st, struct fuse_file_info
 
 static int hang_access(const char *path, int mask)
 {
-    PASS_DOOR();
+    PASS_DOOR(path);
     return result(faccessat(backing, rel(path), mask, AT_EACCESS));
 }
 
 static int hang_readlink(const char *path, char *buf, size_t size)
 {
-    PASS_DOOR();
+    PASS_DOOR(path);
     ssize_t n = readlinkat(backing, rel(path), buf, size - 1);
     if (n < 0)
         return -errno;
@@ -191,7 +247,7 @@ static int hang_readlink(const char *path, char *buf, size_t size)
 
 static int hang_opendir(const char *path, struct fuse_file_info *fi)
 {
-    PASS_DOOR();
+    PASS_DOOR(path);
     int fd = openat(backing, rel(path), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return -errno;
@@ -210,7 +266,7 @@ static int hang_readdir(const char *path, void *buf, fuse_fill_dir_t fill, off_t
 {
     (void)path;
     (void)flags;
-    PASS_DOOR();
+    PASS_DOOR(path);
     DIR *dir = (DIR *)(uintptr_t)fi->fh;
     if (offset == 0)
         rewinddir(dir);
@@ -237,49 +293,49 @@ static int hang_releasedir(const char *path, struct fuse_file_info *fi)
 
 static int hang_mknod(const char *path, mode_t mode, dev_t dev)
 {
-    PASS_DOOR();
+    PASS_DOOR(path);
     return result(mknodat(backing, rel(path), mode, dev));
 }
 
 static int hang_mkdir(const char *path, mode_t mode)
 {
-    PASS_DOOR();
+    PASS_DOOR(path);
     return result(mkdirat(backing, rel(path), mode));
 }
 
 static int hang_unlink(const char *path)
 {
-    PASS_DOOR();
+    PASS_DOOR(path);
     return result(unlinkat(backing, rel(path), 0));
 }
 
 static int hang_rmdir(const char *path)
 {
-    PASS_DOOR();
+    PASS_DOOR(path);
     return result(unlinkat(backing, rel(path), AT_REMOVEDIR));
 }
 
 static int hang_symlink(const char *target, const char *path)
 {
-    PASS_DOOR();
+    PASS_DOOR(path);
     return result(symlinkat(target, backing, rel(path)));
 }
 
 static int hang_rename(const char *from, const char *to, unsigned int flags)
 {
-    PASS_DOOR();
+    PASS_DOOR(from);
     return result(renameat2(backing, rel(from), backing, rel(to), flags));
 }
 
 static int hang_link(const char *from, const char *to)
 {
-    PASS_DOOR();
+    PASS_DOOR(from);
     return result(linkat(backing, rel(from), backing, rel(to), 0));
 }
 
 static int hang_chmod(const char *path, mode_t mode, struct fuse_file_info *fi)
 {
-    PASS_DOOR();
+    PASS_DOOR(path);
     if (fi != NULL)
         return result(fchmod((int)fi->fh, mode));
     return result(fchmodat(backing, rel(path), mode, 0));
@@ -287,7 +343,7 @@ static int hang_chmod(const char *path, mode_t mode, struct fuse_file_info *fi)
 
 static int hang_chown(const char *path, uid_t uid, gid_t gid, struct fuse_file_info *fi)
 {
-    PASS_DOOR();
+    PASS_DOOR(path);
     if (fi != NULL)
         return result(fchown((int)fi->fh, uid, gid));
     return result(fchownat(backing, rel(path), uid, gid, AT_SYMLINK_NOFOLLOW));
@@ -295,7 +351,7 @@ static int hang_chown(const char *path, uid_t uid, gid_t gid, struct fuse_file_i
 
 static int hang_truncate(const char *path, off_t size, struct fuse_file_info *fi)
 {
-    PASS_DOOR();
+    PASS_DOOR(path);
     if (fi != NULL)
         return result(ftruncate((int)fi->fh, size));
     int fd = openat(backing, rel(path), O_WRONLY | O_CLOEXEC);
@@ -308,7 +364,7 @@ static int hang_truncate(const char *path, off_t size, struct fuse_file_info *fi
 
 static int hang_utimens(const char *path, const struct timespec times[2], struct fuse_file_info *fi)
 {
-    PASS_DOOR();
+    PASS_DOOR(path);
     if (fi != NULL)
         return result(futimens((int)fi->fh, times));
     return result(utimensat(backing, rel(path), times, AT_SYMLINK_NOFOLLOW));
@@ -316,7 +372,7 @@ static int hang_utimens(const char *path, const struct timespec times[2], struct
 
 static int hang_open(const char *path, struct fuse_file_info *fi)
 {
-    PASS_DOOR();
+    PASS_DOOR(path);
     int fd = openat(backing, rel(path), (fi->flags & ~O_NOFOLLOW) | O_CLOEXEC);
     if (fd < 0)
         return -errno;
@@ -326,7 +382,7 @@ static int hang_open(const char *path, struct fuse_file_info *fi)
 
 static int hang_create(const char *path, mode_t mode, struct fuse_file_info *fi)
 {
-    PASS_DOOR();
+    PASS_DOOR(path);
     int fd = openat(backing, rel(path), fi->flags | O_CREAT | O_CLOEXEC, mode);
     if (fd < 0)
         return -errno;
@@ -337,7 +393,7 @@ static int hang_create(const char *path, mode_t mode, struct fuse_file_info *fi)
 static int hang_read(const char *path, char *buf, size_t size, off_t offset, struct fuse_file_info *fi)
 {
     (void)path;
-    PASS_DOOR();
+    PASS_DOOR(path);
     ssize_t n = pread((int)fi->fh, buf, size, offset);
     return n < 0 ? -errno : (int)n;
 }
@@ -345,7 +401,7 @@ static int hang_read(const char *path, char *buf, size_t size, off_t offset, str
 static int hang_write(const char *path, const char *buf, size_t size, off_t offset, struct fuse_file_info *fi)
 {
     (void)path;
-    PASS_DOOR();
+    PASS_DOOR(path);
     ssize_t n = pwrite((int)fi->fh, buf, size, offset);
     return n < 0 ? -errno : (int)n;
 }
@@ -353,7 +409,7 @@ static int hang_write(const char *path, const char *buf, size_t size, off_t offs
 static int hang_statfs(const char *path, struct statvfs *st)
 {
     (void)path;
-    PASS_DOOR();
+    PASS_DOOR(path);
     return result(fstatvfs(backing, st));
 }
 
@@ -361,7 +417,7 @@ static int hang_flush(const char *path, struct fuse_file_info *fi)
 {
     (void)path;
     (void)fi;
-    PASS_DOOR();
+    PASS_DOOR(path);
     return 0;
 }
 
@@ -375,21 +431,21 @@ static int hang_release(const char *path, struct fuse_file_info *fi)
 static int hang_fsync(const char *path, int datasync, struct fuse_file_info *fi)
 {
     (void)path;
-    PASS_DOOR();
+    PASS_DOOR(path);
     return result(datasync ? fdatasync((int)fi->fh) : fsync((int)fi->fh));
 }
 
 static int hang_fallocate(const char *path, int mode, off_t offset, off_t length, struct fuse_file_info *fi)
 {
     (void)path;
-    PASS_DOOR();
+    PASS_DOOR(path);
     return result(fallocate((int)fi->fh, mode, offset, length));
 }
 
 static off_t hang_lseek(const char *path, off_t offset, int whence, struct fuse_file_info *fi)
 {
     (void)path;
-    PASS_DOOR();
+    PASS_DOOR(path);
     off_t at = lseek((int)fi->fh, offset, whence);
     return at < 0 ? -errno : at;
 }
@@ -447,7 +503,9 @@ int main(int argc, char *argv[])
         return 1;
     }
     unlink(ready_path);
-    count_waiting(0);
+    pthread_mutex_lock(&waiting_lock);
+    write_waiting();
+    pthread_mutex_unlock(&waiting_lock);
 
     /* Foreground, many threads (every waiting call holds one, and the kernel's word that a caller
      * was interrupted needs a free one to be read), the kernel checking permissions as on a disk. */
