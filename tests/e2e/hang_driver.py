@@ -171,6 +171,8 @@ def run_case(program, case):
             if case.hung_at_start:
                 mount.hang()
             run_steps(program, case, home, mount)
+            # Released calls leave the door within its next look at the control file.
+            wait_for(lambda: mount.waiting() == 0, 1.0)
             still = mount.waiting()
             check(still == 0, "nothing waits on the mount after the case: %d calls %s" % (still, mount.waiting_calls()))
     finally:
