@@ -17,7 +17,10 @@
  *
  * A waiting call gives up with EINTR when the kernel says its caller was interrupted (the caller
  * was killed, or its process is ending): a process stuck here can still be ended, as on a network
- * mount whose waits are killable, so that a test sees whether the program itself held on. Calls
+ * mount whose waits are killable, so that a test sees whether the program itself held on. One
+ * call the kernel does not interrupt: the flush of a file closed as its process ends. A process
+ * that ends with a file open on the hung mount waits for it, as on any FUSE mount that stops
+ * answering; a program that must end at once keeps no file open there. Calls
  * waiting when the file system is stopped (SIGTERM, SIGINT) are let through, so that it unmounts.
  * Only the kernel's bookkeeping (release of files and folders) passes the door unchecked: it has
  * no caller waiting for it.
