@@ -142,19 +142,32 @@ protected:
         RealProgram::TearDown();
     }
 
-    void writeBacking(const std::wstring &name) const
+    static void writeFile(const std::wstring &path)
     {
-        const HANDLE file = CreateFileW(mount->backing(name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                        FILE_ATTRIBUTE_NORMAL, nullptr);
-        ASSERT_NE(file, INVALID_HANDLE_VALUE) << testsupport::narrow(mount->backing(name));
+        const HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE) << testsupport::narrow(path);
         CloseHandle(file);
+    }
+    void writeBacking(const std::wstring &name) const { writeFile(mount->backing(name)); }
+
+    // Pastes a path into the path box, as a user does; waits up to waitMs for the window to take it.
+    void pastePath(const std::wstring &path, UINT waitMs = 5000) const
+    {
+        DWORD_PTR result = 0;
+        SendMessageTimeoutW(pathBox, EM_SETSEL, 0, -1, SMTO_ABORTIFHUNG, waitMs, &result);
+        SendMessageTimeoutW(pathBox, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(path.c_str()), SMTO_ABORTIFHUNG,
+                            waitMs, &result);
+    }
+
+    bool listShows(const std::vector<std::wstring> &rows, int withinMs) const
+    {
+        return RunningProgram::waitFor([&] { return rowsAre(e2e::listRows(*program, controls->list), rows); }, withinMs);
     }
 
     // Shows a folder in the panes as a user who pastes its path into the path box does.
     ::testing::AssertionResult show(const std::wstring &path, const std::vector<std::wstring> &rows) const
     {
-        e2e::send(pathBox, EM_SETSEL, 0, -1);
-        e2e::send(pathBox, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(path.c_str()));
+        pastePath(path);
         std::vector<std::wstring> shown;
         if (!RunningProgram::waitFor([&] { return rowsAre(shown = e2e::listRows(*program, controls->list), rows); }, 20000))
             return ::testing::AssertionFailure() << "the list shows " << shown.size() << " rows, not those of " << testsupport::narrow(path);
@@ -185,10 +198,7 @@ protected:
 TEST_F(HungCases, close_while_list_reads_hung_folder)
 {
     writeBacking(L"inside.txt");
-    const HANDLE file = CreateFileW(mount->beside(L"one.txt").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
-    ASSERT_NE(file, INVALID_HANDLE_VALUE);
-    CloseHandle(file);
+    writeFile(mount->beside(L"one.txt"));
     ASSERT_TRUE(show(mount->beside(), {L"to-mnt", L"one.txt"}));
     mount->hang();
     SetForegroundWindow(program->window());
@@ -201,4 +211,27 @@ TEST_F(HungCases, close_while_list_reads_hung_folder)
                   std::string("the window: ") + answered.message() + "; closing it: exit code " + std::to_string(code)
                       + " (-1: still running after 2 s); waiting on the mount: " + waiting,
                   nullptr);
+}
+
+// A folder holding a link into the hung mount opens at once with its entries, the link's among
+// them, though what the link leads to does not answer.
+constexpr const char *kFailsTodayLinkIntoHungMount =
+    "opening the folder follows the link into the hung mount on the GUI thread (the tree reads its folders there)";
+
+TEST_F(HungCases, folder_with_link_into_hung_mount_lists_at_once)
+{
+    writeBacking(L"inside.txt");
+    writeFile(mount->beside(L"one.txt"));
+    mount->hang();
+    pastePath(mount->beside(), kAnswerMs);
+    ASSERT_TRUE(mount->held()) << "opening the folder reaches the hung mount";
+    const ::testing::AssertionResult answered = answers(program->window());
+    const bool listed = answered && listShows({L"to-mnt", L"one.txt"}, 5000);
+    const std::string waiting = mount->waitingCalls();
+    mount->release();
+    EXPECT_TRUE(listShows({L"to-mnt", L"one.txt"}, 20000)) << "the folder lists once the mount answers";
+    expectOutcome(answered && listed,
+                  std::string("the window: ") + answered.message() + "; listed while hung: " + (listed ? "yes" : "no")
+                      + "; waiting on the mount: " + waiting,
+                  kFailsTodayLinkIntoHungMount);
 }
