@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <mutex>
 
 namespace framework {
@@ -41,9 +42,21 @@ struct RowDetails::Answer {
     std::string texts;
 };
 
+// A batch being read: its items go out one at a time to whichever reader is free, so that one
+// stuck in a hung disk holds up none of its neighbours.
+struct RowDetails::Work {
+    Batch batch;
+    Lifetime::Token token; // of the rows the batch was asked for
+    std::size_t next = 0; // the next item to hand out
+    std::size_t done = 0;
+    std::vector<std::uint8_t> read;   // per item: its details are in
+    std::vector<std::uint8_t> posted; // per item: sent back
+    std::vector<shell::EntryDetails> details;
+};
+
 struct RowDetails::Queue {
-    std::mutex lock;
-    std::vector<Batch> batches; // the newest last
+    std::mutex lock;                         // guards the works and everything in them
+    std::vector<std::shared_ptr<Work>> works; // with items to hand out, the newest last
     std::atomic<std::uint64_t> generation{0};
 };
 
@@ -64,7 +77,7 @@ RowDetails::RowDetails(const ShellListRows &rows, int readers)
 RowDetails::~RowDetails()
 {
     const std::lock_guard hold(queue_->lock);
-    queue_->batches.clear();
+    queue_->works.clear();
     ++queue_->generation;
 }
 
@@ -80,7 +93,7 @@ void RowDetails::reset(std::vector<int> columns)
     ++generation_;
     lifetime_.renew();
     const std::lock_guard hold(queue_->lock);
-    queue_->batches.clear();
+    queue_->works.clear();
     queue_->generation = generation_;
 }
 
@@ -151,54 +164,95 @@ void RowDetails::sendWanted()
     wanted_.clear();
     // The first rows asked are the top of what is shown: they go last, to be served first.
     std::reverse(batches.begin(), batches.end());
-    const std::size_t count = batches.size();
     {
         const std::lock_guard hold(queue_->lock);
-        for (Batch &batch : batches)
-            queue_->batches.push_back(std::move(batch));
+        for (Batch &batch : batches) {
+            auto work = std::make_shared<Work>();
+            const std::size_t n = batch.items.size();
+            unanswered_ += static_cast<int>(n);
+            work->batch = std::move(batch);
+            work->token = lifetime_.token();
+            work->read.assign(n, 0);
+            work->posted.assign(n, 0);
+            work->details.resize(n);
+            queue_->works.push_back(std::move(work));
+        }
     }
-    unanswered_ += static_cast<int>(count);
-    for (std::size_t i = 0; i < count; ++i)
-        readers_.post([queue = queue_, token = lifetime_.token(), self = this] { serveNewest(queue, token, self); });
+    // Two readers for each batch: while one is stuck on an item, the other goes on.
+    for (std::size_t i = 0; i < 2 * batches.size(); ++i)
+        readers_.post([queue = queue_, self = this] { serve(queue, self); });
 }
 
-void RowDetails::serveNewest(const std::shared_ptr<Queue> &queue, Lifetime::Token token, RowDetails *self)
+void RowDetails::serve(const std::shared_ptr<Queue> &queue, RowDetails *self)
 {
-    Batch batch;
-    {
-        const std::lock_guard hold(queue->lock);
-        if (queue->batches.empty())
-            return;
-        batch = std::move(queue->batches.back());
-        queue->batches.pop_back();
-    }
-    const std::unique_ptr<shell::DetailColumns> reader = batch.opener(batch.folder, batch.columns);
-    Answer answer;
-    answer.generation = batch.generation;
-    shell::EntryDetails details;
-    for (std::size_t i = 0; i < batch.items.size(); ++i) {
-        // Rows replaced meanwhile: what is left of the batch would be dropped anyway.
-        if (queue->generation != batch.generation)
-            return;
-        const Batch::Item &item = batch.items[i];
-        reader->read({std::string_view(batch.names).substr(item.nameOffset, item.nameLength), item.kind, item.flags},
+    using Clock = std::chrono::steady_clock;
+    // A reader keeps its own opened folder for the batch it is on.
+    std::shared_ptr<Work> openFor;
+    std::unique_ptr<shell::DetailColumns> reader;
+    for (;;) {
+        std::shared_ptr<Work> work;
+        std::size_t item = 0;
+        {
+            const std::lock_guard hold(queue->lock);
+            if (queue->works.empty())
+                return;
+            work = queue->works.back(); // the newest first
+            // Rows replaced meanwhile: what is left of the batch would be dropped anyway.
+            if (work->batch.generation != queue->generation)
+                return;
+            item = work->next++;
+            if (work->next == work->batch.items.size())
+                queue->works.pop_back();
+        }
+        if (openFor != work) {
+            reader = work->batch.opener(work->batch.folder, work->batch.columns);
+            openFor = work;
+        }
+        const Batch::Item &ask = work->batch.items[item];
+        shell::EntryDetails details;
+        const Clock::time_point started = Clock::now();
+        reader->read({std::string_view(work->batch.names).substr(ask.nameOffset, ask.nameLength), ask.kind, ask.flags},
                      details);
-        answer.rows.push_back(batch.rows[i]);
-        answer.entries.push_back(batch.entries[i]);
-        answer.statuses.push_back(details.status);
-        answer.icons.push_back(details.icon);
-        answer.textOffsets.push_back(details.texts.empty() ? kNoTexts : static_cast<std::uint32_t>(answer.texts.size()));
-        answer.texts.append(details.texts);
+        // A slow item sends what is in at once: its neighbours need not wait for the batch's end.
+        const bool slow = Clock::now() - started > std::chrono::milliseconds(10);
+        Answer answer;
+        {
+            const std::lock_guard hold(queue->lock);
+            if (work->batch.generation != queue->generation)
+                return;
+            work->details[item] = std::move(details);
+            work->read[item] = 1;
+            ++work->done;
+            // Sent once every item is handed out (what another reader still reads comes with its
+            // own answer), or at once after a slow item.
+            if (!slow && work->next < work->batch.items.size())
+                continue;
+            answer.generation = work->batch.generation;
+            for (std::size_t i = 0; i < work->batch.items.size(); ++i) {
+                if (!work->read[i] || work->posted[i])
+                    continue;
+                work->posted[i] = 1;
+                const shell::EntryDetails &in = work->details[i];
+                answer.rows.push_back(work->batch.rows[i]);
+                answer.entries.push_back(work->batch.entries[i]);
+                answer.statuses.push_back(in.status);
+                answer.icons.push_back(in.icon);
+                answer.textOffsets.push_back(in.texts.empty() ? kNoTexts : static_cast<std::uint32_t>(answer.texts.size()));
+                answer.texts.append(in.texts);
+            }
+        }
+        if (answer.rows.empty())
+            continue;
+        // self is reached only while the token's owner, self itself, lives.
+        answerOnGuiThread(work->token, [self, answer = std::move(answer)] { self->take(answer); });
     }
-    // self is reached only while the token's owner, self itself, lives.
-    answerOnGuiThread(std::move(token), [self, answer = std::move(answer)] { self->take(answer); });
 }
 
 void RowDetails::take(const Answer &answer)
 {
     if (answer.generation != generation_)
         return;
-    --unanswered_;
+    unanswered_ -= static_cast<int>(answer.rows.size());
     std::vector<int> rows;
     rows.reserve(answer.rows.size());
     for (std::size_t i = 0; i < answer.entries.size(); ++i) {

@@ -6,9 +6,10 @@
 //
 // The rows asked during one turn of the event loop go to the system part as one batch, the
 // newest batch first: what the user scrolled to last is on screen, rows scrolled past come
-// after. An answered batch is reported once through onArrived. New rows (reset) and the pane's
-// end drop every answer still to come; a batch stuck in a hung disk is let go, never waited for,
-// and later batches run on other threads.
+// after. An answered batch is reported once through onArrived; where one of its items is slow
+// (a mount point on a hung disk), what is in by then is reported at once, and the batch's other
+// items go on on another thread. New rows (reset) and the pane's end drop every answer still to
+// come; a read stuck in a hung disk is let go, never waited for.
 //
 // GUI thread only. Flat arrays by blocks of entries, made as rows are first asked: a million-entry
 // folder of which a screenful is seen costs a few blocks.
@@ -74,6 +75,7 @@ public:
 private:
     struct Batch;
     struct Answer;
+    struct Work;
     struct Queue;
 
     static constexpr std::uint32_t kBlockBits = 10;
@@ -94,7 +96,7 @@ private:
     Block &madeBlockOf(std::uint32_t entry);
     void sendWanted();
     void take(const Answer &answer);
-    static void serveNewest(const std::shared_ptr<Queue> &queue, Lifetime::Token token, RowDetails *self);
+    static void serve(const std::shared_ptr<Queue> &queue, RowDetails *self);
 
     const ShellListRows &rows_;
     Opener opener_;
@@ -102,7 +104,7 @@ private:
     std::vector<std::unique_ptr<Block>> blocks_; // by entry >> kBlockBits
     std::string texts_;
     std::vector<std::uint32_t> wanted_; // rows asked this turn
-    int unanswered_ = 0;                // batches sent whose answers have not come
+    int unanswered_ = 0;                // rows sent whose answers have not come
     int asked_ = 0;
     std::uint64_t generation_ = 0;
     std::shared_ptr<Queue> queue_;

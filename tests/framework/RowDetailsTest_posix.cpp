@@ -218,3 +218,21 @@ TEST_F(RowDetailsTest, AReadStuckInAHungDiskHoldsUpNoOtherRow)
     EXPECT_FALSE(details->ready(0));
     EXPECT_EQ(reports, (std::vector<std::vector<int>>{{5}}));
 }
+
+TEST_F(RowDetailsTest, AHungItemHoldsUpNoneOfTheRowsAskedWithIt)
+{
+    // A mount point on a hung disk among a screenful of rows: the others show their details.
+    auto details = makeDetails(4);
+    disk->held = {nameOf(1)};
+    disk->setShut(true);
+    for (int row = 0; row < 4; ++row)
+        details->ready(row);
+    turn();
+    ASSERT_TRUE(disk->waitInside(1));
+    EXPECT_TRUE(pumpUntil([&] { return details->ready(0) && details->ready(2) && details->ready(3); }));
+    EXPECT_FALSE(details->ready(1));
+    EXPECT_FALSE(details->idle());
+    disk->setShut(false);
+    EXPECT_TRUE(pumpUntil([&] { return details->idle(); }));
+    EXPECT_TRUE(details->ready(1));
+}

@@ -114,7 +114,8 @@ TEST_F(ShellListDetailsTest, APaintAsksNothingOfTheDiskAndTheDetailsFillInLater)
     }
 
     disk->open();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return sizeOf("big.bin") == sizeText(3000); }, 5000)) << sizeOf("big.bin").toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return model()->details().idle(); }, 5000));
+    EXPECT_EQ(sizeOf("big.bin"), sizeText(3000));
     EXPECT_EQ(sizeOf("small.txt"), sizeText(2));
     EXPECT_FALSE(model()->index(rowOf("small.txt"), 3).data().toString().isEmpty());
 }
