@@ -1,10 +1,22 @@
 """The hung-disk case of the list's details: the home folder holds the hung mount's mount point,
 whose row's date is read from the mount. Choosing the home folder shows its rows at once, the
 mount's row with its date empty, and the date fills in once the mount answers."""
+import os
+
 from atspi_driver import *  # noqa: F401,F403
+from hang_driver import write_files
 
 DETAILS_ROWS = ["one.txt"]
 DATE_COLUMN = 3  # Name, Size, Type, Date Modified
+
+
+def home_with_mount_and_file(home, backing):
+    """~/mnt is the mount, holding one.txt; ~/notes.txt lies beside it"""
+    write_files(backing, DETAILS_ROWS)
+    write_files(home, ["notes.txt"])
+    mountpoint = os.path.join(home, "mnt")
+    os.makedirs(mountpoint)
+    return mountpoint
 
 
 def focus_selector(s):
@@ -39,6 +51,9 @@ def home_listed_without_the_mounts_date(s):
         return False
     if not check(wait_for(lambda: "mnt" in row_names(s.rows), 5), "the list shows the home folder: %s" % row_names(s.rows)):
         return False
+    # The row beside it, read with it, does not wait for it.
+    check(wait_for(lambda: bool(date_of(s, "notes.txt")), 5),
+          "the row beside the mount shows its date while the mount hangs: %r" % date_of(s, "notes.txt"))
     return check(date_of(s, "mnt") == "", "the mount's row shows no date while the mount hangs: %r" % date_of(s, "mnt"))
 
 
