@@ -9,7 +9,8 @@
 // after. An answered batch is reported once through onArrived; where one of its items is slow
 // (a mount point on a hung disk), what is in by then is reported at once, and the batch's other
 // items go on on another thread. New rows (reset) and the pane's end drop every answer still to
-// come; a read stuck in a hung disk is let go, never waited for.
+// come; a read stuck in a hung disk is let go, never waited for. As many items as there are
+// readers may hang at once; past that, the rows asked wait for a reader to come back.
 //
 // GUI thread only. Flat arrays by blocks of entries, made as rows are first asked: a million-entry
 // folder of which a screenful is seen costs a few blocks.
