@@ -193,8 +193,9 @@ public:
 };
 
 // The file list's native view of TShellListView's rows (ShellListRows.h): an owner-data report
-// view. The peer works out and caches what a shown row displays beyond its name (icon, size,
-// type, date); the rows keep only names, kinds and flags.
+// view. What a shown row displays beyond its name (icon, size, type, date) the peer asks of a
+// RowDetails (RowDetails.h), which reads it off the GUI thread; the rows keep only names, kinds
+// and flags. A paint never reads an item.
 class ShellListPeer : public ControlPeer
 {
 public:

@@ -58,6 +58,24 @@ struct FolderListing {
     // Why the folder could not be read, in the system's own words ("Permission denied"); empty
     // when it was read.
     std::string unreadable;
+    // Linux: the shown names of the namespace's own items whose names the system gives (the
+    // login name for Home, a volume's label), made with the listing on the thread that reads it,
+    // so that painting a row never asks the system again. Ascending by entry; few.
+    struct ShownName {
+        std::uint32_t entry;
+        Label text; // into shownNameTexts
+    };
+    std::string shownNameTexts;
+    std::vector<ShownName> shownNames;
+    // The entry's shown name from shownNames; nullopt when it has none there.
+    std::optional<std::string_view> shownName(std::size_t i) const
+    {
+        for (const ShownName &shown : shownNames) {
+            if (shown.entry == i)
+                return std::string_view(shownNameTexts.data() + shown.text.offset, shown.text.length);
+        }
+        return std::nullopt;
+    }
 
     std::string_view name(std::size_t i) const
     {
@@ -88,6 +106,8 @@ struct FolderListing {
         keys.clear();
         keySpans.clear();
         unreadable.clear();
+        shownNameTexts.clear();
+        shownNames.clear();
     }
 };
 

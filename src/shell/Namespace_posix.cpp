@@ -412,6 +412,8 @@ std::string Namespace::displayName(const FolderListing &listing, std::size_t ent
     const ItemKind kind = listing.entries[entry].kind;
     if (kind == ItemKind::FileSystem)
         return toReadableUtf8(listing.name(entry));
+    if (const std::optional<std::string_view> shown = listing.shownName(entry))
+        return std::string(*shown);
     return displayName(folder().child(kind, listing.name(entry)));
 }
 
@@ -459,6 +461,28 @@ bool Namespace::sameObject(const ItemIdList &a, const ItemIdList &b)
     return pathA && pathA == fileSystemPath(b);
 }
 
+namespace {
+
+// Home and volumes: the login name (NSS may read files or ask the network) and the label
+// (the mount table, udev's labels) are asked once, here, not at every paint.
+void addShownNames(const ItemIdList &folder, FolderListing &out)
+{
+    for (std::size_t i = 0; i < out.entries.size(); ++i) {
+        const ItemKind kind = out.entries[i].kind;
+        if (kind == ItemKind::FileSystem)
+            break; // the namespace's own items come first
+        if (kind != ItemKind::Home && kind != ItemKind::Volume)
+            continue;
+        const std::string shown = Namespace::displayName(folder.child(kind, out.name(i)));
+        out.shownNames.push_back({static_cast<std::uint32_t>(i),
+                                  {static_cast<std::uint32_t>(out.shownNameTexts.size()),
+                                   static_cast<std::uint32_t>(shown.size())}});
+        out.shownNameTexts.append(shown);
+    }
+}
+
+} // namespace
+
 bool Namespace::list(const ItemIdList &folder, ListWhat what, FolderListing &out)
 {
     out.clear();
@@ -480,11 +504,13 @@ bool Namespace::list(const ItemIdList &folder, ListWhat what, FolderListing &out
                 out.names.resize(virtualNames);
             }
         }
+        addShownNames(folder, out);
         return true;
     }
     case Place::Computer:
         for (const std::string &volume : currentVolumes())
             appendEntry(out, volume, ItemKind::Volume, IsFolder | IsFileSystem);
+        addShownNames(folder, out);
         return true;
     case Place::Network:
     case Place::OtherVirtual:

@@ -22,6 +22,7 @@ from hang_driver import Case, mount_at, run_case
 from hangfs import HangfsMissing, hangfs_program, responsive
 import steps_hang_close as close
 import steps_hang_links as links
+import steps_hang_details as details
 
 SKIPPED = 77
 
@@ -31,6 +32,9 @@ CASES = [
     Case("folder_with_link_into_hung_mount_lists_at_once", links.links_home,
          prepare=links.find_links, action=links.open_links, while_hung=links.links_listed, released=links.links_listed,
          today="fails: the tree reads the folder on the GUI thread, and the list's read waits on the link's target"),
+    Case("home_chosen_while_it_holds_hung_mount_paints_at_once", details.home_with_mount_and_file,
+         prepare=details.focus_selector, action=details.choose_home_by_typing,
+         while_hung=details.home_listed_without_the_mounts_date, released=details.the_mounts_date_fills_in),
 ]
 
 

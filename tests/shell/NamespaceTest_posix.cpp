@@ -308,6 +308,9 @@ TEST(NamespaceTree, DesktopAndVirtualFolders)
     EXPECT_EQ(folderAsked, 0);
     EXPECT_EQ(Namespace::displayName(listing, 2, folder), "Network");
     EXPECT_EQ(folderAsked, 1);
+    // Home's name asks the password database: the listing carries it, made where it was read.
+    EXPECT_EQ(Namespace::displayName(listing, 0, folder), Namespace::displayName(desktopRoot.child(ItemKind::Home, {})));
+    EXPECT_EQ(folderAsked, 1);
 
     const ItemIdList homeItem = desktopRoot.child(ItemKind::Home, {});
     EXPECT_EQ(Namespace::fileSystemPath(homeItem), home);
@@ -328,6 +331,14 @@ TEST(NamespaceTree, DesktopAndVirtualFolders)
     const ItemIdList computer = desktopRoot.child(ItemKind::Computer, {});
     ASSERT_TRUE(Namespace::list(computer, ListWhat::FoldersOnly, listing));
     ASSERT_GE(listing.size(), 1u);
+    // So do the volumes' labels (the mount table and udev's labels are read with the listing).
+    for (std::size_t i = 0; i < listing.size(); ++i) {
+        const std::string shown = Namespace::displayName(listing, i, [&]() -> ItemIdList {
+            ADD_FAILURE() << "asked for the folder to name " << listing.name(i);
+            return computer;
+        });
+        EXPECT_EQ(shown, Namespace::displayName(computer.child(ItemKind::Volume, listing.name(i))));
+    }
     EXPECT_EQ(listing.name(0), "/");
     EXPECT_EQ(listing.entries[0].kind, ItemKind::Volume);
     EXPECT_TRUE(Namespace::hasSubFolders(computer));

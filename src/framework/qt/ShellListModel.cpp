@@ -54,7 +54,9 @@ const char *specialMimeType(shell::FileKind kind)
 ShellListModel::ShellListModel(ShellListRows &rows)
     : rows_(rows)
     , columns_(columnsFor(rows.folder()))
+    , details_(rows)
 {
+    details_.onArrived = [this](const std::vector<int> &arrived) { detailsArrived(arrived); };
     rows_.setListener(this);
 }
 
@@ -72,29 +74,30 @@ void ShellListModel::rowsReset()
 {
     columns_ = columnsFor(rows_.folder());
     const shell::FolderListing &listing = rows_.listing();
-    const std::size_t n = listing.size();
     onlyFileSystemRows_ = std::all_of(listing.entries.begin(), listing.entries.end(),
                                       [](const auto &entry) { return entry.kind == ItemKind::FileSystem; });
-    details_.clear();
-    details_.resize((n + kBlockSize - 1) >> kBlockBits);
-    folderStatus_.reset();
-    if (const std::optional<std::string> path = shell::Namespace::fileSystemPath(rows_.folder()))
-        folderStatus_ = std::make_unique<shell::FolderStatus>(*path);
+    details_.reset();
     endResetModel();
+}
+
+void ShellListModel::detailsArrived(const std::vector<int> &arrived)
+{
+    // One change for the batch (its rows are those one paint asked for, side by side), past the
+    // name: a change that takes in the name column puts the model's text back into an editor
+    // open on it, over what the user typed. Only a special file's icon waits for its details.
+    const int last = columnCount() - 1;
+    if (last >= 1)
+        emit dataChanged(index(arrived.front(), 1), index(arrived.back(), last));
+    for (const int row : arrived) {
+        if (rows_.flags(row) & shell::IsSpecialFile)
+            emit dataChanged(index(row, 0), index(row, 0), {Qt::DecorationRole});
+    }
 }
 
 QString ShellListModel::displayName(int row) const
 {
     // The very text the list compares a new name with.
     return fromUtf8(rows_.displayName(row));
-}
-
-ShellListModel::DetailBlock &ShellListModel::blockOf(std::uint32_t entry) const
-{
-    std::unique_ptr<DetailBlock> &block = details_[entry >> kBlockBits];
-    if (!block)
-        block = std::make_unique<DetailBlock>();
-    return *block;
 }
 
 QModelIndex ShellListModel::index(int row, int column, const QModelIndex &parent) const
@@ -114,33 +117,6 @@ int ShellListModel::columnCount(const QModelIndex &parent) const
     return parent.isValid() ? 0 : static_cast<int>(columns_.size());
 }
 
-shell::ItemStatus ShellListModel::statEntry(std::uint32_t entry) const
-{
-    const shell::FolderListing &listing = rows_.listing();
-    const auto &e = listing.entries[entry];
-    shell::ItemStatus status;
-    if (e.kind == ItemKind::FileSystem && folderStatus_ && folderStatus_->isOpen()) {
-        status = folderStatus_->entry(listing.name(entry));
-    } else if (const auto path = shell::Namespace::fileSystemPath(rows_.folder().child(e.kind, listing.name(entry)))) {
-        status = shell::FolderStatus::path(*path);
-    }
-    DetailBlock &block = blockOf(entry);
-    const std::uint32_t at = entry & (kBlockSize - 1);
-    block.state[at] |= StatusRead;
-    if (status.ok) {
-        block.state[at] |= StatusOk | (status.dangling ? Dangling : 0);
-        block.size[at] = status.size;
-        block.modified[at] = status.modified;
-    }
-    return status;
-}
-
-void ShellListModel::readStatus(std::uint32_t entry) const
-{
-    if (!(state(entry) & StatusRead))
-        statEntry(entry);
-}
-
 std::uint16_t ShellListModel::internType(const QString &key, const std::function<TypeInfo()> &make) const
 {
     const auto found = typeIndex_.constFind(key);
@@ -152,10 +128,10 @@ std::uint16_t ShellListModel::internType(const QString &key, const std::function
     return index;
 }
 
-std::uint16_t ShellListModel::typeOf(std::uint32_t entry) const
+std::uint16_t ShellListModel::typeOf(int row, std::uint32_t entry) const
 {
-    if (state(entry) & TypeKnown)
-        return blockOf(entry).type[entry & (kBlockSize - 1)];
+    if (const std::uint16_t known = details_.key(entry); known != RowDetails::kNoKey)
+        return known;
     const shell::FolderListing &listing = rows_.listing();
     const auto &e = listing.entries[entry];
     const bool link = e.flags & shell::IsLink;
@@ -177,41 +153,43 @@ std::uint16_t ShellListModel::typeOf(std::uint32_t entry) const
                             icons.folderIcon(false, link)};
         });
     } else if (e.flags & shell::IsSpecialFile) {
-        // Pipes and devices have no telling name; their kind comes from a stat.
-        const shell::ItemStatus status = statEntry(entry);
+        // Pipes and devices have no telling name; their kind comes with the details.
+        const bool ready = details_.ready(row);
+        const shell::ItemStatus status = details_.status(entry);
         const QString mimeName = QString::fromLatin1(specialMimeType(status.ok ? status.kind : shell::FileKind::Other));
         type = internType(mimeName, [&] {
             const QMimeType mime = icons.mimeTypeForName(mimeName);
             return TypeInfo{mime.comment(), icons.iconForMimeType(mime)};
         });
+        if (!ready)
+            return type;
     } else {
         const QMimeType mime = icons.mimeType(listing.name(entry), e.flags);
         type = internType(link ? mime.name() + QStringLiteral("|link") : mime.name(),
                           [&] { return TypeInfo{mime.comment(), icons.iconForMimeType(mime, link)}; });
     }
-    blockOf(entry).type[entry & (kBlockSize - 1)] = type;
-    state(entry) |= TypeKnown;
+    details_.setKey(entry, type);
     return type;
 }
 
-QString ShellListModel::sizeText(std::uint32_t entry) const
+QString ShellListModel::sizeText(int row, std::uint32_t entry) const
 {
-    if (rows_.listing().entries[entry].flags & shell::IsFolder)
+    if (rows_.listing().entries[entry].flags & shell::IsFolder || !details_.ready(row))
         return {};
-    readStatus(entry);
-    if (!(state(entry) & StatusOk) || (state(entry) & Dangling))
+    const shell::ItemStatus status = details_.status(entry);
+    if (!status.ok || status.dangling)
         return {};
-    return QLocale().formattedDataSize(blockOf(entry).size[entry & (kBlockSize - 1)], 1,
-                                       QLocale::DataSizeTraditionalFormat);
+    return QLocale().formattedDataSize(status.size, 1, QLocale::DataSizeTraditionalFormat);
 }
 
-QString ShellListModel::modifiedText(std::uint32_t entry) const
+QString ShellListModel::modifiedText(int row, std::uint32_t entry) const
 {
-    readStatus(entry);
-    if (!(state(entry) & StatusOk))
+    if (!details_.ready(row))
         return {};
-    return QLocale().toString(QDateTime::fromSecsSinceEpoch(blockOf(entry).modified[entry & (kBlockSize - 1)]),
-                              QLocale::ShortFormat);
+    const shell::ItemStatus status = details_.status(entry);
+    if (!status.ok)
+        return {};
+    return QLocale().toString(QDateTime::fromSecsSinceEpoch(status.modified), QLocale::ShortFormat);
 }
 
 QVariant ShellListModel::data(const QModelIndex &index, int role) const
@@ -225,9 +203,9 @@ QVariant ShellListModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
         switch (column) {
         case Column::Name: return displayName(row);
-        case Column::Size: return sizeText(entry);
-        case Column::Type: return types_[typeOf(entry)].description;
-        case Column::Modified: return modifiedText(entry);
+        case Column::Size: return sizeText(row, entry);
+        case Column::Type: return types_[typeOf(row, entry)].description;
+        case Column::Modified: return modifiedText(row, entry);
         }
         break;
     case Qt::EditRole:
@@ -236,7 +214,7 @@ QVariant ShellListModel::data(const QModelIndex &index, int role) const
         break;
     case Qt::DecorationRole:
         if (column == Column::Name)
-            return types_[typeOf(entry)].icon;
+            return types_[typeOf(row, entry)].icon;
         break;
     case Qt::TextAlignmentRole:
         if (column == Column::Size)

@@ -1,12 +1,12 @@
 // The file list's rows (ShellListRows) as a Qt table model, with what a shown row displays beyond
-// its name: size, type, date and icon, worked out the first time the view asks about a row and
-// kept in flat per-entry arrays, made a block of entries at a time as rows are first shown (a
-// million-entry folder of which a screenful is seen costs a few blocks); the type's description
-// and icon are kept once per type.
+// its name: size, type, date and icon. What needs the disk (size, date, the kind of a special
+// file) comes from RowDetails, off the GUI thread: a row paints its name and type at once and
+// its size and date when they are in. The type's description and icon are judged by name and
+// kept once per type.
 #pragma once
 
 #include "framework/ShellListRows.h"
-#include "shell/ItemStatus.h"
+#include "framework/RowDetails.h"
 
 #include <QAbstractTableModel>
 #include <QHash>
@@ -42,42 +42,29 @@ public:
     void rowsAboutToBeReset() override;
     void rowsReset() override;
 
-private:
-    // Per entry (by listing position), filled in when a view first asks about the row.
-    enum DetailState : std::uint8_t { TypeKnown = 1, StatusRead = 2, StatusOk = 4, Dangling = 8 };
+    // The details behind the rows (tests put in their own system part).
+    RowDetails &details() { return details_; }
 
+private:
     struct TypeInfo {
         QString description;
         QIcon icon;
     };
 
-    shell::ItemStatus statEntry(std::uint32_t entry) const; // reads and caches
-    void readStatus(std::uint32_t entry) const;              // reads once
-    std::uint16_t typeOf(std::uint32_t entry) const;         // index into types_
+    // Index into types_; a special file's type waits for its details (the generic type meanwhile).
+    std::uint16_t typeOf(int row, std::uint32_t entry) const;
     std::uint16_t internType(const QString &key, const std::function<TypeInfo()> &make) const;
     QString displayName(int row) const;
-    QString sizeText(std::uint32_t entry) const;
-    QString modifiedText(std::uint32_t entry) const;
-
-    static constexpr std::uint32_t kBlockBits = 10;
-    static constexpr std::uint32_t kBlockSize = 1u << kBlockBits;
-    struct DetailBlock {
-        std::uint8_t state[kBlockSize] = {};
-        std::uint16_t type[kBlockSize];
-        std::int64_t size[kBlockSize];
-        std::int64_t modified[kBlockSize];
-    };
-    // The details of an entry, its block made on first use.
-    DetailBlock &blockOf(std::uint32_t entry) const;
-    std::uint8_t &state(std::uint32_t entry) const { return blockOf(entry).state[entry & (kBlockSize - 1)]; }
+    QString sizeText(int row, std::uint32_t entry) const;
+    QString modifiedText(int row, std::uint32_t entry) const;
+    void detailsArrived(const std::vector<int> &rows);
 
     ShellListRows &rows_;
     std::vector<Column> columns_;
     bool onlyFileSystemRows_ = true; // no row of a virtual item (the desktop's, drives)
 
-    // Filled lazily from data(), which is const to the view.
-    std::unique_ptr<shell::FolderStatus> folderStatus_;
-    mutable std::vector<std::unique_ptr<DetailBlock>> details_; // by entry >> kBlockBits
+    // Asked from data(), which is const to the view.
+    mutable RowDetails details_;
     mutable std::vector<TypeInfo> types_;
     mutable QHash<QString, std::uint16_t> typeIndex_;
 };

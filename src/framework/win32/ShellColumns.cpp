@@ -95,13 +95,4 @@ void ShellColumns::setFolder(const shell::ItemIdList &folder)
         columns_.push_back({-1, L"Name", LVCFMT_LEFT, 30, ColumnContent::Name});
 }
 
-bool ShellColumns::text(PCUITEMID_CHILD child, std::size_t column, std::wstring &out) const
-{
-    out.clear();
-    if (column >= columns_.size() || columns_[column].shellIndex < 0)
-        return false;
-    SHELLDETAILS detail{};
-    return details(child, columns_[column].shellIndex, detail) && textOf(detail.str, child, out);
-}
-
 } // namespace framework::win32

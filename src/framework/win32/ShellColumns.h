@@ -1,4 +1,5 @@
-// The detail columns the shell offers for one folder, and an item's text in each.
+// The detail columns the shell offers for one folder. An item's text in each is read off the GUI
+// thread (shell/DetailColumns.h), by the column's shellIndex.
 //
 // The columns are those the folder shows by default (IShellFolder2::GetDetailsOf without an item
 // and GetDefaultColumnState; older folders answer through IShellDetails), with their titles,
@@ -39,10 +40,6 @@ public:
 
     // The folder as bound (null when it could not be).
     IShellFolder *folder() const { return folder_.get(); }
-
-    // A child's text in one of the columns into out; false (and out empty) when the shell gives
-    // none (always for the name column we add ourselves).
-    bool text(PCUITEMID_CHILD child, std::size_t column, std::wstring &out) const;
 
 private:
     bool details(PCUITEMID_CHILD child, int shellIndex, SHELLDETAILS &out) const;

@@ -51,8 +51,13 @@ std::vector<int> rowsFromTo(int first, int last)
 WinShellListPeer::WinShellListPeer(TShellListView &list)
     : Peer(list)
     , list_(list)
+    , details_(list.rows())
     , iconLoader_([this](std::uint64_t ticket, int row, int icon) { iconArrived(ticket, row, icon); })
 {
+    details_.onArrived = [this](const std::vector<int> &rows) {
+        if (hwnd())
+            SendMessageW(hwnd(), LVM_REDRAWITEMS, static_cast<WPARAM>(rows.front()), static_cast<LPARAM>(rows.back()));
+    };
     list_.rows().setListener(this);
 }
 
@@ -147,7 +152,12 @@ void WinShellListPeer::readColumnsOf(const shell::ItemIdList &folder)
 
 void WinShellListPeer::forgetWorkedOutRows()
 {
-    cache_.reset(list_.rows().rowCount(), columnCount() - 1);
+    // The texts of the columns after the name, by the folder's own numbers.
+    std::vector<int> wanted;
+    const std::vector<ShellColumn> &columns = columns_.columns();
+    for (std::size_t i = 1; i < columns.size(); ++i)
+        wanted.push_back(columns[i].shellIndex);
+    details_.reset(std::move(wanted));
     ++rowsTicket_;
     iconLoader_.dropPending();
 }
@@ -362,65 +372,59 @@ void WinShellListPeer::setReading(bool reading)
     SendMessageW(under, WM_SETCURSOR, reinterpret_cast<WPARAM>(under), MAKELPARAM(hit, WM_MOUSEMOVE));
 }
 
-void WinShellListPeer::workOut(int row)
+void WinShellListPeer::workOutIcon(int row)
 {
-    if (cache_.has(row))
-        return;
     const ShellListRows &rows = list_.rows();
-    // The row's item as its folder knows it: its one SHITEMID, then the list's end.
-    const std::string_view name = rows.rawName(row);
-    const auto size = static_cast<USHORT>(name.size() + sizeof(USHORT));
-    child_.assign(name.size() + 2 * sizeof(USHORT), '\0');
-    std::memcpy(child_.data(), &size, sizeof size);
-    std::memcpy(child_.data() + sizeof size, name.data(), name.size());
-    const auto child = reinterpret_cast<PCUITEMID_CHILD>(child_.data());
-
-    int icon = -1;
-    if (fileSystemFolder_) {
-        // The type's icon now; the item's own, where it may have one, when the loader has it.
-        const std::string key = rows.key(row);
-        const bool named = key.size() > 1 && key[1] != '\x01'; // a parsing name follows the kind
-        const TypeIcons::Answer type = rows.isFolder(row) ? typeIcons_.folder()
-                                       : typeIcons_.file(named ? wideFromUtf8(std::string_view(key).substr(1)) : std::wstring());
-        icon = type.icon;
-        if (type.perItem)
-            iconLoader_.request(rowsTicket_, row, rows.itemId(row));
-    } else {
-        // The namespace's own items: few, and the folder answers from its own data.
-        icon = shellIconOfChild(columns_.folder(), child);
+    const std::uint32_t entry = rows.entry(row);
+    if (details_.key(entry) != RowDetails::kNoKey)
+        return;
+    details_.setKey(entry, 0); // worked out
+    if (!fileSystemFolder_) {
+        // The namespace's own items: their icons come with their details.
+        details_.ready(row);
+        return;
     }
-    texts_.resize(static_cast<std::size_t>(std::max(columnCount() - 1, 0)));
-    for (std::size_t i = 0; i < texts_.size(); ++i)
-        columns_.text(child, i + 1, texts_[i]);
-    cache_.store(row, icon, texts_);
+    // The type's icon now; the item's own, where it may have one, when the loader has it.
+    const std::string key = rows.key(row);
+    const bool named = key.size() > 1 && key[1] != '\x01'; // a parsing name follows the kind
+    const TypeIcons::Answer type = rows.isFolder(row) ? typeIcons_.folder()
+                                   : typeIcons_.file(named ? wideFromUtf8(std::string_view(key).substr(1)) : std::wstring());
+    details_.setIcon(entry, type.icon);
+    if (type.perItem)
+        iconLoader_.request(rowsTicket_, row, rows.itemId(row));
 }
 
 void WinShellListPeer::iconArrived(std::uint64_t ticket, int row, int icon)
 {
-    if (ticket != rowsTicket_ || !cache_.has(row) || cache_.icon(row) == icon || icon < 0)
+    if (ticket != rowsTicket_ || icon < 0 || row >= list_.rows().rowCount())
         return;
-    cache_.setIcon(row, icon);
+    const std::uint32_t entry = list_.rows().entry(row);
+    if (details_.icon(entry) == icon)
+        return;
+    details_.setIcon(entry, icon);
     if (hwnd())
         SendMessageW(hwnd(), LVM_REDRAWITEMS, static_cast<WPARAM>(row), static_cast<LPARAM>(row));
 }
 
 void WinShellListPeer::answerDisplayInfo(NMLVDISPINFOW &info)
 {
+    // Nothing here reads an item: a row not in yet shows its name and empty details.
     LVITEMW &item = info.item;
     const int row = item.iItem;
     if (row < 0 || row >= list_.rows().rowCount())
         return;
+    const std::uint32_t entry = list_.rows().entry(row);
     if ((item.mask & LVIF_TEXT) && item.pszText && item.cchTextMax > 0) {
-        if (item.iSubItem == 0) {
+        if (item.iSubItem == 0)
             copyText(wideFromUtf8(list_.rows().displayName(row)), item);
-        } else {
-            workOut(row);
-            copyText(cache_.text(row, item.iSubItem), item);
-        }
+        else if (details_.ready(row))
+            copyText(wideFromUtf8(details_.text(entry, static_cast<std::size_t>(item.iSubItem - 1))), item);
+        else
+            copyText({}, item);
     }
     if (item.mask & LVIF_IMAGE) {
-        workOut(row);
-        item.iImage = cache_.icon(row);
+        workOutIcon(row);
+        item.iImage = details_.icon(entry);
     }
 }
 

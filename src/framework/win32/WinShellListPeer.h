@@ -18,8 +18,8 @@
 #pragma once
 
 #include "framework/ColumnWidths.h"
+#include "framework/RowDetails.h"
 #include "framework/TShellListView.h"
-#include "framework/win32/ListRowCache.h"
 #include "framework/win32/MenuKey.h"
 #include "framework/win32/ClipboardPaste.h"
 #include "framework/win32/NativePeer.h"
@@ -58,8 +58,12 @@ public:
     void rowsAboutToBeReset() override;
     void rowsReset() override;
 
-    // How many rows the peer has worked out icon and texts for since the rows last changed.
-    int rowsWorkedOut() const { return cache_.slotsUsed(); }
+    // How many rows the peer has asked details for since the rows last changed.
+    int rowsWorkedOut() const { return details_.askedCount(); }
+    // The details behind the rows (tests put in their own system part).
+    RowDetails &details() { return details_; }
+    // Whether every row's details asked for are in (they come from worker threads).
+    bool detailsSettled() const { return details_.idle(); }
     // Whether every icon asked of the shell's items is in (they come from a thread of their own).
     bool iconsSettled() const { return iconLoader_.idle(); }
 
@@ -76,7 +80,8 @@ private:
     void showRowCount();
     // One line where the rows would be when the folder cannot be read, saying why.
     void showUnreadableNote();
-    void workOut(int row);
+    // The row's icon until its item's own is in: its type's (no item is read for it).
+    void workOutIcon(int row);
     void iconArrived(std::uint64_t ticket, int row, int icon);
     void answerDisplayInfo(NMLVDISPINFOW &info);
     int findRow(const NMLVFINDITEMW &find) const;
@@ -93,12 +98,10 @@ private:
     shell::ItemIdList columnsFolder_;
     bool columnsRead_ = false;
     bool fileSystemFolder_ = false; // its items' icons go by type first
-    ListRowCache cache_;
+    RowDetails details_; // the rows' detail texts and icons, by listing entry
     TypeIcons typeIcons_;
     std::uint64_t rowsTicket_ = 0; // changes with the rows: answers for older rows are dropped
     ShellIconLoader iconLoader_;   // last: its answers use the members above
-    std::string child_;                // one child identifier list at a time (its SHITEMID and the end)
-    std::vector<std::wstring> texts_;  // one row's detail texts while it is worked out
     int quiet_ = 0;                    // changes of our own: not reported one by one
     bool reading_ = false;
     bool swallowChar_ = false;         // the character of a key we handled

@@ -4,6 +4,7 @@
 #include "framework/win32/ShellIcons.h"
 #include "framework/win32/Keys.h"
 #include "framework/win32/ShellMenu.h"
+#include "system/ComApartment.h"
 
 #include <windowsx.h>
 
@@ -382,32 +383,54 @@ void WinShellTreePeer::editName(ShellTreeNode *node)
     SendMessageW(hwnd(), TVM_EDITLABELW, 0, reinterpret_cast<LPARAM>(item));
 }
 
-const WinShellTreePeer::Icons &WinShellTreePeer::iconsOf(ShellTreeNode *node, bool open)
+int WinShellTreePeer::shownIcon(ShellTreeNode *node, bool open)
 {
     Icons &icons = icons_[node];
     int &index = open ? icons.open : icons.closed;
-    if (index != -2)
-        return icons;
-    const shell::ItemIdList id = tree_.itemIdList(node);
-    const ShellIcon icon = shellIconOf(id, open);
-    index = icon.index;
-    if (icon.shared && !open) {
-        // The overlay is the item's state, not a callback: set once the icon is known, after
-        // the paint that asked for it.
-        postTask([this, id] {
-            ShellTreeNode *now = tree_.nodes().loadedNodeFor(id);
-            const HTREEITEM item = itemOf(now);
-            if (!item)
-                return;
-            TVITEMW data{};
-            data.mask = TVIF_HANDLE | TVIF_STATE;
-            data.hItem = item;
-            data.stateMask = TVIS_OVERLAYMASK;
-            data.state = sharedOverlayState();
-            SendMessageW(hwnd(), TVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&data));
+    if (index == kNotAsked) {
+        index = kAsked;
+        ++iconsAsked_;
+        IconLookup lookup = iconLookup_ ? iconLookup_ : IconLookup([](const shell::ItemIdList &item, bool isOpen) {
+            sys::ensureComApartment();
+            return shellIconOf(item, isOpen);
+        });
+        iconReaders_.post([this, node, lookup = std::move(lookup), token = iconLifetime_.token(),
+                           item = tree_.itemIdList(node), open] {
+            const ShellIcon icon = lookup(item, open);
+            // this is reached only while the token's owner, the peer, lives.
+            answerOnGuiThread(token, [this, node, item, open, icon] { iconArrived(node, item, open, icon); });
         });
     }
-    return icons;
+    return index >= -1 ? index : typeIcons_.folder().icon;
+}
+
+void WinShellTreePeer::iconArrived(ShellTreeNode *node, const shell::ItemIdList &id, bool open, ShellIcon icon)
+{
+    --iconsAsked_;
+    // A node that went takes its icons along; one renamed, or another in its place, asks again.
+    const auto found = icons_.find(node);
+    if (found == icons_.end() || !(tree_.itemIdList(node) == id))
+        return;
+    int &index = open ? found->second.open : found->second.closed;
+    if (index != kAsked)
+        return;
+    index = icon.index;
+    const HTREEITEM item = itemOf(node);
+    if (!item || !hwnd())
+        return;
+    if (icon.shared && !open) {
+        // The overlay is the item's state, not a callback.
+        TVITEMW data{};
+        data.mask = TVIF_HANDLE | TVIF_STATE;
+        data.hItem = item;
+        data.stateMask = TVIS_OVERLAYMASK;
+        data.state = sharedOverlayState();
+        SendMessageW(hwnd(), TVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&data));
+    }
+    RECT rect{};
+    std::memcpy(&rect, &item, sizeof item); // TVM_GETITEMRECT takes the item in the rectangle
+    if (SendMessageW(hwnd(), TVM_GETITEMRECT, FALSE, reinterpret_cast<LPARAM>(&rect)))
+        InvalidateRect(hwnd(), &rect, FALSE);
 }
 
 void WinShellTreePeer::answerDisplayInfo(NMTVDISPINFOW &info)
@@ -423,9 +446,9 @@ void WinShellTreePeer::answerDisplayInfo(NMTVDISPINFOW &info)
         item.pszText[length] = L'\0';
     }
     if (item.mask & TVIF_IMAGE)
-        item.iImage = iconsOf(node, false).closed;
+        item.iImage = shownIcon(node, false);
     if (item.mask & TVIF_SELECTEDIMAGE)
-        item.iSelectedImage = iconsOf(node, true).open;
+        item.iSelectedImage = shownIcon(node, true);
     if (item.mask & TVIF_CHILDREN)
         item.cChildren = node->hasChildren() ? 1 : 0;
 }

@@ -14,10 +14,13 @@
 // when it comes. Focus alone never selects a node (the control would pick the first one).
 #pragma once
 
+#include "framework/Lifetime.h"
 #include "framework/TShellTreeView.h"
+#include "framework/TaskRunner.h"
 #include "framework/win32/MenuKey.h"
 #include "framework/win32/ClipboardPaste.h"
 #include "framework/win32/NativePeer.h"
+#include "framework/win32/ShellIcons.h"
 
 #include <unordered_map>
 #include <unordered_set>
@@ -54,6 +57,13 @@ public:
 
     // The control's item of a node; null while it has none.
     HTREEITEM itemOf(const ShellTreeNode *node) const;
+
+    // What finds a node's icon in the shell (shellIconOf by default); it runs on a worker thread,
+    // since the shell reads the item for it. Tests put in one they can hold.
+    using IconLookup = std::function<ShellIcon(const shell::ItemIdList &item, bool open)>;
+    void setIconLookup(IconLookup lookup) { iconLookup_ = std::move(lookup); }
+    // No icon asked of the shell is still to come (tests wait for this).
+    bool iconsSettled() const { return iconsAsked_ == 0; }
     ShellTreeNode *nodeOf(HTREEITEM item) const;
 
 protected:
@@ -64,9 +74,11 @@ protected:
     void dpiChanged() override;
 
 private:
+    static constexpr int kNotAsked = -2;
+    static constexpr int kAsked = -3; // the shell is asked; a folder's icon shows meanwhile
     struct Icons {
-        int closed = -2; // -2: not asked yet
-        int open = -2;
+        int closed = kNotAsked;
+        int open = kNotAsked;
     };
 
     HTREEITEM insertNode(ShellTreeNode *node, HTREEITEM parent, HTREEITEM after);
@@ -74,7 +86,10 @@ private:
     HTREEITEM selectedItem() const;
     void applyTop(ShellTreeNode *node);
     void answerDisplayInfo(NMTVDISPINFOW &info);
-    const Icons &iconsOf(ShellTreeNode *node, bool open);
+    // The node's icon, closed or open, as shown now: asked of the shell the first time, off the
+    // GUI thread, a plain folder's icon standing in until it is in.
+    int shownIcon(ShellTreeNode *node, bool open);
+    void iconArrived(ShellTreeNode *node, const shell::ItemIdList &item, bool open, ShellIcon icon);
     void refreshButton(const ShellTreeNode *node);
     void reportShownNodes();
     // at: a point on the screen, or (-1, -1) from the keyboard.
@@ -91,6 +106,11 @@ private:
     bool rightPressMenuShown_ = false;
     std::unordered_map<const ShellTreeNode *, HTREEITEM> items_;
     std::unordered_map<const ShellTreeNode *, Icons> icons_;
+    TypeIcons typeIcons_;
+    IconLookup iconLookup_;
+    int iconsAsked_ = 0;
+    Lifetime iconLifetime_;
+    TaskRunner iconReaders_{2}; // one lookup stuck on a hung share leaves the other thread
     int quiet_ = 0;     // selection changes the peer makes itself: not reported
     bool swallowChar_ = false; // the character of a key the tree took
     int expanding_ = 0; // an expansion of the framework's: its children are read already

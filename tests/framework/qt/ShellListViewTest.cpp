@@ -70,6 +70,20 @@ void settle()
         QCoreApplication::processEvents();
 }
 
+// A row's size and date come from a worker: the first ask sends for them, and the event loop
+// brings them in.
+QString shownDetail(const QAbstractItemModel *model, int row, int column)
+{
+    const QModelIndex index = model->index(row, column);
+    QString text = index.data().toString();
+    const bool arrived = QTest::qWaitFor([&] {
+        text = index.data().toString();
+        return !text.isEmpty();
+    }, 5000);
+    EXPECT_TRUE(arrived) << "row " << row << ", column " << column;
+    return text;
+}
+
 int rowNamed(const TShellListView &view, std::string_view name)
 {
     return view.rows().rowOfKey(framework::listRowKey(shell::ItemKind::FileSystem, name));
@@ -212,9 +226,9 @@ TEST_F(ShellListViewTest, ColumnsFollowTheFolder)
     show();
     ASSERT_EQ(model()->columnCount(), 4);
     const int row = rowNamed(*list, "data.bin");
-    EXPECT_EQ(model()->index(row, 1).data().toString(), QLocale().formattedDataSize(2048, 1, QLocale::DataSizeTraditionalFormat));
+    EXPECT_EQ(shownDetail(model(), row, 1), QLocale().formattedDataSize(2048, 1, QLocale::DataSizeTraditionalFormat));
     EXPECT_FALSE(model()->index(row, 2).data().toString().isEmpty());
-    EXPECT_FALSE(model()->index(row, 3).data().toString().isEmpty());
+    EXPECT_FALSE(shownDetail(model(), row, 3).isEmpty());
     EXPECT_FALSE(model()->index(row, 0).data(Qt::DecorationRole).value<QIcon>().isNull());
     EXPECT_EQ(model()->headerData(3, Qt::Horizontal).toString(), QStringLiteral("Date Modified"));
     EXPECT_EQ(view()->columnWidth(0), 220);
@@ -229,8 +243,8 @@ TEST_F(ShellListViewTest, ColumnsFollowTheFolder)
 
 TEST_F(ShellListViewTest, EveryRowShowsTheDetailsOfItsOwnItemInABigFolder)
 {
-    // The details are kept a block of entries at a time: rows whose items lie in other blocks,
-    // or at the edges of one, must each show their own size.
+    // The details are kept a block of entries at a time and come back in batches: rows whose
+    // items lie in other blocks, or at the edges of one, must each show their own size.
     const int count = 2100;
     for (int i = 0; i < count; ++i)
         tree.write("f" + std::to_string(i), std::string(static_cast<std::size_t>(i % 997), 'x'));
@@ -239,10 +253,9 @@ TEST_F(ShellListViewTest, EveryRowShowsTheDetailsOfItsOwnItemInABigFolder)
     for (const int row : {0, 1, 1023, 1024, 1025, 2047, 2048, count - 1, 700, 1500}) {
         const std::string name(list->rows().rawName(row));
         const int size = std::stoi(name.substr(1)) % 997;
-        EXPECT_EQ(model()->index(row, 1).data().toString(),
-                  QLocale().formattedDataSize(size, 1, QLocale::DataSizeTraditionalFormat))
+        EXPECT_EQ(shownDetail(model(), row, 1), QLocale().formattedDataSize(size, 1, QLocale::DataSizeTraditionalFormat))
             << name;
-        EXPECT_FALSE(model()->index(row, 3).data().toString().isEmpty()) << name;
+        EXPECT_FALSE(shownDetail(model(), row, 3).isEmpty()) << name;
     }
 }
 
@@ -653,7 +666,7 @@ TEST_F(ShellListViewTest, NamesThatAreNotUtf8KeepTheirBytes)
     EXPECT_EQ(list->rows().rawName(row), raw);
     EXPECT_EQ(list->rows().itemId(row).last().name, raw);
     EXPECT_EQ(model()->index(row, 0).data().toString(), QStringLiteral("caf\u00E9-\u00FF.txt"));
-    EXPECT_FALSE(model()->index(row, 3).data().toString().isEmpty()) << "details are read with the raw name";
+    EXPECT_FALSE(shownDetail(model(), row, 3).isEmpty()) << "details are read with the raw name";
 
     // Committing the shown text unchanged renames nothing.
     view()->setCurrentIndex(model()->index(row, 0));

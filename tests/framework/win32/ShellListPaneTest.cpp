@@ -14,6 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+
 #include <shlobj.h>
 
 #include <mutex>
@@ -65,6 +69,17 @@ protected:
         item.iItem = row;
         SendMessageW(listWindow(), LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item));
         return item.iImage;
+    }
+    // A row's detail texts come from a worker: the first ask sends for them, the message loop
+    // brings them in.
+    std::string detailText(int row, int column)
+    {
+        cellText(row, column);
+        for (int waited = 0; !peer().detailsSettled() && waited < 10000; waited += 10) {
+            Sleep(10);
+            pump();
+        }
+        return cellText(row, column);
     }
     void showFolder(const std::string &relative)
     {
@@ -132,13 +147,92 @@ TEST_F(ListPane, AFileSystemFolderShowsTheShellsColumnsTextsAndIcons)
     ASSERT_GE(data, 0);
     for (int row = 0; row < 3; ++row)
         EXPECT_EQ(cellText(row, 0), list().rows().displayName(row));
-    EXPECT_NE(cellText(data, size).find("KB"), std::string::npos) << cellText(data, size);
-    EXPECT_NE(cellText(data, type), "");
-    EXPECT_NE(cellText(data, modified), "");
-    EXPECT_NE(cellText(0, type), "") << "a folder has a type too";
+    EXPECT_NE(detailText(data, size).find("KB"), std::string::npos) << cellText(data, size);
+    EXPECT_NE(detailText(data, type), "");
+    EXPECT_NE(detailText(data, modified), "");
+    EXPECT_NE(detailText(0, type), "") << "a folder has a type too";
     EXPECT_GE(iconOf(0), 0);
     EXPECT_GE(iconOf(data), 0);
     EXPECT_NE(iconOf(0), iconOf(data)) << "a folder's icon is not a file's";
+}
+
+namespace {
+
+// The disk behind the list's details, hung while shut: every read of an item waits inside.
+struct HungDisk {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool shut = true;
+    int reads = 0;
+    void open()
+    {
+        {
+            const std::lock_guard lock(mutex);
+            shut = false;
+        }
+        changed.notify_all();
+    }
+};
+
+class BlockingColumns final : public shell::DetailColumns
+{
+public:
+    BlockingColumns(std::shared_ptr<HungDisk> disk, const shell::ItemIdList &folder, const std::vector<int> &columns)
+        : disk_(std::move(disk))
+        , folder_(folder)
+        , columns_(columns)
+    {
+    }
+    void read(const shell::DetailAsk &ask, shell::EntryDetails &out) override
+    {
+        {
+            std::unique_lock lock(disk_->mutex);
+            ++disk_->reads;
+            disk_->changed.wait(lock, [&] { return !disk_->shut; });
+        }
+        if (!real_)
+            real_ = shell::openDetailColumns(folder_, columns_);
+        real_->read(ask, out);
+    }
+
+private:
+    std::shared_ptr<HungDisk> disk_;
+    shell::ItemIdList folder_;
+    std::vector<int> columns_;
+    std::unique_ptr<shell::DetailColumns> real_;
+};
+
+} // namespace
+
+TEST_F(ListPane, APaintReadsNoItemAndTheDetailsFillInOnceTheDiskAnswers)
+{
+    files.write("data.txt", std::string(3000, 'x'));
+    auto disk = std::make_shared<HungDisk>();
+    peer().details().setOpener([disk](const shell::ItemIdList &folder, const std::vector<int> &columns) {
+        return std::make_unique<BlockingColumns>(disk, folder, columns);
+    });
+    panes->loadAndShow();
+    showFolder("");
+    UpdateWindow(listWindow()); // paints with the disk hung: this returns
+    const int size = columnTitled("Size");
+    ASSERT_GT(size, 0);
+    const int data = rowNamed("data");
+    ASSERT_GE(data, 0);
+    EXPECT_EQ(cellText(data, 0), list().rows().displayName(data));
+    EXPECT_EQ(cellText(data, size), "");
+    for (int waited = 0; waited < 5000; waited += 10) {
+        pump();
+        const std::lock_guard lock(disk->mutex);
+        if (disk->reads > 0)
+            break;
+        Sleep(10);
+    }
+    {
+        const std::lock_guard lock(disk->mutex);
+        EXPECT_GT(disk->reads, 0) << "the shown rows were asked for, on a worker";
+    }
+    disk->open();
+    EXPECT_NE(detailText(data, size).find("KB"), std::string::npos) << cellText(data, size);
 }
 
 TEST_F(ListPane, EveryRowEndsWithTheShellsIconForItsItemAlsoWhereTheItemPicksItsOwn)
@@ -179,7 +273,7 @@ TEST_F(ListPane, OnlyRowsOnScreenAreWorkedOut)
     SendMessageW(listWindow(), LVM_ENSUREVISIBLE, 399, FALSE);
     UpdateWindow(listWindow());
     EXPECT_LE(peer().rowsWorkedOut(), 2 * (page + 2));
-    EXPECT_NE(cellText(399, columnTitled("Type")), "");
+    EXPECT_NE(detailText(399, columnTitled("Type")), "");
 }
 
 TEST_F(ListPane, KeysDoWhatTheSharedCasesSay)

@@ -4,7 +4,10 @@
 // menu and renaming in place work through the control's own messages.
 #include "framework/Exception.h"
 #include "framework/TShellChangeThread.h"
+#include "framework/win32/ShellIcons.h"
 #include "framework/win32/ShellMenu.h"
+#include "framework/win32/WinShellTreePeer.h"
+#include "system/ComApartment.h"
 
 #include "PathSetterCases.h"
 #include "ShellPanesFixture.h"
@@ -12,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 #include <thread>
 
 #include <cstring>
@@ -22,9 +28,42 @@ using framework::win32::ShellMenuChoice;
 
 namespace {
 
+// The shell's icon look-ups, held while shut: an item on a hung share keeps the shell inside.
+struct HeldIcons {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool shut = true;
+    int asked = 0;
+    void open()
+    {
+        {
+            const std::lock_guard lock(mutex);
+            shut = false;
+        }
+        changed.notify_all();
+    }
+    framework::win32::WinShellTreePeer::IconLookup lookup(const std::shared_ptr<HeldIcons> &self)
+    {
+        return [self](const shell::ItemIdList &item, bool open) {
+            {
+                std::unique_lock lock(self->mutex);
+                ++self->asked;
+                self->changed.wait(lock, [&] { return !self->shut; });
+            }
+            sys::ensureComApartment();
+            return framework::win32::shellIconOf(item, open);
+        };
+    }
+};
+
 class TreePane : public ShellPanesTest
 {
 protected:
+    framework::win32::WinShellTreePeer &peer() const
+    {
+        return dynamic_cast<framework::win32::WinShellTreePeer &>(*tree().treePeer());
+    }
+
     // The node's item in the control's expand-button state: 1 with a button, 0 without.
     int buttonOf(const ShellTreeNode *node) const { return itemData(itemOf(node), TVIF_CHILDREN).cChildren; }
 
@@ -199,6 +238,9 @@ TEST_F(TreePane, ARefusedNameShowsTheErrorBoxAndItemsThatTakeNoNameAreNotEdited)
 TEST_F(TreePane, ExpandButtonsGoWhereTheShellFindsNoSubFolders)
 {
     build({"full/sub/", "empty/", "bare/"});
+    // The icons held, so that no answer of theirs keeps the pump going until the probes' come.
+    auto icons = std::make_shared<HeldIcons>();
+    peer().setIconLookup(icons->lookup(icons));
     panes->loadAndShow();
     tree().setPath(path("") + "\\");
     ShellTreeNode *folder = tree().Selected();
@@ -214,6 +256,35 @@ TEST_F(TreePane, ExpandButtonsGoWhereTheShellFindsNoSubFolders)
     UpdateWindow(treeWindow());
     ASSERT_TRUE(waitUntil([&] { return !tree().nodes().probesPending() && buttonOf(nodeFor("empty")) == 0; }));
     EXPECT_EQ(buttonOf(nodeFor("full")), 1);
+    icons->open();
+}
+
+TEST_F(TreePane, ItPaintsWhileTheShellsIconLookUpsHangAndTheItemsIconsComeLater)
+{
+    build({"sub/"});
+    auto icons = std::make_shared<HeldIcons>();
+    peer().setIconLookup(icons->lookup(icons));
+    panes->loadAndShow();
+    tree().setPath(path("sub") + "\\");
+    UpdateWindow(treeWindow()); // returns with every look-up held
+    const ShellTreeNode *sub = nodeFor("sub");
+    ASSERT_NE(sub, nullptr);
+    const int folderIcon = framework::win32::TypeIcons().folder().icon;
+    EXPECT_EQ(itemData(itemOf(sub), TVIF_IMAGE).iImage, folderIcon) << "a folder's icon stands in";
+    EXPECT_TRUE(waitUntil([&] {
+        const std::lock_guard lock(icons->mutex);
+        return icons->asked > 0;
+    }));
+
+    icons->open();
+    // A node that changed meanwhile asks again at its next paint.
+    ASSERT_TRUE(waitUntil([&] {
+        UpdateWindow(treeWindow());
+        return peer().iconsSettled();
+    }));
+    const shell::ItemIdList subId = tree().nodes().itemIdList(sub);
+    EXPECT_EQ(itemData(itemOf(sub), TVIF_IMAGE).iImage, framework::win32::shellIconOf(subId, false).index);
+    EXPECT_EQ(itemData(itemOf(sub), TVIF_SELECTEDIMAGE).iSelectedImage, framework::win32::shellIconOf(subId, true).index);
 }
 
 TEST_F(TreePane, ThePathSetterFollowsItsRulesOnTheControl)
