@@ -270,26 +270,50 @@ struct Placed {
     bool cancelled = false;
 };
 
-// Copies the item under the first free variant of its name.
+// The hidden name a copy is made under until it is complete. A copy that never completes (the
+// paste was cancelled, failed, or the program ended while a call into a hung file system never
+// returned) is never taken for the item itself: only a complete copy gets the item's name.
+std::string temporaryName(int n)
+{
+    return ".vireldo-paste-" + std::to_string(::getpid()) + "-" + std::to_string(n);
+}
+
+// Copies the item under a temporary name, then gives it the first free variant of its own.
 Placed copyUnderFreeName(int fromFd, const std::string &name, bool isFolder, int toFd, std::size_t maxName,
                          const std::string &shownPath, std::vector<std::string> &errors, PasteRun &run)
 {
     const std::size_t errorsBefore = errors.size();
     TreeCopier copier(errors, run);
+    std::string temporary;
+    Created made = Created::NameTaken;
+    for (int n = 0; n < kMaxNameTries && made == Created::NameTaken; ++n) {
+        temporary = temporaryName(n);
+        made = copier.copy(fromFd, name, toFd, temporary, shownPath);
+    }
+    switch (made) {
+    case Created::Yes:
+        break;
+    case Created::Failed:
+        return {};
+    case Created::Cancelled:
+        errors.resize(errorsBefore); // problems of an item that is not there are moot
+        return {{}, true};
+    case Created::NameTaken:
+        errors.push_back("Cannot copy \"" + shownPath + "\": no free name in the target folder");
+        return {};
+    }
     for (int n = 0; n < kMaxNameTries; ++n) {
         const std::string candidate = copyName(name, isFolder, n, maxName);
-        switch (copier.copy(fromFd, name, toFd, candidate, shownPath)) {
-        case Created::Yes:
+        const int error = renameNoReplace(toFd, temporary.c_str(), toFd, candidate.c_str());
+        if (error == 0)
             return {candidate};
-        case Created::Failed:
-            return {};
-        case Created::Cancelled:
-            errors.resize(errorsBefore); // problems of an item that is not there are moot
-            return {{}, true};
-        case Created::NameTaken:
-            break;
-        }
+        if (error == EEXIST || error == ENOTEMPTY)
+            continue;
+        removeTree(toFd, temporary, true);
+        errors.push_back(operationError("Cannot copy", shownPath, error));
+        return {};
     }
+    removeTree(toFd, temporary, true);
     errors.push_back("Cannot copy \"" + shownPath + "\": no free name in the target folder");
     return {};
 }
