@@ -19,7 +19,7 @@ BackgroundPaste::BackgroundPaste(QWidget *window, shell::PasteMode mode, Finishe
 
 BackgroundPaste::~BackgroundPaste()
 {
-    job_.reset(); // the paste stops and its partial item goes before the window that shows it
+    job_.reset(); // cancelled, and told nothing more; its worker stops on its own
     delete progressWindow_.data();
 }
 
