@@ -7,6 +7,11 @@
 
 namespace sys {
 
+unsigned processorCount()
+{
+    return std::thread::hardware_concurrency();
+}
+
 void startWorker(std::function<void()> work)
 {
     std::thread(std::move(work)).detach();

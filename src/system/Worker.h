@@ -13,6 +13,9 @@
 
 namespace sys {
 
+// How many threads the machine runs at once; 0 when it does not say.
+unsigned processorCount();
+
 // Runs work on a new thread that nobody joins. Throws std::system_error, and work does not
 // run, when the system gives no thread. work must not throw.
 void startWorker(std::function<void()> work);
