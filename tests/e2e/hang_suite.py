@@ -22,6 +22,7 @@ from hang_driver import Case, mount_at, run_case
 from hangfs import HangfsMissing, hangfs_program, responsive
 import steps_hang_close as close
 import steps_hang_links as links
+import steps_hang_paste as paste
 
 SKIPPED = 77
 
@@ -31,6 +32,14 @@ CASES = [
     Case("folder_with_link_into_hung_mount_lists_at_once", links.links_home,
          prepare=links.find_links, action=links.open_links, while_hung=links.links_listed, released=links.links_listed,
          today="fails: the tree reads the folder on the GUI thread, and the list's read waits on the link's target"),
+    Case("properties_of_a_hung_row_open_at_once", mount_at("mnt", close.MOUNT_ROWS),
+         prepare=paste.select_mounted_row, action=paste.properties_key, while_hung=paste.properties_open_reading,
+         released=paste.properties_filled_in),
+    Case("cancel_of_a_paste_the_mount_holds_answers_at_once", paste.paste_home,
+         prepare=paste.start_slow_paste, action=paste.click_cancel, while_hung=paste.cancel_answered,
+         released=paste.paste_cancelled_cleanly),
+    Case("close_while_a_paste_is_held", paste.paste_home,
+         prepare=paste.start_slow_paste, action=paste.no_input, closes=True),
 ]
 
 
