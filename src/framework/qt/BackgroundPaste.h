@@ -40,6 +40,7 @@ public:
     static BackgroundPaste *running(QWidget *window);
 
     void cancel();
+    bool cancelled() const { return job_ && job_->cancelRequested(); }
     // The progress window, null before it shows.
     PasteProgressWindow *progressWindow() const { return progressWindow_; }
 

@@ -227,6 +227,11 @@ TEST_F(PasteInWindow, ACancelTheFileSystemCannotHearYetSaysWhatItHoldsAndLetsThe
     EXPECT_FALSE(progressWindow()->isVisible()); // it goes; the paste stops on its own
     ASSERT_TRUE(running());
     EXPECT_FALSE(std::filesystem::exists(tree.path("dst/big.bin")));
+    paste({"src/small.txt"}); // the held one still counts, and the box says why
+    ASSERT_EQ(errors().size(), 1u);
+    EXPECT_NE(errors()[0].find("is cancelled, but the file system has not given it back yet"), std::string::npos)
+        << errors()[0];
+    recorder.boxes.clear();
 
     release = true; // the call returns
     ASSERT_TRUE(waitForTheEnd());
