@@ -37,7 +37,7 @@ struct PasteJob::State final : shell::PasteObserver, std::enable_shared_from_thi
     ReportHook hook; // the tests' hook as it was when the job started
     Lifetime::Token token; // the job's: answers run only while it lives
 
-    std::mutex mutex; // guards latest, postPending and lastPost
+    mutable std::mutex mutex; // guards latest, postPending and lastPost
     shell::PasteProgress latest;
     bool postPending = false;
     std::chrono::steady_clock::time_point lastPost{};
@@ -139,6 +139,12 @@ void PasteJob::cancel()
 bool PasteJob::cancelRequested() const
 {
     return state_->cancel;
+}
+
+shell::PasteProgress PasteJob::latestProgress() const
+{
+    const std::lock_guard lock(state_->mutex);
+    return state_->latest;
 }
 
 bool PasteJob::finished() const

@@ -41,6 +41,8 @@ public:
     // once the call it is in (a write, say) has returned.
     void cancel();
     bool cancelRequested() const;
+    // The paste's latest report, also one the interval has not let through yet (any thread).
+    shell::PasteProgress latestProgress() const;
     // Whether the end has been delivered (GUI thread).
     bool finished() const;
 

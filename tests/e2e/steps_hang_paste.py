@@ -91,7 +91,16 @@ def start_slow_paste(s):
         return False
     s.progress = dialog
     s.cancel_at = centre(cancel)
-    return True
+    return check(wait_for(lambda: writing(s), 10), "the paste writes into the mount: %s" % os.listdir(s.mount.backing))
+
+
+def writing(s):
+    """Whether the copy has bytes in the mount yet: the paste is in its writes. Read in the backing
+    folder, so that no call of the test's reaches the mount."""
+    for name in os.listdir(s.mount.backing):
+        if name not in MOUNT_ROWS and os.path.getsize(os.path.join(s.mount.backing, name)) > 0:
+            return True
+    return False
 
 
 def click_cancel(s):

@@ -168,10 +168,8 @@ TEST_F(PasteJobTest, AJobWhoseWorkerIsStuckGoesAtOnceAndLeavesNoHalfItem)
     } // the window that owned it closes
     EXPECT_TRUE(gate->holding) << "the job waited for its worker";
     EXPECT_EQ(PasteJob::workersUnderWay(), 1);
-    // Meanwhile nothing in the target passes for the item.
-    const std::vector<std::string> held = targetNames();
-    ASSERT_EQ(held.size(), 1u);
-    EXPECT_TRUE(held[0].starts_with(".vireldo-paste-")) << held[0];
+    // Meanwhile nothing in the target passes for the item (an unnamed file holds the copy).
+    EXPECT_TRUE(targetNames().empty()) << targetNames().front();
 
     gate->open(); // the call returns: the worker sees the cancel and takes its copy away
     ASSERT_TRUE(testsupport::eventually([] { return PasteJob::workersUnderWay() == 0; }));

@@ -248,9 +248,10 @@ TEST(PasteProgress, AMoveAcrossFileSystemsThatFailsTakesItsReadOnlyPartialCopyAl
 
 TEST(PasteProgress, ACopyUnderWayBearsNoNameOfItsOwnUntilItIsWhole)
 {
-    // Looked at while the copy is inside its big file, the target holds the copy only under a
-    // hidden temporary name, never under the item's name: a program that ends there (a hung
-    // file system never answers) leaves nothing that passes for the item. Whole, it takes the
+    // Looked at while the copy is inside its big file, the target holds a file's copy not at all
+    // (an unnamed file) and a tree's only under a hidden temporary name, never under the item's
+    // name: a program that ends there (a hung file system never answers) leaves nothing that
+    // passes for the item. Whole, it takes the
     // first free name, also when the plain one was taken meanwhile.
     const struct {
         const char *name;
@@ -287,8 +288,11 @@ TEST(PasteProgress, ACopyUnderWayBearsNoNameOfItsOwnUntilItIsWhole)
         });
 
         ASSERT_TRUE(looked);
-        ASSERT_EQ(seenMidway.size(), 1u);
-        EXPECT_TRUE(seenMidway[0].starts_with(".vireldo-paste-")) << seenMidway[0];
+        // A file is an unnamed one until whole, where the file system makes those (ext4, tmpfs).
+        ASSERT_EQ(seenMidway.size(), c.source == "tree" ? 1u : 0u);
+        if (!seenMidway.empty()) {
+            EXPECT_TRUE(seenMidway[0].starts_with(".vireldo-paste-")) << seenMidway[0];
+        }
         EXPECT_TRUE(outcome.ok()) << outcome.errors.front();
         ASSERT_EQ(outcome.pastedPaths, std::vector<std::string>{target + "/" + c.arrivesAs});
         std::vector<std::string> after;

@@ -61,7 +61,8 @@ void BackgroundPaste::showProgressWindow()
 {
     if (!job_ || job_->finished())
         return;
-    progressWindow_ = new PasteProgressWindow(mode_, [this] { cancel(); }, window_);
+    progressWindow_ = new PasteProgressWindow(
+        mode_, [this] { cancel(); }, window_, [this] { return job_ ? job_->latestProgress().currentName : std::string(); });
     progressWindow_->setProgress(latest_);
     progressWindow_->show();
 }

@@ -26,9 +26,11 @@ QString sizeText(std::uint64_t bytes)
 
 } // namespace
 
-PasteProgressWindow::PasteProgressWindow(shell::PasteMode mode, std::function<void()> cancel, QWidget *parent)
+PasteProgressWindow::PasteProgressWindow(shell::PasteMode mode, std::function<void()> cancel, QWidget *parent,
+                                         std::function<std::string()> itemUnderWay)
     : QDialog(parent)
     , cancel_(std::move(cancel))
+    , itemUnderWay_(std::move(itemUnderWay))
     , items_(new QLabel(this))
     , bytes_(new QLabel(this))
     , current_(new QLabel(this))
@@ -125,7 +127,7 @@ QString PasteProgressWindow::heldText(const std::string &itemUnderWay)
 void PasteProgressWindow::showHeld()
 {
     held_ = true;
-    heldLabel_->setText(heldText(underWay_));
+    heldLabel_->setText(heldText(itemUnderWay_ ? itemUnderWay_() : underWay_));
     heldLabel_->show();
     cancelButton_->setText(QStringLiteral("Close"));
     cancelButton_->setEnabled(true);

@@ -29,7 +29,10 @@ class PasteProgressWindow : public QDialog
     Q_OBJECT
 
 public:
-    PasteProgressWindow(shell::PasteMode mode, std::function<void()> cancel, QWidget *parent);
+    // itemUnderWay: the source path the paste works on now, asked when the window says what the
+    // file system holds (the progress shown may lag behind it); none: the one shown last.
+    PasteProgressWindow(shell::PasteMode mode, std::function<void()> cancel, QWidget *parent,
+                        std::function<std::string()> itemUnderWay = {});
 
     void setProgress(const shell::PasteProgress &progress);
 
@@ -53,6 +56,7 @@ private:
     void showHeld();
 
     std::function<void()> cancel_;
+    std::function<std::string()> itemUnderWay_;
     std::string underWay_;
     bool held_ = false; // the cancel was not heard within kHeldAfter
     QTimer heldTimer_;
