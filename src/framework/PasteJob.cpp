@@ -2,6 +2,7 @@
 
 #include "framework/Lifetime.h"
 #include "framework/TaskRunner.h"
+#include "shell/PasteInChild.h"
 
 #include <exception>
 #include <mutex>
@@ -116,7 +117,8 @@ PasteJob::PasteJob(std::vector<std::string> sourcePaths, std::string targetFolde
                           counted = std::make_shared<CountedWorker>()] {
         shell::PasteOutcome outcome;
         try {
-            outcome = shell::pastePaths(sources, target, mode, {&state->cancel, state.get()});
+            outcome = shell::pastePathsInChild(sources, target, mode, {&state->cancel, state.get()},
+                                               static_cast<bool>(state->hook));
         } catch (const std::exception &error) {
             // Out of memory, most likely: what was done stays; the box says why the rest was not.
             outcome.errors.push_back(error.what());

@@ -3,11 +3,12 @@
 // interval and of the end once, both on the GUI thread through answerOnGuiThread. Nothing of the
 // job's callbacks runs after the job is destroyed. A TApplication must outlive the job.
 //
-// Neither a cancel nor the job's end waits for the worker: a worker may be stuck in a call into a
-// hung file system for good. Such a worker is abandoned; should its call return, it stops at the
-// next check of the cancel flag and removes what it made of the item under way (shell::pastePaths
-// keeps that item under a hidden temporary name until it is whole, so a copy cut short never
-// passes for the item, even when the program ends first).
+// Neither a cancel nor the job's end waits for the worker: the paste may be stuck in a call into
+// a hung file system for good. The copying is done by a child process (shell::pastePathsInChild),
+// so that the program holds no file open on the target and can end even then; the worker only
+// relays. Such a worker is abandoned; the paste stops once its call returns and removes what it
+// made of the item under way (shell::pastePaths keeps that item unnamed, or under a hidden
+// temporary name, until it is whole, so a copy cut short never passes for the item).
 #pragma once
 
 #include "shell/Paste.h"

@@ -40,8 +40,7 @@ CASES = [
          released=paste.paste_cancelled_cleanly),
     Case("close_while_a_paste_is_held", paste.paste_home,
          prepare=paste.start_slow_paste, action=paste.no_input, closes=True,
-         today="fails: the window goes at once, but the process's end waits in the kernel, which flushes the copy's "
-               "open file on the mount as the process ends"),
+         after_end=paste.paste_left_nothing),
 ]
 
 

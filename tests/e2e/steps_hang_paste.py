@@ -78,7 +78,12 @@ def start_slow_paste(s):
     if not choose_home(s) or s.select_row(BIG) is None:
         return False
     keys("ctrl+c")
-    if not open_mount_in_list(s):
+    cell = first_cell_named(s.rows, "mnt")
+    if not check(cell is not None, "the list shows the row mnt: %s" % row_names(s.rows)):
+        return False
+    click(cell, "b1d")
+    if not check(wait_for(lambda: panes_show(s.tree, s.rows, "mnt", MOUNT_ROWS), 10),
+                 "a double-click opens mnt: %s" % describe(s.tree, s.rows)):
         return False
     s.mount.delay(PASTE_DELAY_MS)
     keys("ctrl+v")
@@ -137,6 +142,16 @@ def paste_cancelled_cleanly(s):
         return False
     return check(wait_for(lambda: sorted(row_names(s.rows)) == MOUNT_ROWS, 10),
                  "the list shows the mount as it was: %s" % row_names(s.rows))
+
+
+def paste_left_nothing(s):
+    """The program has ended while the mount held its paste; once the mount answers, the paste
+    (its own process) stops and takes its half copy away."""
+    s.mount.delay(0)
+
+    def left():
+        return sorted(os.listdir(s.mount.backing))
+    return check(wait_for(lambda: left() == MOUNT_ROWS, 10), "no half copy of big.bin stays in the mount: %s" % left())
 
 
 def no_input(s):
