@@ -129,6 +129,7 @@ void PasteProgressWindow::showHeld()
     held_ = true;
     heldLabel_->setText(heldText(itemUnderWay_ ? itemUnderWay_() : underWay_));
     heldLabel_->show();
+    adjustSize(); // as tall as the lines it says them in
     cancelButton_->setText(QStringLiteral("Close"));
     cancelButton_->setEnabled(true);
     cancelButton_->setFocus();

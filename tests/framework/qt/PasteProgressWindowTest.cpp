@@ -221,6 +221,7 @@ TEST_F(PasteInWindow, ACancelTheFileSystemCannotHearYetSaysWhatItHoldsAndLetsThe
     ASSERT_TRUE(QTest::qWaitFor([&] { return held->isVisible(); }, kPatience));
     EXPECT_TRUE(held->text().startsWith("The file system still holds \"")) << held->text().toStdString();
     EXPECT_TRUE(held->text().contains(QString::fromStdString(tree.path("src/big.bin")))) << held->text().toStdString();
+    EXPECT_GE(held->height(), held->heightForWidth(held->width())) << "the words are cut off";
     EXPECT_TRUE(button->isEnabled());
     EXPECT_EQ(button->text(), "Close");
     QTest::mouseClick(button, Qt::LeftButton);
