@@ -4,8 +4,11 @@
 // rounds; the sparse copies also give the space they take on disk.
 // The observer does what the window's paste job does per report: a lock and a copy of the state.
 // Built with -DPASTE_BENCH_WITHOUT_PROGRESS it calls the paste without a control, so the same
-// source measures an engine that has none.
+// source measures an engine that has none. Built with -DPASTE_BENCH_IN_CHILD it pastes as the
+// program does, through a child process of its own (shell::pastePathsInChild), whose reports come
+// through a pipe.
 #include "shell/Paste.h"
+#include "shell/PasteInChild.h"
 
 #include <algorithm>
 #include <chrono>
@@ -77,8 +80,13 @@ double pasteMs(const std::string &source, const fs::path &target, std::size_t &r
 #else
     std::atomic<bool> cancel{false};
     JobLikeObserver observer;
+#ifdef PASTE_BENCH_IN_CHILD
+    const shell::PasteOutcome outcome =
+        shell::pastePathsInChild({source}, target.string(), shell::PasteMode::Copy, {&cancel, &observer});
+#else
     const shell::PasteOutcome outcome =
         shell::pastePaths({source}, target.string(), shell::PasteMode::Copy, {&cancel, &observer});
+#endif
     reports = observer.reports;
 #endif
     const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();

@@ -1,13 +1,16 @@
 #include "framework/PasteJob.h"
 
-#include "framework/TApplication.h"
+#include "framework/Lifetime.h"
+#include "framework/TaskRunner.h"
+#include "shell/PasteInChild.h"
 
 #include <exception>
 #include <mutex>
-#include <thread>
 
 namespace framework {
 namespace {
+
+std::mutex hookMutex;
 
 PasteJob::ReportHook &reportHook()
 {
@@ -15,15 +18,27 @@ PasteJob::ReportHook &reportHook()
     return hook;
 }
 
+std::atomic<int> workersRunning{0};
+
+// Counts a paste's work from its posting until it has run or the runner has dropped it.
+struct CountedWorker {
+    CountedWorker() { ++workersRunning; }
+    ~CountedWorker() { --workersRunning; }
+    CountedWorker(const CountedWorker &) = delete;
+    CountedWorker &operator=(const CountedWorker &) = delete;
+};
+
 } // namespace
 
-// Shared by the job, its thread and the tasks posted to the GUI thread, so that a task that
-// arrives after the job has gone finds the state still there, and the job gone.
+// Shared by the job, its worker and the answers posted to the GUI thread: an abandoned worker
+// may use it long after the job has gone.
 struct PasteJob::State final : shell::PasteObserver, std::enable_shared_from_this<PasteJob::State> {
     std::atomic<bool> cancel{false};
     std::chrono::milliseconds interval{};
+    ReportHook hook; // the tests' hook as it was when the job started
+    Lifetime::Token token; // the job's: answers run only while it lives
 
-    std::mutex mutex; // guards latest, postPending and lastPost
+    mutable std::mutex mutex; // guards latest, postPending and lastPost
     shell::PasteProgress latest;
     bool postPending = false;
     std::chrono::steady_clock::time_point lastPost{};
@@ -31,9 +46,8 @@ struct PasteJob::State final : shell::PasteObserver, std::enable_shared_from_thi
     // GUI thread only.
     Callbacks callbacks;
     bool ended = false;
-    std::thread thread;
 
-    // The paste's thread. One report waits in the GUI thread's queue at most, and the next is
+    // The paste's worker. One report waits in the GUI thread's queue at most, and the next is
     // posted no sooner than interval after it: a copy's chunks must not flood the window.
     void progressed(const shell::PasteProgress &progress) override
     {
@@ -54,8 +68,8 @@ struct PasteJob::State final : shell::PasteObserver, std::enable_shared_from_thi
             }
         }
         if (post)
-            Application()->post([self = shared_from_this()] { self->deliverProgress(); });
-        if (const ReportHook &hook = reportHook())
+            answerOnGuiThread(token, [self = shared_from_this()] { self->deliverProgress(); });
+        if (hook)
             hook(progress, cancel);
     }
 
@@ -73,8 +87,6 @@ struct PasteJob::State final : shell::PasteObserver, std::enable_shared_from_thi
 
     void deliverEnd(const shell::PasteOutcome &outcome)
     {
-        if (thread.joinable())
-            thread.join(); // it has posted this as its last act
         if (ended)
             return;
         ended = true;
@@ -83,22 +95,35 @@ struct PasteJob::State final : shell::PasteObserver, std::enable_shared_from_thi
     }
 };
 
+// What the job owns of its worker: the answers' lifetime and the runner, neither of which waits.
+struct PasteJob::Worker {
+    Lifetime lifetime;
+    TaskRunner runner;
+};
+
 PasteJob::PasteJob(std::vector<std::string> sourcePaths, std::string targetFolder, shell::PasteMode mode,
                    Callbacks callbacks, std::chrono::milliseconds interval)
     : state_(std::make_shared<State>())
+    , worker_(std::make_unique<Worker>())
 {
     state_->interval = interval;
     state_->callbacks = std::move(callbacks);
-    state_->thread = std::thread([state = state_, sources = std::move(sourcePaths), target = std::move(targetFolder),
-                                  mode] {
+    state_->token = worker_->lifetime.token();
+    {
+        const std::lock_guard lock(hookMutex);
+        state_->hook = reportHook();
+    }
+    worker_->runner.post([state = state_, sources = std::move(sourcePaths), target = std::move(targetFolder), mode,
+                          counted = std::make_shared<CountedWorker>()] {
         shell::PasteOutcome outcome;
         try {
-            outcome = shell::pastePaths(sources, target, mode, {&state->cancel, state.get()});
+            outcome = shell::pastePathsInChild(sources, target, mode, {&state->cancel, state.get()},
+                                               static_cast<bool>(state->hook));
         } catch (const std::exception &error) {
             // Out of memory, most likely: what was done stays; the box says why the rest was not.
             outcome.errors.push_back(error.what());
         }
-        Application()->post([state, outcome = std::move(outcome)] { state->deliverEnd(outcome); });
+        answerOnGuiThread(state->token, [state, outcome = std::move(outcome)] { state->deliverEnd(outcome); });
     });
 }
 
@@ -106,8 +131,6 @@ PasteJob::~PasteJob()
 {
     state_->cancel = true;
     state_->ended = true;
-    if (state_->thread.joinable())
-        state_->thread.join();
 }
 
 void PasteJob::cancel()
@@ -120,6 +143,12 @@ bool PasteJob::cancelRequested() const
     return state_->cancel;
 }
 
+shell::PasteProgress PasteJob::latestProgress() const
+{
+    const std::lock_guard lock(state_->mutex);
+    return state_->latest;
+}
+
 bool PasteJob::finished() const
 {
     return state_->ended;
@@ -127,7 +156,13 @@ bool PasteJob::finished() const
 
 void PasteJob::setReportHookForTests(ReportHook hook)
 {
+    const std::lock_guard lock(hookMutex);
     reportHook() = std::move(hook);
+}
+
+int PasteJob::workersUnderWay()
+{
+    return workersRunning;
 }
 
 std::string joinedPasteErrors(const shell::PasteOutcome &outcome)

@@ -31,6 +31,13 @@ struct FolderChange {
 // thread; changes that arrive meanwhile are reported together afterwards. The watch is set up in
 // the constructor, so no change made after it returns is missed. Destroying the object ends the
 // watch and joins the thread; a report still on its way then never runs.
+//
+// Why a thread of its own and not a task runner's: the thread waits for the whole life of the
+// watch, so a runner's thread would be taken for good anyway, and a queue behind it would only
+// add a hop. Its join, unlike a worker's, is bounded: the thread only ever waits in
+// FolderWatch::waitForChange (poll and read on the inotify descriptor, or the change handles on
+// Windows, none of which a hung file system holds), woken by stop() through the watch's own wake,
+// or for changeHandled() on its condition variable, which stop() wakes too.
 class TShellChangeThread
 {
 public:

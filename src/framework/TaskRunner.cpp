@@ -1,9 +1,11 @@
 #include "framework/TaskRunner.h"
 
+#include "system/Worker.h"
+
 #include <condition_variable>
 #include <deque>
 #include <mutex>
-#include <thread>
+#include <system_error>
 
 namespace framework {
 
@@ -44,9 +46,18 @@ void TaskRunner::post(std::function<void()> task)
             startThread = true;
         }
     }
-    if (startThread)
-        std::thread([shared = shared_] { serve(shared); }).detach();
-    else
+    if (startThread) {
+        try {
+            sys::startWorker([shared = shared_] { serve(shared); });
+        } catch (const std::system_error &) {
+            const std::lock_guard lock(shared_->mutex);
+            --shared_->threads;
+            if (shared_->threads == 0) {
+                shared_->tasks.pop_back(); // nobody would ever run it
+                throw;
+            }
+        }
+    } else
         shared_->wake.notify_one();
 }
 

@@ -5,7 +5,8 @@
 //
 // Tasks start in the order they were posted. With one thread (the default) they also run one
 // after another; with more, a new thread starts whenever a task comes and every thread is busy,
-// so a task stuck on one folder does not hold up the next, up to maxThreads.
+// so a task stuck on one folder does not hold up the next, up to maxThreads. The threads come
+// from sys::startWorker, the program's one place that starts them.
 #pragma once
 
 #include <functional>
@@ -21,6 +22,8 @@ public:
     TaskRunner(const TaskRunner &) = delete;
     TaskRunner &operator=(const TaskRunner &) = delete;
 
+    // Throws std::system_error, and the task is dropped, when the runner has no thread and the
+    // system gives none.
     void post(std::function<void()> task);
 
 private:

@@ -53,6 +53,13 @@ struct PasteControl {
 // move finishes even if a cancel comes. A folder pasted into itself or one of its sub-folders
 // is refused; a move into the folder an item is already in does nothing. A problem with one
 // item is collected and the paste goes on with the next.
+// Each copy takes its free name only once complete, so a copy that was cut short (a cancel, or
+// the program ending while a call into a hung file system never returns) never passes for the
+// item: a file is copied into an unnamed file of the target's file system (O_TMPFILE) and linked
+// under its name at the end, so that nothing of it is left even then; where the file system makes
+// no unnamed files, and for folders and links, the copy is made under a hidden temporary name in
+// the target folder (".vireldo-paste-<pid>-<n>") and renamed. A copy that fails to take its name
+// is removed and the reason is the item's error.
 // Windows (Paste_win32.cpp): paths are UTF-8 and the shell copies and moves, showing its own
 // progress with its own Cancel; the control is read only before the shell starts, and the
 // observer is not called. The free names follow copyName as well, and a name taken in the

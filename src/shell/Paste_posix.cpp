@@ -10,6 +10,7 @@
 #include <climits>
 #include <cstdlib>
 #include <dirent.h>
+#include <optional>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -270,26 +271,102 @@ struct Placed {
     bool cancelled = false;
 };
 
-// Copies the item under the first free variant of its name.
+// The hidden name a copy is made under until it is complete. A copy that never completes (the
+// paste was cancelled, failed, or the program ended while a call into a hung file system never
+// returned) is never taken for the item itself: only a complete copy gets the item's name.
+std::string temporaryName(int n)
+{
+    return ".vireldo-paste-" + std::to_string(::getpid()) + "-" + std::to_string(n);
+}
+
+// A file copied into an unnamed file of the target's file system (O_TMPFILE), which is linked
+// under the first free variant of its name once whole: a copy cut short, even by the program's
+// end, leaves nothing at all. Nothing is done, and std::nullopt returned, where the item is no
+// regular file or the file system makes no unnamed files; the caller then copies by name.
+std::optional<Placed> copyFileUnnamed(int fromFd, const std::string &name, int toFd, std::size_t maxName,
+                                      const std::string &shownPath, std::vector<std::string> &errors, PasteRun &run)
+{
+    struct stat st;
+    if (::fstatat(fromFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    if (run.cancelRequested())
+        return Placed{{}, true};
+    run.startItem(shownPath); // the item is under way from its first call on the target
+    const UniqueFd out(::openat(toFd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, st.st_mode & 0777));
+    if (!out)
+        return std::nullopt;
+    // Linked through /proc: linkat's AT_EMPTY_PATH would need a privilege a user lacks.
+    const std::string unnamed = "/proc/self/fd/" + std::to_string(out.get());
+    if (::access(unnamed.c_str(), F_OK) != 0)
+        return std::nullopt;
+    const UniqueFd in(::openat(fromFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    if (!in) {
+        errors.push_back(operationError("Cannot copy", shownPath, errno));
+        return Placed{};
+    }
+    if (const int error = copyBytes(in.get(), out.get(), run)) {
+        if (error == kCancelled)
+            return Placed{{}, true};
+        errors.push_back(operationError("Cannot copy", shownPath, error));
+        return Placed{};
+    }
+    const timespec times[2] = {st.st_atim, st.st_mtim};
+    ::futimens(out.get(), times);
+    for (int n = 0; n < kMaxNameTries; ++n) {
+        const std::string candidate = copyName(name, false, n, maxName);
+        if (::linkat(AT_FDCWD, unnamed.c_str(), toFd, candidate.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            run.itemsDone(1);
+            return Placed{candidate};
+        }
+        if (errno != EEXIST) {
+            errors.push_back(operationError("Cannot copy", shownPath, errno));
+            return Placed{};
+        }
+    }
+    errors.push_back("Cannot copy \"" + shownPath + "\": no free name in the target folder");
+    return Placed{};
+}
+
+// Copies the item under a temporary name, then gives it the first free variant of its own.
 Placed copyUnderFreeName(int fromFd, const std::string &name, bool isFolder, int toFd, std::size_t maxName,
                          const std::string &shownPath, std::vector<std::string> &errors, PasteRun &run)
 {
+    if (!isFolder) {
+        if (std::optional<Placed> placed = copyFileUnnamed(fromFd, name, toFd, maxName, shownPath, errors, run))
+            return *placed;
+    }
     const std::size_t errorsBefore = errors.size();
     TreeCopier copier(errors, run);
+    std::string temporary;
+    Created made = Created::NameTaken;
+    for (int n = 0; n < kMaxNameTries && made == Created::NameTaken; ++n) {
+        temporary = temporaryName(n);
+        made = copier.copy(fromFd, name, toFd, temporary, shownPath);
+    }
+    switch (made) {
+    case Created::Yes:
+        break;
+    case Created::Failed:
+        return {};
+    case Created::Cancelled:
+        errors.resize(errorsBefore); // problems of an item that is not there are moot
+        return {{}, true};
+    case Created::NameTaken:
+        errors.push_back("Cannot copy \"" + shownPath + "\": no free name in the target folder");
+        return {};
+    }
     for (int n = 0; n < kMaxNameTries; ++n) {
         const std::string candidate = copyName(name, isFolder, n, maxName);
-        switch (copier.copy(fromFd, name, toFd, candidate, shownPath)) {
-        case Created::Yes:
+        const int error = renameNoReplace(toFd, temporary.c_str(), toFd, candidate.c_str());
+        if (error == 0)
             return {candidate};
-        case Created::Failed:
-            return {};
-        case Created::Cancelled:
-            errors.resize(errorsBefore); // problems of an item that is not there are moot
-            return {{}, true};
-        case Created::NameTaken:
-            break;
-        }
+        if (error == EEXIST || error == ENOTEMPTY)
+            continue;
+        removeTree(toFd, temporary, true);
+        errors.push_back(operationError("Cannot copy", shownPath, error));
+        return {};
     }
+    removeTree(toFd, temporary, true);
     errors.push_back("Cannot copy \"" + shownPath + "\": no free name in the target folder");
     return {};
 }

@@ -2,14 +2,13 @@
 
 #include "shell/NaturalCompare.h"
 #include "system/MemoryPages.h"
+#include "system/Worker.h"
 
 #include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 namespace shell {
@@ -174,7 +173,7 @@ std::vector<std::uint32_t> sortedOrder(const FolderListing &listing, unsigned th
 {
     const auto n = static_cast<std::uint32_t>(listing.size());
     if (threads == 0)
-        threads = (n >= kSplitFrom && std::thread::hardware_concurrency() >= 2) ? 2 : 1;
+        threads = (n >= kSplitFrom && sys::processorCount() >= 2) ? 2 : 1;
     std::vector<std::uint32_t> order;
     sys::resizeMappedIn(order, n);
     if (threads < 2 || n < 2) {
@@ -188,15 +187,15 @@ std::vector<std::uint32_t> sortedOrder(const FolderListing &listing, unsigned th
     const std::uint32_t middle = n / 2;
     Part low(listing, 0, middle);
     Part high(listing, middle, n);
-    std::thread helper;
+    // Where no thread is to be had, the helper's half runs first: the same order.
+    const sys::WorkerRun helper([&high] { high.run(); });
     try {
-        helper = std::thread([&high] { high.run(); });
-    } catch (const std::system_error &) {
-        high.run(); // no thread to be had: the same order, one half after the other
+        low.run();
+    } catch (...) {
+        helper.wait(); // it works on this frame's memory
+        throw;
     }
-    low.run();
-    if (helper.joinable())
-        helper.join();
+    helper.wait();
     const std::vector<SortItem> &a = low.items();
     const std::vector<SortItem> &b = high.items();
     std::size_t i = 0, j = 0, k = 0;

@@ -1,8 +1,9 @@
 #include "system/ChildProcess.h"
 
+#include "system/Worker.h"
+
 #include <cerrno>
 #include <system_error>
-#include <thread>
 
 #include <fcntl.h>
 #include <signal.h>
@@ -84,11 +85,11 @@ int startDetached(SpawnRequest request)
     if (const int error = spawnChild(request, pid))
         return error;
     try {
-        std::thread([pid] {
+        sys::startWorker([pid] {
             int status = 0;
             while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
             }
-        }).detach();
+        });
     } catch (const std::system_error &) {
         // No thread for the wait: the child runs on and is reaped when this program ends.
     }

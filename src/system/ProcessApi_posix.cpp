@@ -2,6 +2,7 @@
 
 #include "system/ChildProcess.h"
 #include "system/CommandLineWords.h"
+#include "system/Worker.h"
 
 #include <cerrno>
 #include <chrono>
@@ -12,7 +13,6 @@
 #include <new>
 #include <string>
 #include <system_error>
-#include <thread>
 #include <vector>
 
 #include <sys/stat.h>
@@ -207,7 +207,7 @@ BOOL createProcess(const char *applicationName, const char *commandLine, BOOL in
     auto processHandle = std::make_unique<HandleObject>(HandleObject{HandleKind::Process, record});
     auto threadHandle = std::make_unique<HandleObject>(HandleObject{HandleKind::Thread, record});
     try {
-        std::thread(startAndReap, record, std::move(request)).detach();
+        sys::startWorker([record, request = std::move(request)]() mutable { startAndReap(record, std::move(request)); });
     } catch (const std::system_error &error) {
         return fail(errorFromErrno(error.code().value()));
     }

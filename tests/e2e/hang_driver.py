@@ -39,6 +39,8 @@ class Case:
       released  what shows once the mount answers again: released(s) -> bool; None for none
       closes    the user closes the window while the mount hangs; the process ends with exit
                 code 0 within 2 s
+      after_end what the mount holds once it answers after the program ended (a closing case):
+                after_end(s) -> bool; None for no look
       hung_at_start  the mount hangs before the program starts (prepare and action run after
                 the window answered, still hung)
       today     None for a case that passes; "fails: <why>" for one the program fails today, which
@@ -47,8 +49,9 @@ class Case:
     """
 
     def __init__(self, id, home, action=None, prepare=None, while_hung=None, released=None, closes=False,
-                 hung_at_start=False, today=None):
+                 hung_at_start=False, today=None, after_end=None):
         self.id, self.home, self.action, self.prepare = id, home, action, prepare
+        self.after_end = after_end
         self.while_hung = while_hung
         self.released, self.closes, self.hung_at_start, self.today = released, closes, hung_at_start, today
 
@@ -151,6 +154,8 @@ def run_steps(program, case, home, mount):
         mount.release()
         if case.released is not None and process.poll() is None:
             check(case.released(s), "once the mount answers, the window shows what it held back")
+        if case.after_end is not None and process.poll() is not None:
+            check(case.after_end(s), "once the mount answers, the ended program's work has left what it should")
     finally:
         mount.release()
         stop_program(process)

@@ -23,6 +23,7 @@ from hangfs import HangfsMissing, hangfs_program, responsive
 import steps_hang_close as close
 import steps_hang_links as links
 import steps_hang_details as details
+import steps_hang_paste as paste
 
 SKIPPED = 77
 
@@ -35,6 +36,15 @@ CASES = [
     Case("home_chosen_while_it_holds_hung_mount_paints_at_once", details.home_with_mount_and_file,
          prepare=details.focus_selector, action=details.choose_home_by_typing,
          while_hung=details.home_listed_without_the_mounts_date, released=details.the_mounts_date_fills_in),
+    Case("properties_of_a_hung_row_open_at_once", mount_at("mnt", close.MOUNT_ROWS),
+         prepare=paste.select_mounted_row, action=paste.properties_key, while_hung=paste.properties_open_reading,
+         released=paste.properties_filled_in),
+    Case("cancel_of_a_paste_the_mount_holds_answers_at_once", paste.paste_home,
+         prepare=paste.start_slow_paste, action=paste.click_cancel, while_hung=paste.cancel_answered,
+         released=paste.paste_cancelled_cleanly),
+    Case("close_while_a_paste_is_held", paste.paste_home,
+         prepare=paste.start_slow_paste, action=paste.no_input, closes=True,
+         after_end=paste.paste_left_nothing),
 ]
 
 

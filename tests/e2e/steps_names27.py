@@ -130,6 +130,8 @@ def step_long_name_properties(s):
     dialog = wait_for(lambda: s.top_level(Atspi.Role.DIALOG), 10)
     if not check(dialog is not None, "Alt+Enter shows the properties of the 255-byte name"):
         return False
+    check(wait_for(lambda: not any(n.get_name() == "Status" for n in walk(dialog)), 10),
+          "the properties fill in from the disk")
     box = dialog.get_extents(Atspi.CoordType.SCREEN)
     check(box.width <= SCREEN_WIDTH and box.y + box.height <= SCREEN_HEIGHT,
           "the properties window fits on the screen: %d by %d at %d of %d by %d"

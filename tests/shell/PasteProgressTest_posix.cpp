@@ -245,3 +245,72 @@ TEST(PasteProgress, AMoveAcrossFileSystemsThatFailsTakesItsReadOnlyPartialCopyAl
     EXPECT_TRUE(std::filesystem::is_empty(other.path())) << "a partial copy stayed behind";
     EXPECT_EQ(snapshot(tree.path("src")), before);
 }
+
+TEST(PasteProgress, ACopyUnderWayBearsNoNameOfItsOwnUntilItIsWhole)
+{
+    // Looked at while the copy is inside its big file, the target holds a file's copy not at all
+    // (an unnamed file) and a tree's only under a hidden temporary name, never under the item's
+    // name: a program that ends there (a hung file system never answers) leaves nothing that
+    // passes for the item. Whole, it takes the
+    // first free name, also when the plain one was taken meanwhile.
+    const struct {
+        const char *name;
+        std::string source;        // below src/
+        const char *takenMeanwhile; // made in the target while the copy is under way, or null
+        std::string arrivesAs;
+    } cases[] = {
+        {"a file", "big.bin", nullptr, "big.bin"},
+        {"a tree", "tree", nullptr, "tree"},
+        {"a file whose name is taken while it copies", "big.bin", "big.bin", "big (copy).bin"},
+        {"a tree whose name is taken while it copies", "tree", "tree", "tree (copy)"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TempTree tree;
+        fillSources(tree);
+        const std::string target = tree.path("dst");
+        std::vector<std::string> seenMidway;
+        bool looked = false;
+        const auto midway = midFile();
+        CancelWhen observer([&](const PasteProgress &p) {
+            if (!looked && midway(p)) {
+                looked = true;
+                for (const auto &entry : std::filesystem::directory_iterator(target))
+                    seenMidway.push_back(entry.path().filename().string());
+                if (c.takenMeanwhile)
+                    tree.write(std::string("dst/") + c.takenMeanwhile, "theirs");
+            }
+            return false;
+        });
+        PasteOutcome outcome;
+        asPlainUser([&] {
+            outcome = shell::pastePaths({tree.path("src/" + c.source)}, target, PasteMode::Copy, observer.control());
+        });
+
+        ASSERT_TRUE(looked);
+        // A file is an unnamed one until whole, where the file system makes those (ext4, tmpfs).
+        ASSERT_EQ(seenMidway.size(), c.source == "tree" ? 1u : 0u);
+        if (!seenMidway.empty()) {
+            EXPECT_TRUE(seenMidway[0].starts_with(".vireldo-paste-")) << seenMidway[0];
+        }
+        EXPECT_TRUE(outcome.ok()) << outcome.errors.front();
+        ASSERT_EQ(outcome.pastedPaths, std::vector<std::string>{target + "/" + c.arrivesAs});
+        std::vector<std::string> after;
+        for (const auto &entry : std::filesystem::directory_iterator(target))
+            after.push_back(entry.path().filename().string());
+        std::sort(after.begin(), after.end());
+        std::vector<std::string> expected{c.arrivesAs};
+        if (c.takenMeanwhile)
+            expected.push_back(c.takenMeanwhile);
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(after, expected) << "no temporary stays";
+        if (c.source == "tree") {
+            EXPECT_EQ(snapshot(target + "/" + c.arrivesAs), snapshot(tree.path("src/tree")));
+        } else {
+            EXPECT_EQ(readFile(target + "/" + c.arrivesAs), bigContent('a'));
+            if (c.takenMeanwhile) {
+                EXPECT_EQ(readFile(target + "/" + c.takenMeanwhile), "theirs");
+            }
+        }
+    }
+}

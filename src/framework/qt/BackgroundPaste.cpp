@@ -19,7 +19,7 @@ BackgroundPaste::BackgroundPaste(QWidget *window, shell::PasteMode mode, Finishe
 
 BackgroundPaste::~BackgroundPaste()
 {
-    job_.reset(); // the paste stops and its partial item goes before the window that shows it
+    job_.reset(); // cancelled, and told nothing more; its worker stops on its own
     delete progressWindow_.data();
 }
 
@@ -61,7 +61,8 @@ void BackgroundPaste::showProgressWindow()
 {
     if (!job_ || job_->finished())
         return;
-    progressWindow_ = new PasteProgressWindow(mode_, [this] { cancel(); }, window_);
+    progressWindow_ = new PasteProgressWindow(
+        mode_, [this] { cancel(); }, window_, [this] { return job_ ? job_->latestProgress().currentName : std::string(); });
     progressWindow_->setProgress(latest_);
     progressWindow_->show();
 }

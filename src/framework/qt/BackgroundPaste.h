@@ -1,8 +1,9 @@
 // A paste of one window run on a thread of its own (framework/PasteJob.h): the window keeps
 // answering, a progress window shows when the paste is still under way after kShowDelay, and at
 // the end the caller hears the outcome once, on the GUI thread. It belongs to the window: when
-// the window goes, a paste still under way is cancelled and waited for, and the caller hears
-// nothing. One paste at a time per window.
+// the window goes, a paste still under way is cancelled and abandoned, never waited for (its
+// worker may be stuck in a hung file system), and the caller hears nothing. One paste at a time
+// per window, a cancelled one counting until it has stopped.
 #pragma once
 
 #include "framework/PasteJob.h"
@@ -39,6 +40,7 @@ public:
     static BackgroundPaste *running(QWidget *window);
 
     void cancel();
+    bool cancelled() const { return job_ && job_->cancelRequested(); }
     // The progress window, null before it shows.
     PasteProgressWindow *progressWindow() const { return progressWindow_; }
 
@@ -53,7 +55,7 @@ private:
     QTimer showTimer_;
     QPointer<PasteProgressWindow> progressWindow_;
     shell::PasteProgress latest_;
-    std::unique_ptr<PasteJob> job_; // last: destroyed first, cancelled and joined while the rest is whole
+    std::unique_ptr<PasteJob> job_; // last: destroyed first, cancelled while the rest is whole
 };
 
 } // namespace framework::qt

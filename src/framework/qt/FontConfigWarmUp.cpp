@@ -5,19 +5,8 @@
 namespace framework::qt {
 
 FontConfigWarmUp::FontConfigWarmUp()
-    : thread_([] { FcInit(); })
+    : loading_([] { FcInit(); })
 {
-}
-
-FontConfigWarmUp::~FontConfigWarmUp()
-{
-    wait();
-}
-
-void FontConfigWarmUp::wait()
-{
-    if (thread_.joinable())
-        thread_.join();
 }
 
 } // namespace framework::qt

@@ -26,12 +26,15 @@ QString sizeText(std::uint64_t bytes)
 
 } // namespace
 
-PasteProgressWindow::PasteProgressWindow(shell::PasteMode mode, std::function<void()> cancel, QWidget *parent)
+PasteProgressWindow::PasteProgressWindow(shell::PasteMode mode, std::function<void()> cancel, QWidget *parent,
+                                         std::function<std::string()> itemUnderWay)
     : QDialog(parent)
     , cancel_(std::move(cancel))
+    , itemUnderWay_(std::move(itemUnderWay))
     , items_(new QLabel(this))
     , bytes_(new QLabel(this))
     , current_(new QLabel(this))
+    , heldLabel_(new QLabel(this))
     , bar_(new QProgressBar(this))
     , cancelButton_(new QPushButton(QStringLiteral("Cancel"), this))
 {
@@ -42,11 +45,24 @@ PasteProgressWindow::PasteProgressWindow(shell::PasteMode mode, std::function<vo
     current_->setObjectName(QStringLiteral("current"));
     current_->setTextFormat(Qt::PlainText); // a file name is never markup
     current_->setFixedWidth(kNameWidth);
+    heldLabel_->setObjectName(QStringLiteral("held"));
+    heldLabel_->setTextFormat(Qt::PlainText);
+    heldLabel_->setWordWrap(true);
+    heldLabel_->setFixedWidth(kNameWidth);
+    heldLabel_->hide();
+    heldTimer_.setSingleShot(true);
+    heldTimer_.setInterval(kHeldAfter);
+    connect(&heldTimer_, &QTimer::timeout, this, [this] { showHeld(); });
     bar_->setObjectName(QStringLiteral("bar"));
     bar_->setRange(0, kBarSteps);
     bar_->setTextVisible(false);
     cancelButton_->setObjectName(QStringLiteral("cancel"));
-    connect(cancelButton_, &QPushButton::clicked, this, [this] { requestCancel(); });
+    connect(cancelButton_, &QPushButton::clicked, this, [this] {
+        if (held_)
+            hide();
+        else
+            requestCancel();
+    });
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -55,6 +71,7 @@ PasteProgressWindow::PasteProgressWindow(shell::PasteMode mode, std::function<vo
     layout->addWidget(items_);
     layout->addWidget(bytes_);
     layout->addWidget(current_);
+    layout->addWidget(heldLabel_);
     layout->addWidget(bar_);
     layout->addLayout(buttons);
     setProgress({});
@@ -80,6 +97,7 @@ void PasteProgressWindow::setProgress(const shell::PasteProgress &progress)
                                                          QLocale().toString(static_cast<qulonglong>(items))));
     bytes_->setText(QStringLiteral("%1 of %2")
                         .arg(sizeText(progress.bytesDone), sizeText(std::max(progress.bytesDone, progress.bytesTotal))));
+    underWay_ = progress.currentName;
     const QString name = fromText8(progress.currentName);
     current_->setText(current_->fontMetrics().elidedText(name, Qt::ElideMiddle, kNameWidth));
     current_->setToolTip(name);
@@ -92,17 +110,43 @@ void PasteProgressWindow::requestCancel()
         return;
     cancelButton_->setEnabled(false);
     cancelButton_->setText(QStringLiteral("Cancelling\u2026"));
+    heldTimer_.start();
     if (cancel_)
         cancel_();
 }
 
+QString PasteProgressWindow::heldText(const std::string &itemUnderWay)
+{
+    const QString stopped = QStringLiteral("The paste is cancelled; what it made of that item goes once the file "
+                                           "system answers.");
+    if (itemUnderWay.empty())
+        return QStringLiteral("The file system has not answered yet. ") + stopped;
+    return QStringLiteral("The file system still holds \"%1\". ").arg(fromText8(itemUnderWay)) + stopped;
+}
+
+void PasteProgressWindow::showHeld()
+{
+    held_ = true;
+    heldLabel_->setText(heldText(itemUnderWay_ ? itemUnderWay_() : underWay_));
+    heldLabel_->show();
+    adjustSize(); // as tall as the lines it says them in
+    cancelButton_->setText(QStringLiteral("Close"));
+    cancelButton_->setEnabled(true);
+    cancelButton_->setFocus();
+}
+
 void PasteProgressWindow::reject()
 {
-    requestCancel(); // the window goes when the paste has stopped
+    if (held_)
+        hide();
+    else
+        requestCancel(); // the window goes when the paste has stopped
 }
 
 void PasteProgressWindow::closeEvent(QCloseEvent *event)
 {
+    if (held_)
+        return; // let it go: the paste ends on its own
     event->ignore();
     requestCancel();
 }

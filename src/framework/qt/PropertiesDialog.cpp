@@ -15,6 +15,8 @@
 #include <QMimeDatabase>
 #include <QVBoxLayout>
 
+#include <optional>
+
 namespace framework::qt {
 namespace {
 
@@ -66,7 +68,21 @@ QString dateText(std::int64_t secondsSinceEpoch)
     return QDateTime::fromSecsSinceEpoch(secondsSinceEpoch).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
 }
 
+std::function<void()> &beforeReadHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
 } // namespace
+
+// What the worker found: the item's path, its status and names, or only whether a virtual item
+// is a folder.
+struct PropertiesDialog::Answer {
+    std::optional<std::string> path;
+    shell::ItemProperties properties;
+    bool isFolder = false;
+};
 
 PropertiesDialog::PropertiesDialog(const shell::ItemIdList &item, QWidget *parent)
     : QDialog(parent)
@@ -75,9 +91,36 @@ PropertiesDialog::PropertiesDialog(const shell::ItemIdList &item, QWidget *paren
     const QString name = QString::fromStdString(shell::Namespace::displayName(item)); // shown as it is
     setWindowTitle(QStringLiteral("Properties of %1").arg(name));
     addField(QStringLiteral("name"), QStringLiteral("Name:"), name);
+    addField(QStringLiteral("status"), QStringLiteral("Status:"), QStringLiteral("Reading\u2026"));
 
-    if (const auto path = shell::Namespace::fileSystemPath(item)) {
-        const shell::ItemProperties properties = shell::ItemProperties::read(*path);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::close);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(form_);
+    layout->addWidget(buttons);
+
+    reader_.post([item, hook = beforeReadHook(), token = lifetime_.token(), this] {
+        if (hook)
+            hook();
+        Answer answer;
+        answer.path = shell::Namespace::fileSystemPath(item);
+        if (answer.path)
+            answer.properties = shell::ItemProperties::read(*answer.path);
+        else
+            answer.isFolder = shell::Namespace::isFolder(item);
+        answerOnGuiThread(token, [this, answer = std::move(answer)] { fill(answer); });
+    });
+}
+
+void PropertiesDialog::fill(const Answer &answer)
+{
+    for (int row = form_->rowCount() - 1; row >= 0; --row) {
+        if (auto *item = form_->itemAt(row, QFormLayout::FieldRole); item && item->widget()
+            && item->widget()->objectName() == QLatin1String("status"))
+            form_->removeRow(row);
+    }
+    if (const auto &path = answer.path) {
+        const shell::ItemProperties &properties = answer.properties;
         const std::string ownName(shell::baseName(*path));
         addField(QStringLiteral("kind"), QStringLiteral("Kind:"), kindText(properties, ownName));
         addField(QStringLiteral("location"), QStringLiteral("Location:"), text(std::string(shell::folderName(*path))));
@@ -98,14 +141,16 @@ PropertiesDialog::PropertiesDialog(const shell::ItemIdList &item, QWidget *paren
         }
     } else {
         addField(QStringLiteral("kind"), QStringLiteral("Kind:"),
-                 shell::Namespace::isFolder(item) ? QStringLiteral("Virtual folder") : QStringLiteral("Virtual item"));
+                 answer.isFolder ? QStringLiteral("Virtual folder") : QStringLiteral("Virtual item"));
     }
+    filled_ = true;
+    if (isVisible())
+        adjustSize(); // as tall as the new lines, not as the status line was
+}
 
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::close);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(form_);
-    layout->addWidget(buttons);
+void PropertiesDialog::setBeforeReadHookForTests(std::function<void()> hook)
+{
+    beforeReadHook() = std::move(hook);
 }
 
 void PropertiesDialog::addField(const QString &key, const QString &title, const QString &value)

@@ -77,6 +77,11 @@ void paste(QWidget *pane, const shell::ItemIdList &target, const ShellMenuHost &
         if (!outcome.ok())
             showShellError(framework::joinedPasteErrors(outcome));
     };
+    if (const BackgroundPaste *earlier = BackgroundPaste::running(pane->window()); earlier && earlier->cancelled()) {
+        showShellError("Cannot paste now: the last paste into this window is cancelled, but the file system has not "
+                       "given it back yet; try again once it answers");
+        return;
+    }
     if (!BackgroundPaste::start(pane, files->paths, *targetPath, cut ? shell::PasteMode::Move : shell::PasteMode::Copy,
                                 finished))
         showShellError("Cannot paste now: another paste into this window is still under way; wait for it to end "

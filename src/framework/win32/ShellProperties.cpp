@@ -1,11 +1,11 @@
 #include "framework/win32/ShellProperties.h"
 
 #include "shell/WinShell.h"
+#include "system/Worker.h"
 
 #include <ole2.h>
 #include <shlobj.h>
 
-#include <thread>
 #include <utility>
 
 namespace framework::win32 {
@@ -71,7 +71,9 @@ void showShellProperties(const shell::ItemIdList &item)
         hook(item);
         return;
     }
-    std::thread([item] {
+    // A sheet's windows belong to the thread that made them and live as long as the user keeps
+    // the sheet open: a worker of its own, not a queue's, where it would hold up what comes next.
+    sys::startWorker([item] {
         // Property sheets want OLE on their thread (drag and drop, the clipboard).
         const bool ole = SUCCEEDED(OleInitialize(nullptr));
         invokeProperties(item);
@@ -84,7 +86,7 @@ void showShellProperties(const shell::ItemIdList &item)
         }
         if (ole)
             OleUninitialize();
-    }).detach();
+    });
 }
 
 void setShellPropertiesHook(std::function<void(const shell::ItemIdList &)> hook)

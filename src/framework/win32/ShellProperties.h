@@ -2,9 +2,9 @@
 // never blocks the program's window.
 //
 // Windows shows the property sheet on a thread of the shell's and the command returns at once;
-// Wine shows it modally inside the command. So the command runs on a thread of ours, which
-// keeps handling the messages of the windows it owns until the last one is closed: the main
-// window stays usable either way.
+// Wine shows it modally inside the command. So the command runs on a worker of its own
+// (sys::startWorker), which keeps handling the messages of the windows it owns until the last
+// one is closed: the main window stays usable either way.
 #pragma once
 
 #include "shell/ItemIdList.h"

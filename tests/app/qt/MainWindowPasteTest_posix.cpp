@@ -1,5 +1,6 @@
-// Closing the main window while a paste from its list is under way cancels the paste and waits
-// for it: no half item stays behind and nothing is told afterwards.
+// Closing the main window while a paste from its list is under way cancels the paste and does
+// not wait for it, even while the file system holds it in a call: no half item stays behind and
+// nothing is told afterwards.
 #include "MainWindowFixture.h"
 
 #include "framework/PasteJob.h"
@@ -27,10 +28,13 @@ class MainWindowPaste : public MainWindowFixture
 protected:
     void TearDown() override
     {
+        release = true;
+        EXPECT_TRUE(testsupport::eventually([] { return framework::PasteJob::workersUnderWay() == 0; }));
         MainWindowFixture::TearDown();
         framework::PasteJob::setReportHookForTests(nullptr);
         shell::FileClipboard::clear();
     }
+    std::atomic<bool> release{false};
 };
 
 } // namespace
@@ -41,10 +45,10 @@ TEST_F(MainWindowPaste, ClosingTheWindowCancelsAPasteUnderWayAndLeavesNoHalfItem
     tree.mkdir("src");
     tree.mkdir("dst");
     tree.write("src/big.bin", kBig);
-    // Held inside the file until cancelled.
-    framework::PasteJob::setReportHookForTests([](const shell::PasteProgress &p, const std::atomic<bool> &cancel) {
+    // Held inside the file, deaf to the cancel, as a write into a hung file system is.
+    framework::PasteJob::setReportHookForTests([this](const shell::PasteProgress &p, const std::atomic<bool> &) {
         if (p.bytesDone > 0 && p.bytesDone < kBig.size())
-            for (int i = 0; i < 3000 && !cancel; ++i)
+            for (int i = 0; i < 3000 && !release; ++i)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
     });
     shell::FileClipboard::put({tree.path("src/big.bin")}, false);
@@ -59,8 +63,12 @@ TEST_F(MainWindowPaste, ClosingTheWindowCancelsAPasteUnderWayAndLeavesNoHalfItem
     ASSERT_TRUE(paste) << "the paste belongs to the main window";
     ASSERT_TRUE(QTest::qWaitFor([&] { return paste->progressWindow() && paste->progressWindow()->isVisible(); }, 30000));
 
-    form.reset();
+    form.reset(); // returns while the paste is still held
+    EXPECT_EQ(framework::PasteJob::workersUnderWay(), 1);
     EXPECT_FALSE(std::filesystem::exists(tree.path("dst/big.bin")));
+    release = true;
+    ASSERT_TRUE(testsupport::eventually([] { return framework::PasteJob::workersUnderWay() == 0; }));
+    EXPECT_TRUE(std::filesystem::is_empty(tree.path("dst"))) << "the half copy stayed";
     EXPECT_EQ(testsupport::readFile(tree.path("src/big.bin")), kBig);
     QTest::qWait(50);
     EXPECT_EQ(refreshes, 0);

@@ -1,6 +1,6 @@
 // A paste from the context menu runs beside the window: the window keeps answering, a progress
-// window shows when it takes a while, Cancel leaves no half item, and the problems come in one
-// box at the end.
+// window shows when it takes a while, Cancel leaves no half item and answers at once also when
+// the file system holds the paste in a call, and the problems come in one box at the end.
 #include "framework/PasteJob.h"
 #include "framework/qt/BackgroundPaste.h"
 #include "framework/qt/PasteProgressWindow.h"
@@ -66,7 +66,10 @@ protected:
     }
     void TearDown() override
     {
-        window.reset(); // a paste still under way ends before the hook goes
+        window.reset();
+        release = true;
+        // An abandoned paste's worker ends before the flags its hook reads and the tree go.
+        EXPECT_TRUE(QTest::qWaitFor([] { return PasteJob::workersUnderWay() == 0; }, kPatience));
         PasteJob::setReportHookForTests(nullptr);
         FileClipboard::clear();
     }
@@ -77,6 +80,14 @@ protected:
         PasteJob::setReportHookForTests([this](const PasteProgress &p, const std::atomic<bool> &cancel) {
             if (p.currentName.ends_with("big.bin") && p.bytesDone > 5 && p.bytesDone < 5 + kBig.size())
                 waitFor(release, cancel);
+        });
+    }
+    // The same, deaf to the cancel: a write that a hung file system does not answer.
+    void holdInsideTheBigFileWhateverTheCancel()
+    {
+        PasteJob::setReportHookForTests([this](const PasteProgress &p, const std::atomic<bool> &) {
+            if (p.currentName.ends_with("big.bin") && p.bytesDone > 0 && p.bytesDone < kBig.size())
+                waitFor(release, std::atomic<bool>{false});
         });
     }
     void paste(const std::vector<std::string> &relative)
@@ -169,7 +180,7 @@ TEST_F(PasteInWindow, OnePasteAtATimeAndClosingTheWindowCancelsIt)
     EXPECT_NE(errors()[0].find("another paste"), std::string::npos) << errors()[0];
     ASSERT_TRUE(QTest::qWaitFor([this] { return progressWindow() && progressWindow()->isVisible(); }, kPatience));
 
-    // The window goes while the paste is held half-way: it is cancelled and waited for.
+    // The window goes while the paste is held half-way: it is cancelled.
     window.reset();
     EXPECT_FALSE(std::filesystem::exists(tree.path("dst/big.bin")));
     EXPECT_FALSE(std::filesystem::exists(tree.path("dst/small.txt")));
@@ -194,4 +205,46 @@ TEST(PasteProgressWindowBar, FollowsBytesElseItemsAndStaysInRange)
     for (const auto &c : cases)
         EXPECT_EQ(PasteProgressWindow::barPosition(c.progress), c.expected)
             << c.progress.bytesDone << "/" << c.progress.bytesTotal;
+}
+
+TEST_F(PasteInWindow, ACancelTheFileSystemCannotHearYetSaysWhatItHoldsAndLetsTheWindowGo)
+{
+    holdInsideTheBigFileWhateverTheCancel();
+    paste({"src/big.bin"});
+    ASSERT_TRUE(QTest::qWaitFor([this] { return progressWindow() && progressWindow()->isVisible(); }, kPatience));
+    auto *button = progressWindow()->findChild<QPushButton *>("cancel");
+    auto *held = progressWindow()->findChild<QLabel *>("held");
+    EXPECT_FALSE(held->isVisible());
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_FALSE(button->isEnabled());
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return held->isVisible(); }, kPatience));
+    EXPECT_TRUE(held->text().startsWith("The file system still holds \"")) << held->text().toStdString();
+    EXPECT_TRUE(held->text().contains(QString::fromStdString(tree.path("src/big.bin")))) << held->text().toStdString();
+    EXPECT_GE(held->height(), held->heightForWidth(held->width())) << "the words are cut off";
+    EXPECT_TRUE(button->isEnabled());
+    EXPECT_EQ(button->text(), "Close");
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_FALSE(progressWindow()->isVisible()); // it goes; the paste stops on its own
+    ASSERT_TRUE(running());
+    EXPECT_FALSE(std::filesystem::exists(tree.path("dst/big.bin")));
+    paste({"src/small.txt"}); // the held one still counts, and the box says why
+    ASSERT_EQ(errors().size(), 1u);
+    EXPECT_NE(errors()[0].find("is cancelled, but the file system has not given it back yet"), std::string::npos)
+        << errors()[0];
+    recorder.boxes.clear();
+
+    release = true; // the call returns
+    ASSERT_TRUE(waitForTheEnd());
+    EXPECT_TRUE(std::filesystem::is_empty(tree.path("dst"))) << "the half copy stayed";
+    EXPECT_TRUE(errors().empty()) << errors().front();
+    EXPECT_EQ(refreshes, 1);
+}
+
+TEST(PasteProgressWindowHeld, NamesTheItemOrSaysNothingAnsweredYet)
+{
+    EXPECT_EQ(PasteProgressWindow::heldText("/mnt/share/report.pdf"),
+              "The file system still holds \"/mnt/share/report.pdf\". The paste is cancelled; what it made of that item "
+              "goes once the file system answers.");
+    EXPECT_TRUE(PasteProgressWindow::heldText("").startsWith("The file system has not answered yet. "));
 }

@@ -24,9 +24,13 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <sys/stat.h>
+#include <thread>
 
 using framework::qt::ShellCommand;
 using framework::qt::ShellContextMenu;
@@ -228,8 +232,11 @@ TEST_F(ShellContextMenuFixture, PropertiesShowWhatTheItemIs)
     run(ShellCommand::Properties, ItemIdList().child(ItemKind::Computer, {}));
     const auto dialogs = pane.findChildren<framework::qt::PropertiesDialog *>();
     ASSERT_EQ(dialogs.size(), 3);
-    for (const auto *dialog : dialogs)
+    for (const auto *dialog : dialogs) {
         EXPECT_TRUE(dialog->isVisible() && !dialog->isModal());
+        ASSERT_TRUE(QTest::qWaitFor([dialog] { return dialog->filled(); }, 30000));
+        EXPECT_EQ(dialog->field("status"), "");
+    }
 
     const auto *file = dialogs[0];
     EXPECT_EQ(file->field("name"), "notes.txt");
@@ -274,6 +281,8 @@ TEST_F(ShellContextMenuFixture, PropertiesOfALongOrDisguisedNameFitAndShowWhatIt
     run(ShellCommand::Properties, item("in\u202Eside/invoice\u202Efdp.exe"));
     const auto dialogs = pane.findChildren<framework::qt::PropertiesDialog *>();
     ASSERT_EQ(dialogs.size(), 2);
+    for (const auto *dialog : dialogs)
+        ASSERT_TRUE(QTest::qWaitFor([dialog] { return dialog->filled(); }, 30000));
 
     // Wrapped on screen, whole in the text; neither too wide nor, from wrapping, too tall.
     const QSize screen = dialogs[0]->screen()->availableGeometry().size();
@@ -308,4 +317,45 @@ TEST_F(ShellContextMenuFixture, TheTrashIsOnlyLookedAt)
     EXPECT_FALSE(shell::FileOperations::paste({tree.path("file.txt")}, trash, shell::PasteMode::Copy).ok);
     EXPECT_EQ(readFile(shell::Trash::homeTrashPath() + "/files/doomed.txt"), "d");
     std::filesystem::remove_all(shell::Trash::homeTrashPath());
+}
+
+TEST_F(ShellContextMenuFixture, PropertiesOpenAtOnceAndFillInWhenTheDiskAnswers)
+{
+    // The read is held as a hung disk holds it; the window opens and answers meanwhile.
+    tree.mkdir("folder/inner");
+    tree.write("folder/a.txt", "a");
+    auto gate = std::make_shared<std::atomic<bool>>(false);
+    auto reads = std::make_shared<std::atomic<int>>(0);
+    framework::qt::PropertiesDialog::setBeforeReadHookForTests([gate, reads] {
+        ++*reads;
+        for (int i = 0; i < 3000 && !*gate; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    });
+    run(ShellCommand::Properties, item("folder"));
+    run(ShellCommand::Properties, item("folder"));
+    framework::qt::PropertiesDialog::setBeforeReadHookForTests(nullptr);
+    auto dialogs = pane.findChildren<framework::qt::PropertiesDialog *>();
+    ASSERT_EQ(dialogs.size(), 2);
+    auto *shown = dialogs[0];
+    EXPECT_TRUE(shown->isVisible());
+    EXPECT_EQ(shown->field("name"), "folder");
+    EXPECT_EQ(shown->field("status"), QStringLiteral("Reading\u2026"));
+    EXPECT_EQ(shown->field("size"), "");
+    EXPECT_EQ(shown->field("owner"), "");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return *reads == 2; }, 30000));
+    bool answered = false;
+    QTimer::singleShot(0, shown, [&] { answered = true; });
+    QTest::qWait(20);
+    EXPECT_TRUE(answered);
+
+    delete dialogs[1]; // closed before the disk answers: its answer finds nobody
+    *gate = true;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown->filled(); }, 30000));
+    QTest::qWait(20);
+    EXPECT_EQ(shown->field("status"), "");
+    EXPECT_EQ(shown->field("size"), "2 items");
+    EXPECT_FALSE(shown->field("owner").isEmpty());
+    EXPECT_EQ(shown->field("location"), QString::fromStdString(tree.root()));
+    EXPECT_EQ(pane.findChildren<framework::qt::PropertiesDialog *>().size(), 1);
+    delete shown;
 }

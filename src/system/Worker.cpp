@@ -1,0 +1,55 @@
+#include "system/Worker.h"
+
+#include <condition_variable>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
+namespace sys {
+
+unsigned processorCount()
+{
+    return std::thread::hardware_concurrency();
+}
+
+void startWorker(std::function<void()> work)
+{
+    std::thread(std::move(work)).detach();
+}
+
+struct WorkerRun::State {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool done = false;
+
+    void finish()
+    {
+        {
+            const std::lock_guard lock(mutex);
+            done = true;
+        }
+        changed.notify_all();
+    }
+};
+
+WorkerRun::WorkerRun(std::function<void()> work)
+    : state_(std::make_shared<State>())
+{
+    auto run = [state = state_, work] {
+        work();
+        state->finish();
+    };
+    try {
+        startWorker(run);
+    } catch (const std::system_error &) {
+        run(); // no thread to be had: the same work, here
+    }
+}
+
+void WorkerRun::wait() const
+{
+    std::unique_lock lock(state_->mutex);
+    state_->changed.wait(lock, [this] { return state_->done; });
+}
+
+} // namespace sys
