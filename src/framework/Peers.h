@@ -20,6 +20,8 @@
 
 namespace framework {
 
+class DesktopCommands;
+class PaneMenu;
 class ShellTreeNode;
 class TApplication;
 class TBitmap32;
@@ -232,6 +234,14 @@ std::unique_ptr<SplitterPeer> createSplitterPeer(TSplitter &splitter);
 std::unique_ptr<ImagePeer> createImagePeer(TImage &image);
 std::unique_ptr<ShellTreePeer> createShellTreePeer(TShellTreeView &tree);
 std::unique_ptr<ShellListPeer> createShellListPeer(TShellListView &list);
+
+// Shows a pane's context menu at screenAt (screen coordinates), owned by the pane's window,
+// until the user chooses a command (its id) or closes the menu (0). While it is up, entries the
+// disk's answer enables become enabled in it (PaneMenu::setChanged). On Windows the menu shown
+// is the shell's own (PaneMenu::commands()->nativeMenu()).
+unsigned showCommandMenu(TWinControl &pane, PaneMenu &menu, TPoint screenAt);
+// The desktop's part of the commands; null where the system's commands do it all.
+DesktopCommands *desktopCommands();
 } // namespace backend
 
 } // namespace framework
