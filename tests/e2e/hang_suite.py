@@ -22,6 +22,7 @@ from hang_driver import Case, mount_at, run_case
 from hangfs import HangfsMissing, hangfs_program, responsive
 import steps_hang_close as close
 import steps_hang_links as links
+import steps_hang_menu as menu
 
 SKIPPED = 77
 
@@ -31,6 +32,9 @@ CASES = [
     Case("folder_with_link_into_hung_mount_lists_at_once", links.links_home,
          prepare=links.find_links, action=links.open_links, while_hung=links.links_listed, released=links.links_listed,
          today="fails: the tree reads the folder on the GUI thread, and the list's read waits on the link's target"),
+    Case("right_click_on_hung_mount_point_shows_menu_at_once", mount_at("mnt", menu.MOUNT_ROWS),
+         prepare=menu.find_mount_row, action=menu.right_click_mount_row, while_hung=menu.menu_waits_for_the_disk,
+         released=menu.menu_takes_the_answer),
 ]
 
 
