@@ -5,6 +5,7 @@
 #include "framework/TControl.h"
 #include "framework/TaskRunner.h"
 
+#include <condition_variable>
 #include <exception>
 #include <mutex>
 #include <optional>
@@ -92,6 +93,7 @@ void reportOutcome(shell::CommandRole role, const shell::CommandOutcome &outcome
 
 struct PaneMenu::Answer {
     std::mutex mutex;
+    std::condition_variable arrived;
     std::optional<shell::ItemCommandAnswers> answers;
 };
 
@@ -119,6 +121,7 @@ PaneMenu::PaneMenu(TWinControl &pane, PaneCommandTarget target, PaneCommandHost 
             const std::lock_guard lock(answer->mutex);
             answer->answers = std::move(answers);
         }
+        answer->arrived.notify_all();
         answerOnGuiThread(token, [this] { takeReadyAnswer(); });
     });
 }
@@ -136,7 +139,8 @@ bool PaneMenu::takeReadyAnswer()
         return false;
     waiting_ = false;
     commands_->takeAnswers(*answers);
-    call(changed_);
+    const std::function<void()> changed = changed_; // it may set another
+    call(changed);
     return true;
 }
 
@@ -159,6 +163,17 @@ void PaneMenu::choose(unsigned id, TPoint screenAt)
     reportOutcome(role, commands_->run(id, true, screenAt.X, screenAt.Y), host_);
 }
 
+bool PaneMenu::awaitAnswer(std::chrono::milliseconds limit)
+{
+    if (!waiting_ || !answer_)
+        return false;
+    {
+        std::unique_lock lock(answer_->mutex);
+        answer_->arrived.wait_for(lock, limit, [this] { return answer_->answers.has_value(); });
+    }
+    return takeReadyAnswer();
+}
+
 void PaneMenu::setQuestionRunner(QuestionRunner runner)
 {
     questionRunner() = std::move(runner);
@@ -171,25 +186,41 @@ void showPaneMenu(TWinControl &pane, PaneCommandTarget target, PaneCommandHost h
     PaneMenu menu(pane, std::move(target), std::move(host), extended);
     if (menu.empty())
         return;
+    menu.awaitAnswer(kDiskAnswerWait);
     // The command runs after the menu has closed, so that a dialog it opens is not stacked on it.
     const unsigned chosen = backend::showCommandMenu(pane, menu, screenAt);
     menu.choose(chosen, screenAt);
 }
 
-void runPaneKey(TWinControl &pane, shell::CommandRole role, PaneCommandTarget target, PaneCommandHost host)
+void PaneMenu::runKey(shell::CommandRole role, bool evenIfNot)
 {
+    if (!commands_ || (!evenIfNot && !commands_->applies(role)))
+        return;
+    if (carriedOutByPane(role, pane_, target_, host_))
+        return;
+    reportOutcome(role, commands_->runRole(role), host_);
+}
+
+void runPaneKey(TWinControl &pane, shell::CommandRole role, PaneCommandTarget target, PaneCommandHost host,
+                std::unique_ptr<PaneMenu> &pending)
+{
+    pending.reset();
     if (target.items.empty())
         return;
-    const shell::ItemCommandFacts facts = factsNow(false);
-    const std::unique_ptr<shell::ItemCommands> commands = shell::ItemCommands::forItems(target.items, facts, pane.Handle());
-    if (!commands)
+    const bool oneItem = target.items.size() == 1;
+    auto commands = std::make_unique<PaneMenu>(pane, std::move(target), std::move(host));
+    if (commands->empty())
         return;
-    const bool pasteAnyway = role == shell::CommandRole::Paste && target.items.size() == 1 && facts.clipboardHoldsFiles;
-    if (!pasteAnyway && !commands->appliesNow(role))
+    const DesktopCommands *desktop = backend::desktopCommands();
+    const bool pasteAnyway = role == shell::CommandRole::Paste && oneItem && desktop && desktop->clipboardHoldsFiles();
+    commands->awaitAnswer(kDiskAnswerWait);
+    if (!commands->waitingForDisk()) {
+        commands->runKey(role, pasteAnyway);
         return;
-    if (carriedOutByPane(role, pane, target, host))
-        return;
-    reportOutcome(role, commands->runRole(role), host);
+    }
+    PaneMenu &waiting = *commands;
+    waiting.setChanged([&waiting, role, pasteAnyway] { waiting.runKey(role, pasteAnyway); });
+    pending = std::move(commands);
 }
 
 shell::CommandRole commandRoleOf(TItemCommand command)

@@ -6,9 +6,12 @@
 // shows in the application's error box, one box for all the items.
 //
 // A menu shows at once. Its entries that wait for the disk (does the item take new items, the
-// desktop folder's path) come disabled, the question goes to a worker, and they are enabled
-// when its answer comes while the menu is up; a disk that hangs leaves them disabled and the
-// window answering.
+// desktop folder's path; on Windows whether the item may take a new name) come disabled, the
+// question goes to a worker, and they are enabled when its answer comes while the menu is up; a
+// disk that hangs leaves them disabled and the window answering. A disk that answers at once
+// (within kDiskAnswerWait) is waited for, so that on a healthy disk a menu shows its entries as
+// they are and a key is decided on the spot, never with a quick user's choice of an entry a
+// moment before it would have been enabled.
 #pragma once
 
 #include "framework/Lifetime.h"
@@ -16,6 +19,7 @@
 #include "shell/ItemCommands.h"
 #include "shell/ItemIdList.h"
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -50,6 +54,10 @@ public:
                           const std::function<void()> &refresh) = 0;
 };
 
+// How long a menu or a key waits for the disk before it shows or decides without its answer:
+// well inside the 200 ms a window may take to answer.
+constexpr std::chrono::milliseconds kDiskAnswerWait{80};
+
 // One menu while it is made, shown and chosen from.
 class PaneMenu
 {
@@ -72,10 +80,16 @@ public:
     // by itself through the application's posting; a backend whose posted tasks wait while the
     // menu is up (Win32: inside a press's handling) asks here from the menu's own loop.
     bool takeReadyAnswer();
+    // Waits up to limit for the disk's answer and takes it in; true when it came. Handles no
+    // messages meanwhile.
+    bool awaitAnswer(std::chrono::milliseconds limit);
 
     // Carries out the command id, chosen at screenAt, if it is enabled; 0 and unknown ids do
     // nothing.
     void choose(unsigned id, TPoint screenAt);
+    // Carries out what a pane's key for role does, if the command applies (or anyway: see
+    // runPaneKey), as far as the entries tell now.
+    void runKey(shell::CommandRole role, bool evenIfNot);
 
     // Tests: where the disk questions run (by default a worker of the task runner).
     using QuestionRunner = std::function<void(std::function<void()>)>;
@@ -98,10 +112,14 @@ private:
 void showPaneMenu(TWinControl &pane, PaneCommandTarget target, PaneCommandHost host, TPoint screenAt,
                   bool extended = false);
 
-// A pane's key for the command of role: carried out when it applies to the items now, else
-// nothing (as a disabled menu command); except that Paste into one item with files on the
-// desktop's clipboard always runs, so a folder that takes no new items says so in the box.
-void runPaneKey(TWinControl &pane, shell::CommandRole role, PaneCommandTarget target, PaneCommandHost host);
+// A pane's key for the command of role: carried out when it applies to the items, else nothing
+// (as a disabled menu command); except that Paste into one item with files on the desktop's
+// clipboard always runs, so a folder that takes no new items says so in the box. Where the rule
+// waits for the disk the key is carried out once the answer has come, later, on the GUI thread:
+// pending holds that wait. The pane owns it, so an answer after the pane has gone does nothing;
+// the next key replaces it.
+void runPaneKey(TWinControl &pane, shell::CommandRole role, PaneCommandTarget target, PaneCommandHost host,
+                std::unique_ptr<PaneMenu> &pending);
 
 // The menu's command that a pane's key for command carries out.
 shell::CommandRole commandRoleOf(TItemCommand command);

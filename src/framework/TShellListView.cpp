@@ -298,7 +298,8 @@ void TShellListView::runItemCommand(TItemCommand command, const std::vector<int>
     } else {
         target.firstIsFolder = rows_.isFolder(rows.front());
     }
-    runPaneKey(*this, commandRoleOf(command), std::move(target), commandHost(rows.empty() ? -1 : rows.front()));
+    runPaneKey(*this, commandRoleOf(command), std::move(target), commandHost(rows.empty() ? -1 : rows.front()),
+               pendingKey_);
 }
 
 void TShellListView::openFolder(const shell::ItemIdList &folder)

@@ -158,6 +158,7 @@ private:
     std::vector<std::pair<int, TItemChange>> pendingChanges_;
     unsigned pendingOverflow_ = 0; // kinds (bit per TItemChange) with more rows than reported one by one
     bool reportPosted_ = false;
+    std::unique_ptr<PaneMenu> pendingKey_; // a key's command waiting for the disk's answer
     Lifetime lifetime_; // for the posted report
 };
 

@@ -326,7 +326,7 @@ void TShellTreeView::runItemCommand(TItemCommand command, ShellTreeNode *node)
     if (!node)
         return;
     const shell::ItemIdList id = nodes_.itemIdList(node);
-    runPaneKey(*this, commandRoleOf(command), PaneCommandTarget{{id}, true}, commandHost(id));
+    runPaneKey(*this, commandRoleOf(command), PaneCommandTarget{{id}, true}, commandHost(id), pendingKey_);
 }
 
 bool TShellTreeView::nativeKey(TKey key, TShiftState shift)

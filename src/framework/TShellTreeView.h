@@ -153,6 +153,7 @@ private:
     bool changePending_ = false;
     std::optional<std::pair<shell::ItemIdList, shell::ItemIdList>> movePending_;
     std::shared_ptr<ShownFolderWatch> folderWatch_;
+    std::unique_ptr<PaneMenu> pendingKey_; // a key's command waiting for the disk's answer
     Lifetime lifetime_;
 };
 

@@ -34,7 +34,7 @@ bool ItemCommands::handleMenuMessage(unsigned, std::uintptr_t, std::intptr_t, st
     return false;
 }
 
-bool ItemCommands::appliesNow(CommandRole role) const
+bool ItemCommands::applies(CommandRole role) const
 {
     const ItemCommandEntry *found = entryOf(role);
     return found && found->enabled;

@@ -100,9 +100,10 @@ public:
     // nothing), anything else runs the shell's command of that role ("delete" for MoveToTrash).
     virtual CommandOutcome runRole(CommandRole role) = 0;
 
-    // Linux: the same rule for a pane's key, asked at once (it may wait for the disk): whether
-    // the command of role applies to the items now.
-    virtual bool appliesNow(CommandRole role) const;
+    // Whether a pane's key for the command of role applies to the items, as far as the entries
+    // tell now (once the disk has answered, exactly). Windows: Cut and Copy apply wherever the
+    // items have files (runRole tells), whatever the shell's menu offers.
+    virtual bool applies(CommandRole role) const;
 
 protected:
     std::vector<ItemCommandEntry> entries_;

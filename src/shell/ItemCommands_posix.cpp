@@ -217,8 +217,6 @@ public:
         return found ? run(found->id, false, 0, 0) : CommandOutcome{};
     }
 
-    bool appliesNow(CommandRole role) const override { return fullyForAll(role, items_, facts_); }
-
 private:
     static std::size_t indexOf(CommandRole role)
     {

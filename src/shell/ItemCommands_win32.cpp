@@ -291,11 +291,11 @@ public:
         return found && found->id != kOwnRename ? run(found->id, false, 0, 0) : outcome;
     }
 
-    bool appliesNow(CommandRole role) const override
+    bool applies(CommandRole role) const override
     {
         if (role == CommandRole::Cut || role == CommandRole::Copy)
             return true; // putOnClipboard tells
-        return ItemCommands::appliesNow(role);
+        return ItemCommands::applies(role);
     }
 
 private:

@@ -263,26 +263,57 @@ TEST_F(PaneCommands, TheChosenCommandIsCarriedOutForThePane)
 
 TEST_F(PaneCommands, AKeyRunsItsCommandOnlyWhereItApplies)
 {
+    std::unique_ptr<PaneMenu> pending;
+    const auto key = [&](CommandRole role, PaneCommandTarget target) {
+        framework::runPaneKey(panel, role, std::move(target), host, pending);
+        EXPECT_TRUE(testsupport::eventually([&] {
+            application.ProcessMessages();
+            return !pending || !pending->waitingForDisk();
+        }));
+    };
     // Delete on the trash itself: nothing, as a disabled command.
-    framework::runPaneKey(panel, CommandRole::MoveToTrash, PaneCommandTarget{{ItemIdList().child(ItemKind::Trash, {})}, true},
-                          host);
+    key(CommandRole::MoveToTrash, PaneCommandTarget{{ItemIdList().child(ItemKind::Trash, {})}, true});
     EXPECT_EQ(refreshes, 0);
     EXPECT_TRUE(boxes().empty());
 
     // Paste into a file with files on the clipboard goes to the desktop, which says why it cannot.
     desktop.holdsFiles = true;
-    framework::runPaneKey(panel, CommandRole::Paste, PaneCommandTarget{{item("file.txt")}, false}, host);
+    key(CommandRole::Paste, PaneCommandTarget{{item("file.txt")}, false});
     ASSERT_EQ(desktop.asked.size(), 1u);
     EXPECT_EQ(desktop.asked[0].first, CommandRole::Paste);
     // Without files there is nothing to paste.
     desktop.holdsFiles = false;
-    framework::runPaneKey(panel, CommandRole::Paste, PaneCommandTarget{{item("folder")}, true}, host);
+    key(CommandRole::Paste, PaneCommandTarget{{item("folder")}, true});
     EXPECT_EQ(desktop.asked.size(), 1u);
 
-    framework::runPaneKey(panel, CommandRole::MoveToTrash, PaneCommandTarget{{item("file.txt")}, false}, host);
+    key(CommandRole::MoveToTrash, PaneCommandTarget{{item("file.txt")}, false});
     EXPECT_FALSE(testsupport::fileExists(files.path("file.txt")));
     EXPECT_EQ(refreshes, 1);
     std::filesystem::remove_all(shell::Trash::homeTrashPath());
+}
+
+TEST_F(PaneCommands, AKeyThatWaitsForTheDiskRunsOnceItAnswersAndNotAfterThePaneWent)
+{
+    std::function<void()> held;
+    PaneMenu::setQuestionRunner([&held](std::function<void()> question) { held = std::move(question); });
+    desktop.holdsFiles = true;
+    auto pending = std::make_unique<std::unique_ptr<PaneMenu>>();
+    framework::runPaneKey(panel, CommandRole::Paste, PaneCommandTarget{{item("folder")}, true}, host, *pending);
+    ASSERT_TRUE(held) << "the folder's question went to a worker";
+    EXPECT_TRUE(desktop.asked.empty()) << "nothing pasted before the disk answers";
+    held();
+    application.ProcessMessages();
+    ASSERT_EQ(desktop.asked.size(), 1u);
+    EXPECT_EQ(desktop.asked[0].first, CommandRole::Paste);
+
+    // The pane goes while the disk is asked: its key is dropped with it.
+    held = nullptr;
+    framework::runPaneKey(panel, CommandRole::Paste, PaneCommandTarget{{item("folder")}, true}, host, *pending);
+    ASSERT_TRUE(held);
+    pending.reset();
+    held();
+    application.ProcessMessages();
+    EXPECT_EQ(desktop.asked.size(), 1u);
 }
 
 TEST_F(PaneCommands, EachCommandHasAKeyLetterOfItsOwn)
