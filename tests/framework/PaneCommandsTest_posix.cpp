@@ -169,7 +169,9 @@ TEST_F(PaneCommands, OffersTheCommandsThatApplyToTheItems)
     }
     // What the menu refuses, the operations refuse too.
     EXPECT_FALSE(shell::FileOperations::rename(trashed, "other.txt").ok);
+    EXPECT_FALSE(shell::FileOperations::moveToTrash(trashed).ok);
     EXPECT_FALSE(shell::FileOperations::createFolder(trash).ok);
+    EXPECT_FALSE(shell::FileOperations::paste({files.path("file.txt")}, trash, shell::PasteMode::Copy).ok);
     EXPECT_EQ(readFile(shell::Trash::homeTrashPath() + "/files/doomed.txt"), "d");
     std::filesystem::remove_all(shell::Trash::homeTrashPath());
 }
