@@ -20,6 +20,8 @@
 
 namespace framework {
 
+class DesktopCommands;
+class PaneMenu;
 class ShellTreeNode;
 class TApplication;
 class TBitmap32;
@@ -185,7 +187,9 @@ public:
     virtual void editName(ShellTreeNode *node) = 0;
     // Carries out a command of the node's context menu as the menu does, the tree brought up to
     // date afterwards as after the menu's command; Paste pastes into the node's folder. A command
-    // that does not apply to the node does nothing (no box).
+    // that does not apply to the node does nothing (no box). The rule is the tree's
+    // (TShellTreeView::runItemCommand); a backend whose system cannot paste by its own command
+    // pastes here itself.
     virtual void runCommand(TItemCommand command, ShellTreeNode *node) = 0;
     // The context menu called up from the keyboard: for the selected node, shown beside it; no
     // menu when none is selected.
@@ -215,7 +219,9 @@ public:
     // Carries out a command of the context menu as the menu does, on every one of these rows
     // together, the list read again afterwards as after the menu's command. For Paste, rows holds
     // the one folder row to paste into, or nothing for the list's own folder. A command that does
-    // not apply to the rows does nothing (no box).
+    // not apply to the rows does nothing (no box). The rule is the list's
+    // (TShellListView::runItemCommand); a backend whose system cannot paste by its own command
+    // pastes here itself.
     virtual void runCommand(TItemCommand command, const std::vector<int> &rows) = 0;
     // The context menu called up from the keyboard: for the selected rows, shown beside the
     // action row (TShellListView::actionRow); no menu when no row is selected.
@@ -233,6 +239,14 @@ std::unique_ptr<SplitterPeer> createSplitterPeer(TSplitter &splitter);
 std::unique_ptr<ImagePeer> createImagePeer(TImage &image);
 std::unique_ptr<ShellTreePeer> createShellTreePeer(TShellTreeView &tree);
 std::unique_ptr<ShellListPeer> createShellListPeer(TShellListView &list);
+
+// Shows a pane's context menu at screenAt (screen coordinates), owned by the pane's window,
+// until the user chooses a command (its id) or closes the menu (0). While it is up, entries the
+// disk's answer enables become enabled in it (PaneMenu::setChanged). On Windows the menu shown
+// is the shell's own (PaneMenu::commands()->nativeMenu()).
+unsigned showCommandMenu(TWinControl &pane, PaneMenu &menu, TPoint screenAt);
+// The desktop's part of the commands; null where the system's commands do it all.
+DesktopCommands *desktopCommands();
 } // namespace backend
 
 } // namespace framework

@@ -257,6 +257,51 @@ void TShellListView::openRow(int row)
         throw Exception(error);
 }
 
+PaneCommandHost TShellListView::commandHost(int renameRow)
+{
+    PaneCommandHost host;
+    if (renameRow >= 0) {
+        host.startRename = [this, folder = folder(), key = rows_.key(renameRow)] {
+            if (!(this->folder() == folder))
+                return;
+            const int now = rows_.rowOfKey(key);
+            if (now >= 0)
+                startRename(now);
+        };
+    }
+    host.refresh = [this] { refresh(); };
+    host.openFolder = [this](const shell::ItemIdList &folder) { openFolder(folder); };
+    return host;
+}
+
+void TShellListView::showMenu(int row, TPoint screenAt, bool extended)
+{
+    if (row < 0 || row >= rows_.rowCount())
+        return;
+    PaneCommandTarget target;
+    for (const int selected : listPeer()->selectedRows())
+        target.items.push_back(rows_.itemId(selected));
+    if (target.items.empty())
+        return;
+    target.firstIsFolder = rows_.isFolder(listPeer()->selectedRows().front());
+    showPaneMenu(*this, std::move(target), commandHost(row), screenAt, extended);
+}
+
+void TShellListView::runItemCommand(TItemCommand command, const std::vector<int> &rows)
+{
+    PaneCommandTarget target;
+    for (const int row : rows)
+        target.items.push_back(rows_.itemId(row));
+    if (target.items.empty()) {
+        target.items.push_back(folder());
+        target.firstIsFolder = true;
+    } else {
+        target.firstIsFolder = rows_.isFolder(rows.front());
+    }
+    runPaneKey(*this, commandRoleOf(command), std::move(target), commandHost(rows.empty() ? -1 : rows.front()),
+               pendingKey_);
+}
+
 void TShellListView::openFolder(const shell::ItemIdList &folder)
 {
     setFolder(folder);

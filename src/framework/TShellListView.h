@@ -21,6 +21,7 @@
 
 #include "framework/Lifetime.h"
 #include "framework/ListViewState.h"
+#include "framework/PaneCommands.h"
 #include "framework/ShellListRows.h"
 #include "framework/ShownFolderWatch.h"
 #include "framework/TControl.h"
@@ -89,6 +90,12 @@ public:
     // current row. With the pointer on no row, or from the keyboard, the action row.
     int menuRow(TMenuOrigin origin, int rowUnderPointer);
     void openFolder(const shell::ItemIdList &folder);
+    // The context menu for every selected row (row, which renames, among them) at screenAt (screen
+    // coordinates), and a key's command of it on rows (none: the list's own folder, for Paste),
+    // through the panes' one rule for commands (PaneCommands.h); the list is read again after a
+    // command that may have changed it. extended: the system's extended commands too.
+    void showMenu(int row, TPoint screenAt, bool extended = false);
+    void runItemCommand(TItemCommand command, const std::vector<int> &rows);
 
     ShellListRows &rows() { return rows_; }
     const ShellListRows &rows() const { return rows_; }
@@ -114,6 +121,9 @@ public:
     ShellListPeer *listPeer() const;
 
 private:
+    // The menu runs an event loop of its own, and a paste ends later: the folder may be read
+    // again meanwhile, so the row to rename is found again by its key (-1: none).
+    PaneCommandHost commandHost(int renameRow);
     bool commandKey(TKey key, TShiftState shift);
     void followInTree(const shell::ItemIdList &folder);
     ListViewState saveState() const;
@@ -148,6 +158,7 @@ private:
     std::vector<std::pair<int, TItemChange>> pendingChanges_;
     unsigned pendingOverflow_ = 0; // kinds (bit per TItemChange) with more rows than reported one by one
     bool reportPosted_ = false;
+    std::unique_ptr<PaneMenu> pendingKey_; // a key's command waiting for the disk's answer
     Lifetime lifetime_; // for the posted report
 };
 

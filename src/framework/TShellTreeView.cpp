@@ -300,6 +300,35 @@ void TShellTreeView::startRename(ShellTreeNode *node)
         treePeer()->editName(node);
 }
 
+PaneCommandHost TShellTreeView::commandHost(const shell::ItemIdList &id)
+{
+    PaneCommandHost host;
+    host.startRename = [this, id] {
+        if (ShellTreeNode *now = nodes_.loadedNodeFor(id))
+            startRename(now);
+    };
+    host.refresh = [this, id] { rereadAround(nodes_.loadedNodeFor(id)); };
+    host.openFolder = [this](const shell::ItemIdList &folder) { openFolder(folder); };
+    return host;
+}
+
+void TShellTreeView::showMenu(ShellTreeNode *node, TPoint screenAt, bool extended)
+{
+    if (!node)
+        return;
+    const shell::ItemIdList id = nodes_.itemIdList(node);
+    // Every node of the tree is a folder.
+    showPaneMenu(*this, PaneCommandTarget{{id}, true}, commandHost(id), screenAt, extended);
+}
+
+void TShellTreeView::runItemCommand(TItemCommand command, ShellTreeNode *node)
+{
+    if (!node)
+        return;
+    const shell::ItemIdList id = nodes_.itemIdList(node);
+    runPaneKey(*this, commandRoleOf(command), PaneCommandTarget{{id}, true}, commandHost(id), pendingKey_);
+}
+
 bool TShellTreeView::nativeKey(TKey key, TShiftState shift)
 {
     const bool ctrlAlone = shift.Ctrl && !shift.Shift && !shift.Alt;

@@ -17,6 +17,7 @@
 #pragma once
 
 #include "framework/Lifetime.h"
+#include "framework/PaneCommands.h"
 #include "framework/ShellTreeNodes.h"
 #include "framework/ShownFolderWatch.h"
 #include "framework/TControl.h"
@@ -95,6 +96,11 @@ public:
     void startRename(ShellTreeNode *node);
     void rereadAround(ShellTreeNode *node); // after a command on the node: its folder may have changed
     void openFolder(const shell::ItemIdList &folder);
+    // The node's context menu at screenAt (screen coordinates), and a key's command of it, through
+    // the panes' one rule for commands (PaneCommands.h); the tree is read again around the node
+    // after a command that may have changed it. extended: the system's extended commands too.
+    void showMenu(ShellTreeNode *node, TPoint screenAt, bool extended = false);
+    void runItemCommand(TItemCommand command, ShellTreeNode *node);
 
     // For the backend: a key while no name is being edited; false when the tree leaves it to the
     // native view. All act on the selected node: F2 starts renaming it, Ctrl+C and Ctrl+X copy and
@@ -113,6 +119,13 @@ public:
     void nativeNodesShown(const std::vector<ShellTreeNode *> &nodes) { nodes_.nodesShown(nodes); }
 
     ShellTreePeer *treePeer() const;
+
+private:
+    // The menu runs an event loop of its own, and a paste ends later: the node may have gone
+    // meanwhile, so what the pane does for it finds the node again by its identifier.
+    PaneCommandHost commandHost(const shell::ItemIdList &id);
+
+public:
 
 private:
     class NavigationScope;
@@ -140,6 +153,7 @@ private:
     bool changePending_ = false;
     std::optional<std::pair<shell::ItemIdList, shell::ItemIdList>> movePending_;
     std::shared_ptr<ShownFolderWatch> folderWatch_;
+    std::unique_ptr<PaneMenu> pendingKey_; // a key's command waiting for the disk's answer
     Lifetime lifetime_;
 };
 

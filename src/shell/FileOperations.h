@@ -1,7 +1,8 @@
 // File operations the panes offer: rename, move to the trash, new folder, paste. Nothing here
 // ever replaces or deletes an existing item silently.
-// Linux: on paths, by our own means (FileOperations_posix.cpp). Windows: through the shell
-// (FileOperations_win32.cpp); names are UTF-8 there and messages use the system's texts.
+// Linux: on paths, by our own means (FileOperations_posix.cpp). Windows: rename and the rules
+// through the shell (FileOperations_win32.cpp); names are UTF-8 there and messages use the
+// system's texts.
 #pragma once
 
 #include "shell/ItemIdList.h"
@@ -33,8 +34,9 @@ public:
     // message for the refusal, in the user's language, and nothing more.
     static OperationResult rename(const ItemIdList &item, std::string_view newName);
 
+#ifndef _WIN32
+    // Linux only (on Windows the shell's own commands do these, ItemCommands.h):
     // Moves an item to the freedesktop trash (with its .trashinfo), so nothing is lost.
-    // Windows: to the Recycle Bin (RecycleBin.h); an item the bin cannot take stays.
     static OperationResult moveToTrash(const ItemIdList &item);
 
     // Creates a new folder inside a folder, under a name that is not taken yet ("New Folder",
@@ -46,6 +48,7 @@ public:
     // overwrite. newItem is the last item pasted; error lists every problem, one per line.
     static OperationResult paste(const std::vector<std::string> &sourcePaths, const ItemIdList &targetFolder,
                                  PasteMode mode);
+#endif
 
     // Whether the item is a file or folder of its own that may be renamed, moved or trashed:
     // not the desktop, the home folder, a volume, a virtual item or an item in the trash.

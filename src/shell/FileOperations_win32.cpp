@@ -1,12 +1,12 @@
 // The file operations on Windows go through the shell: renames through the folder's SetNameOf,
-// the Recycle Bin and pastes through the shell's file operations (RecycleBin.h, Paste.h), and
-// what an item allows from the attributes its folder gives it.
+// and what an item allows from the attributes its folder gives it. The menu's and the keys'
+// delete and new folder are the shell's own commands (ItemCommands_win32.cpp), a paste is
+// pastePaths (Paste_win32.cpp).
 #include "shell/FileOperations.h"
 
 #include "shell/FileNames.h"
 #include "shell/IdListPtr.h"
 #include "shell/Namespace.h"
-#include "shell/RecycleBin.h"
 #include "shell/WinShell.h"
 
 #include <optional>
@@ -132,63 +132,6 @@ OperationResult FileOperations::rename(const ItemIdList &item, std::string_view 
     if (std::optional<ItemIdList> child = childNamed(item.parent(), wideName))
         return success(std::move(*child));
     return success({});
-}
-
-OperationResult FileOperations::moveToTrash(const ItemIdList &item)
-{
-    if (!isMovable(item))
-        return failure("Cannot move \"" + Namespace::displayName(item)
-                       + "\" to the Recycle Bin: this item cannot be changed");
-    if (std::string error = moveToRecycleBin(item); !error.empty())
-        return failure(std::move(error));
-    return success({});
-}
-
-OperationResult FileOperations::createFolder(const ItemIdList &parentFolder)
-{
-    const std::optional<std::wstring> path = win::fileSystemPathOf(parentFolder.raw());
-    if (!path || !acceptsNewItems(parentFolder))
-        return failure("Cannot create a folder in \"" + Namespace::displayName(parentFolder)
-                       + "\": new items cannot be put there");
-    constexpr int kMaxTries = 10000;
-    const std::wstring folder = withSeparator(*path);
-    // CreateDirectoryW fails on a taken name instead of touching it, so trying the names in turn
-    // is safe even while another program creates folders there.
-    for (int n = 1; n <= kMaxTries; ++n) {
-        const std::wstring name = win::toWide(numberedName("New Folder", n));
-        const std::wstring created = folder + name;
-        if (CreateDirectoryW(created.c_str(), nullptr)) {
-            SHChangeNotify(SHCNE_MKDIR, SHCNF_PATHW, created.c_str(), nullptr);
-            if (std::optional<ItemIdList> child = childNamed(parentFolder, name))
-                return success(std::move(*child));
-            return success({});
-        }
-        const DWORD error = GetLastError();
-        if (error != ERROR_ALREADY_EXISTS && error != ERROR_FILE_EXISTS)
-            return failure("Cannot create a folder in \"" + win::toUtf8(*path)
-                           + "\": " + win::errorText(HRESULT_FROM_WIN32(error)));
-    }
-    return failure("Cannot create a folder in \"" + win::toUtf8(*path) + "\": no free name");
-}
-
-OperationResult FileOperations::paste(const std::vector<std::string> &sourcePaths, const ItemIdList &targetFolder,
-                                      PasteMode mode)
-{
-    const std::optional<std::string> path = Namespace::fileSystemPath(targetFolder);
-    if (!path || !acceptsNewItems(targetFolder))
-        return failure("Cannot paste into \"" + Namespace::displayName(targetFolder)
-                       + "\": new items cannot be put there");
-    const PasteOutcome pasted = pastePaths(sourcePaths, *path, mode);
-    OperationResult result;
-    result.ok = pasted.ok();
-    for (const std::string &error : pasted.errors)
-        result.error += (result.error.empty() ? "" : "\n") + error;
-    if (!pasted.pastedPaths.empty()) {
-        const std::string &last = pasted.pastedPaths.back();
-        if (std::optional<ItemIdList> child = childNamed(targetFolder, win::toWide(last.substr(last.find_last_of('\\') + 1))))
-            result.newItem = std::move(*child);
-    }
-    return result;
 }
 
 } // namespace shell

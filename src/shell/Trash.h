@@ -1,6 +1,6 @@
 // The freedesktop trash: moving an item there with the info file that lets it be restored.
 // An item that no trash can take stays where it is; nothing is ever deleted here. Linux only:
-// Windows has the Recycle Bin (RecycleBin.h).
+// Windows has the Recycle Bin, reached through the shell's own delete command.
 #pragma once
 
 #include <string>

@@ -25,6 +25,7 @@ import steps_names27
 from steps_pointer import build_pointer_folder, step_down_then_enter, step_menu_keys, step_quick_right_click, step_tree_right_click
 import steps_drawing
 from steps_general import check_stop_icon, step_choose_by_arrow_keys, step_close, step_footer_links
+import steps_commands
 import steps_keys
 import steps_watch
 import steps_details
@@ -262,6 +263,7 @@ SEQUENCE = [
      steps_watch.step_shown_folder_renamed_deleted_or_ancestor_renamed, True),
     ("f5_reads_the_folder_again", steps_watch.step_f5_reads_the_folder_again, False),
     ("every_row_shows_its_own_size", steps_details.step_every_row_shows_its_own_size, True),
+    ("menu_open_opens_folder_in_the_pane", steps_commands.step_menu_open_opens_folder_in_the_pane, True),
     # Last: the program ends with it.
     ("closing_ends_with_exit_code_0", step_close, True),
 ]

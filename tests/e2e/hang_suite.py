@@ -24,6 +24,7 @@ import steps_hang_close as close
 import steps_hang_links as links
 import steps_hang_details as details
 import steps_hang_paste as paste
+import steps_hang_menu as menu
 
 SKIPPED = 77
 
@@ -45,6 +46,9 @@ CASES = [
     Case("close_while_a_paste_is_held", paste.paste_home,
          prepare=paste.start_slow_paste, action=paste.no_input, closes=True,
          after_end=paste.paste_left_nothing),
+    Case("right_click_on_hung_mount_point_shows_menu_at_once", mount_at("mnt", menu.MOUNT_ROWS),
+         prepare=menu.find_mount_row, action=menu.right_click_mount_row, while_hung=menu.menu_waits_for_the_disk,
+         released=menu.menu_takes_the_answer),
 ]
 
 

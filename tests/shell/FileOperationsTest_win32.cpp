@@ -3,6 +3,7 @@
 #include "shell/FileOperations.h"
 #include "shell/IdListPtr.h"
 #include "shell/Namespace.h"
+#include "shell/Paste.h"
 
 #include "HiddenExtensions.h"
 #include "SystemMessage.h"
@@ -25,6 +26,14 @@ using testsupport::widen;
 using testsupport::WinTempFolder;
 
 namespace {
+
+std::string errorsOf(const shell::PasteOutcome &outcome)
+{
+    std::string text;
+    for (const std::string &error : outcome.errors)
+        text += error + "\n";
+    return text;
+}
 
 ItemIdList knownFolder(int csidl)
 {
@@ -58,75 +67,6 @@ std::vector<std::string> namesIn(const std::string &folder)
     std::sort(names.begin(), names.end());
     return names;
 }
-
-// Whether the Recycle Bin lists an item under that name.
-bool binHolds(const std::string &name)
-{
-    FolderListing listing;
-    if (!Namespace::list(knownFolder(CSIDL_BITBUCKET), shell::ListWhat::Everything, listing))
-        return false;
-    for (std::size_t i = 0; i < listing.size(); ++i) {
-        if (listing.label(i) == name)
-            return true;
-    }
-    return false;
-}
-
-// A name no earlier run left in the bin.
-std::string uniqueName(const char *stem)
-{
-    static unsigned counter = GetTickCount();
-    return std::string(stem) + "-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++counter);
-}
-
-// Under Wine the Recycle Bin is the freedesktop trash of Wine's HOME. While this lives, its
-// files folder is a plain file, so no item can move there.
-class BrokenWineTrash
-{
-public:
-    BrokenWineTrash()
-    {
-        std::wstring base;
-        if (const char *data = std::getenv("XDG_DATA_HOME"); data && data[0] == '/') {
-            base = L"Z:" + widen(data);
-        } else if (const char *home = std::getenv("WINEHOMEDIR")) {
-            base = widen(home);
-            if (base.rfind(L"\\??\\", 0) == 0)
-                base.erase(0, 4);
-            base += L"\\.local\\share";
-        }
-        for (wchar_t &c : base) {
-            if (c == L'/')
-                c = L'\\';
-        }
-        if (base.empty())
-            return;
-        files_ = base + L"\\Trash\\files";
-        aside_ = files_ + L".vireldo-test-aside";
-        if (GetFileAttributesW(files_.c_str()) != INVALID_FILE_ATTRIBUTES && !MoveFileW(files_.c_str(), aside_.c_str()))
-            return;
-        const HANDLE blocker = CreateFileW(files_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
-        active_ = blocker != INVALID_HANDLE_VALUE;
-        if (active_)
-            CloseHandle(blocker);
-    }
-    ~BrokenWineTrash()
-    {
-        if (files_.empty())
-            return;
-        DeleteFileW(files_.c_str());
-        MoveFileW(aside_.c_str(), files_.c_str());
-    }
-    BrokenWineTrash(const BrokenWineTrash &) = delete;
-    BrokenWineTrash &operator=(const BrokenWineTrash &) = delete;
-
-    bool active() const { return active_; }
-
-private:
-    std::wstring files_;
-    std::wstring aside_;
-    bool active_ = false;
-};
 
 } // namespace
 
@@ -228,29 +168,11 @@ TEST(FileOperationsWin, WhatMayBeChanged)
         SCOPED_TRACE(Namespace::displayName(*fixed));
         EXPECT_FALSE(FileOperations::isMovable(*fixed));
         EXPECT_FALSE(FileOperations::rename(*fixed, "renamed").ok);
-        EXPECT_FALSE(FileOperations::moveToTrash(*fixed).ok);
     }
     EXPECT_FALSE(FileOperations::isMovable(ItemIdList()));
     EXPECT_FALSE(FileOperations::acceptsNewItems(computer));
     EXPECT_FALSE(FileOperations::acceptsNewItems(bin));
-    EXPECT_FALSE(FileOperations::createFolder(computer).ok);
-    EXPECT_FALSE(FileOperations::paste({temp.path("file.txt")}, bin, PasteMode::Copy).ok);
     EXPECT_TRUE(temp.exists("file.txt"));
-}
-
-TEST(FileOperationsWin, NewFoldersTakeTheNextFreeNumber)
-{
-    WinTempFolder temp;
-    temp.write("New Folder 3", "a file in the way");
-    const ItemIdList root = parsed(temp.root());
-    const char *expected[] = {"New Folder", "New Folder 2", "New Folder 4"};
-    for (const char *name : expected) {
-        const shell::OperationResult created = FileOperations::createFolder(root);
-        ASSERT_TRUE(created.ok) << created.error;
-        EXPECT_EQ(Namespace::fileSystemPath(created.newItem), temp.path(name));
-        EXPECT_TRUE(Namespace::isFolder(created.newItem));
-    }
-    EXPECT_EQ(temp.read("New Folder 3"), "a file in the way");
 }
 
 TEST(FileOperationsWin, PasteNeverOverwrites)
@@ -264,30 +186,31 @@ TEST(FileOperationsWin, PasteNeverOverwrites)
     temp.write("target\\a.txt", "old a");
     temp.write("target\\b.txt", "old b");
     temp.write("target\\tree\\kept.txt", "kept");
-    const ItemIdList target = parsed(temp.path("target"));
+    const std::string target = temp.path("target");
 
     // Copies of taken names get the next free variant; the originals stay put.
-    shell::OperationResult copied = FileOperations::paste(
+    const shell::PasteOutcome copied = shell::pastePaths(
         {temp.path("source\\a.txt"), temp.path("source\\tree"), temp.path("source\\a.txt")}, target, PasteMode::Copy);
-    ASSERT_TRUE(copied.ok) << copied.error;
+    ASSERT_TRUE(copied.ok()) << errorsOf(copied);
     EXPECT_EQ(temp.read("target\\a.txt"), "old a");
     EXPECT_EQ(temp.read("target\\a (copy).txt"), "new a");
     EXPECT_EQ(temp.read("target\\a (copy 2).txt"), "new a");
     EXPECT_EQ(temp.read("target\\tree (copy)\\deeper\\leaf.txt"), "leaf");
     EXPECT_EQ(namesIn(temp.path("target\\tree")), (std::vector<std::string>{"kept.txt"})); // not merged
-    EXPECT_EQ(Namespace::fileSystemPath(copied.newItem), temp.path("target\\a (copy 2).txt"));
+    ASSERT_FALSE(copied.pastedPaths.empty());
+    EXPECT_EQ(copied.pastedPaths.back(), temp.path("target\\a (copy 2).txt"));
     EXPECT_EQ(temp.read("source\\a.txt"), "new a");
 
     // A move to a taken name: the same rule, and the source goes.
-    const shell::OperationResult moved = FileOperations::paste({temp.path("source\\b.txt")}, target, PasteMode::Move);
-    ASSERT_TRUE(moved.ok) << moved.error;
+    const shell::PasteOutcome moved = shell::pastePaths({temp.path("source\\b.txt")}, target, PasteMode::Move);
+    ASSERT_TRUE(moved.ok()) << errorsOf(moved);
     EXPECT_EQ(temp.read("target\\b.txt"), "old b");
     EXPECT_EQ(temp.read("target\\b (copy).txt"), "new b");
     EXPECT_FALSE(temp.exists("source\\b.txt"));
 
     // A move into the folder the item is in already changes nothing.
-    const shell::OperationResult stay = FileOperations::paste({temp.path("target\\a.txt")}, target, PasteMode::Move);
-    EXPECT_TRUE(stay.ok) << stay.error;
+    const shell::PasteOutcome stay = shell::pastePaths({temp.path("target\\a.txt")}, target, PasteMode::Move);
+    EXPECT_TRUE(stay.ok()) << errorsOf(stay);
     EXPECT_EQ(temp.read("target\\a.txt"), "old a");
     EXPECT_FALSE(temp.exists("target\\a (copy 3).txt"));
 }
@@ -298,81 +221,17 @@ TEST(FileOperationsWin, PasteRefusesAFolderIntoItselfAndReportsEachProblem)
     temp.mkdir("folder\\sub");
     temp.write("other.txt", "other");
     const std::vector<std::string> before = namesIn(temp.path("folder\\sub"));
-    const shell::OperationResult intoItself = FileOperations::paste(
-        {temp.path("folder"), temp.path("missing.txt"), temp.path("other.txt")}, parsed(temp.path("folder\\sub")),
+    const shell::PasteOutcome intoItself = shell::pastePaths(
+        {temp.path("folder"), temp.path("missing.txt"), temp.path("other.txt")}, temp.path("folder\\sub"),
         PasteMode::Copy);
-    EXPECT_FALSE(intoItself.ok);
-    EXPECT_NE(intoItself.error.find("into itself"), std::string::npos) << intoItself.error;
-    EXPECT_NE(intoItself.error.find("missing.txt"), std::string::npos) << intoItself.error;
+    const std::string errors = errorsOf(intoItself);
+    EXPECT_FALSE(intoItself.ok());
+    EXPECT_NE(errors.find("into itself"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("missing.txt"), std::string::npos) << errors;
     // What could be pasted was, and is the new item.
     EXPECT_EQ(namesIn(temp.path("folder\\sub")), (std::vector<std::string>{"other.txt"}));
-    EXPECT_EQ(Namespace::fileSystemPath(intoItself.newItem), temp.path("folder\\sub\\other.txt"));
-    EXPECT_FALSE(FileOperations::paste({temp.path("folder")}, parsed(temp.path("folder")), PasteMode::Move).ok);
+    ASSERT_EQ(intoItself.pastedPaths.size(), 1u);
+    EXPECT_EQ(intoItself.pastedPaths[0], temp.path("folder\\sub\\other.txt"));
+    EXPECT_FALSE(shell::pastePaths({temp.path("folder")}, temp.path("folder"), PasteMode::Move).ok());
     EXPECT_TRUE(temp.exists("folder\\sub"));
-}
-
-TEST(FileOperationsWin, TrashMovesItemsToTheRecycleBin)
-{
-    WinTempFolder temp;
-    const std::string file = uniqueName("trashed") + ".txt";
-    const std::string folder = uniqueName("trashed-folder");
-    temp.write(file, "content");
-    temp.mkdir(folder + "\\inner");
-    for (const std::string &name : {file, folder}) {
-        SCOPED_TRACE(name);
-        const shell::OperationResult trashed = FileOperations::moveToTrash(parsed(temp.path(name)));
-        ASSERT_TRUE(trashed.ok) << trashed.error;
-        EXPECT_FALSE(temp.exists(name));
-        EXPECT_TRUE(binHolds(name));
-    }
-}
-
-TEST(FileOperationsWin, TrashNeverDeletesWhatTheBinCannotTake)
-{
-    if (!testsupport::runningUnderWine())
-        GTEST_SKIP() << "breaking the bin on purpose is done on Wine's private one only";
-    WinTempFolder temp;
-    // One item first, so that Wine has its trash set up and the failure below is the item's.
-    temp.write("first.txt");
-    ASSERT_TRUE(FileOperations::moveToTrash(parsed(temp.path("first.txt"))).ok);
-
-    const std::string name = uniqueName("kept") + ".txt";
-    temp.write(name, "precious");
-    {
-        BrokenWineTrash broken;
-        ASSERT_TRUE(broken.active());
-        const shell::OperationResult result = FileOperations::moveToTrash(parsed(temp.path(name)));
-        EXPECT_FALSE(result.ok);
-        EXPECT_NE(result.error.find("Recycle Bin"), std::string::npos) << result.error;
-    }
-    EXPECT_EQ(temp.read(name), "precious");
-    EXPECT_FALSE(binHolds(name));
-}
-
-TEST(FileOperationsWin, TrashFromAnotherFileSystemEndsInTheBinOrStays)
-{
-    // Under Wine a folder on another file system than the trash cannot simply be moved there;
-    // wherever this runs, the folder is either in the bin or where it was, never gone.
-    const std::wstring shm = L"Z:\\dev\\shm";
-    const DWORD attributes = GetFileAttributesW(shm.c_str());
-    if (!testsupport::runningUnderWine() || attributes == INVALID_FILE_ATTRIBUTES
-        || !(attributes & FILE_ATTRIBUTE_DIRECTORY))
-        GTEST_SKIP() << "needs Wine and a /dev/shm";
-    const std::string name = uniqueName("vireldo-test-shm");
-    const std::wstring folder = shm + L"\\" + widen(name);
-    ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
-    const HANDLE file = CreateFileW((folder + L"\\inside.txt").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
-    ASSERT_NE(file, INVALID_HANDLE_VALUE);
-    CloseHandle(file);
-
-    const shell::OperationResult result = FileOperations::moveToTrash(parsed(narrow(folder)));
-    const bool stillThere = GetFileAttributesW((folder + L"\\inside.txt").c_str()) != INVALID_FILE_ATTRIBUTES;
-    if (result.ok) {
-        EXPECT_FALSE(stillThere);
-        EXPECT_TRUE(binHolds(name));
-    } else {
-        EXPECT_TRUE(stillThere) << result.error;
-        DeleteFileW((folder + L"\\inside.txt").c_str());
-        RemoveDirectoryW(folder.c_str());
-    }
 }

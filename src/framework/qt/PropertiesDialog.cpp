@@ -1,6 +1,6 @@
 #include "framework/qt/PropertiesDialog.h"
 
-#include "framework/qt/ShellContextMenu.h"
+#include "framework/qt/DesktopCommands.h"
 #include "framework/qt/Text8.h"
 #include "framework/qt/WrappedValueText.h"
 

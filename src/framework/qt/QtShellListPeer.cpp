@@ -6,7 +6,7 @@
 #include "framework/qt/ColumnsHeader.h"
 #include "framework/qt/NameEditorDelegate.h"
 #include "framework/qt/QtTypes.h"
-#include "framework/qt/ShellContextMenu.h"
+#include "framework/qt/DesktopCommands.h"
 #include "framework/qt/ShellListModel.h"
 #include "framework/qt/Text8.h"
 
@@ -209,21 +209,7 @@ public:
             scrollTo(model_.index(row, 0));
             at = viewport()->mapToGlobal(visualRect(model_.index(row, 0)).center());
         }
-        ShellItems items;
-        for (const int selected : list_.listPeer()->selectedRows())
-            items.push_back(list_.rows().itemId(selected));
-        runGuarded([&] { ShellContextMenu::popup(this, items, *at, menuHost(row)); });
-    }
-
-    // rows empty: the list's own folder (a paste into it).
-    void runCommand(TItemCommand command, const std::vector<int> &rows)
-    {
-        ShellItems items;
-        for (const int row : rows)
-            items.push_back(list_.rows().itemId(row));
-        if (items.empty())
-            items.push_back(list_.folder());
-        ShellContextMenu::runFromKey(shellCommandOf(command), this, items, menuHost(rows.empty() ? -1 : rows.front()));
+        runGuarded([&] { list_.showMenu(row, TPoint{at->x(), at->y()}); });
     }
 
 protected:
@@ -263,25 +249,6 @@ protected:
     }
 
 private:
-    // What the menu does for the list; renaming is for row (none: -1). The menu runs an event
-    // loop of its own, and a paste ends later: the folder may be read again meanwhile.
-    ShellMenuHost menuHost(int row)
-    {
-        ShellMenuHost host;
-        if (row >= 0) {
-            host.startRename = [this, folder = list_.folder(), key = list_.rows().key(row)] {
-                if (!(list_.folder() == folder))
-                    return;
-                const int now = list_.rows().rowOfKey(key);
-                if (now >= 0)
-                    list_.startRename(now);
-            };
-        }
-        host.refresh = [this] { list_.refresh(); };
-        host.openFolder = [this](const shell::ItemIdList &folder) { list_.openFolder(folder); };
-        return host;
-    }
-
     // Every row is as high as one with an icon and a line of text, worked out from the style and
     // the font alone: no row is asked, so a new folder costs no icon or type look-up for it.
     int uniformRowHeight() const
@@ -454,8 +421,7 @@ void QtShellListPeer::showProperties(int row)
 
 void QtShellListPeer::runCommand(TItemCommand command, const std::vector<int> &rows)
 {
-    if (QTableView *list = view())
-        static_cast<ListWidget *>(list)->runCommand(command, rows);
+    list_.runItemCommand(command, rows);
 }
 
 void QtShellListPeer::showContextMenu()

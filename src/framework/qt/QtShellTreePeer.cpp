@@ -4,7 +4,6 @@
 #include "framework/TShellTreeView.h"
 #include "framework/qt/NameEditorDelegate.h"
 #include "framework/qt/QtTypes.h"
-#include "framework/qt/ShellContextMenu.h"
 #include "framework/qt/ShellTreeModel.h"
 #include "framework/qt/TreeBranches.h"
 #include "system/MemoryPages.h"
@@ -174,16 +173,14 @@ public:
             scrollTo(node);
             at = viewport()->mapToGlobal(visualRect(node).center());
         }
-        const shell::ItemIdList item = tree_.itemIdList(model_.nodeOf(node));
-        runGuarded([&] { ShellContextMenu::popup(this, item, *at, menuHost(node)); });
+        ShellTreeNode *shown = model_.nodeOf(node);
+        runGuarded([&] { tree_.showMenu(shown, TPoint{at->x(), at->y()}); });
     }
 
     void runCommand(TItemCommand command, ShellTreeNode *node)
     {
-        const QModelIndex index = model_.indexOf(node);
-        if (!index.isValid())
-            return;
-        ShellContextMenu::runFromKey(shellCommandOf(command), this, {tree_.itemIdList(node)}, menuHost(index));
+        if (model_.indexOf(node).isValid())
+            tree_.runItemCommand(command, node);
     }
 
 protected:
@@ -235,21 +232,6 @@ protected:
     }
 
 private:
-    // What the menu does for the tree. The menu runs an event loop of its own, and a paste ends
-    // later: the node may go meanwhile.
-    ShellMenuHost menuHost(const QModelIndex &node)
-    {
-        const QPersistentModelIndex target(node);
-        ShellMenuHost host;
-        host.startRename = [this, target] {
-            if (target.isValid())
-                tree_.startRename(model_.nodeOf(target));
-        };
-        host.refresh = [this, target] { tree_.rereadAround(model_.nodeOf(target)); };
-        host.openFolder = [this](const shell::ItemIdList &folder) { tree_.openFolder(folder); };
-        return host;
-    }
-
     void expanding(const QModelIndex &index)
     {
         // A folder that turns out to have no sub-folders loses its expand button.

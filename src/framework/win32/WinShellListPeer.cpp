@@ -3,7 +3,7 @@
 #include "framework/win32/ColumnStartWidth.h"
 #include "framework/win32/Keys.h"
 #include "framework/win32/ShellIcons.h"
-#include "framework/win32/ShellMenu.h"
+#include "framework/win32/CommandMenu.h"
 #include "framework/win32/QuietScope.h"
 #include "framework/win32/ShellProperties.h"
 #include "framework/win32/Win32Application.h"
@@ -506,38 +506,19 @@ void WinShellListPeer::showContextMenu(LPARAM at)
         point = {label.left + scale(8), (label.top + label.bottom) / 2};
         ClientToScreen(hwnd(), &point);
     }
-    const ShellListRows &rows = list_.rows();
-    std::vector<shell::ItemIdList> items;
-    for (const int selected : selectedRows())
-        items.push_back(rows.itemId(selected));
-    // The menu runs a loop of its own: the rows may be read again meanwhile.
-    ShellMenuHost host;
-    host.startRename = [this, folder = list_.folder(), key = rows.key(row)] {
-        if (!(list_.folder() == folder))
-            return;
-        const int now = list_.rows().rowOfKey(key);
-        if (now >= 0)
-            list_.startRename(now);
-    };
-    host.refresh = [this] { list_.refresh(); };
-    ShellMenu::popup(hwnd(), items, point, host);
+    list_.showMenu(row, TPoint{point.x, point.y}, shiftNow().Shift);
 }
 
 void WinShellListPeer::runCommand(TItemCommand command, const std::vector<int> &rows)
 {
-    std::vector<shell::ItemIdList> items;
-    for (const int row : rows)
-        items.push_back(list_.rows().itemId(row));
-    if (items.empty() && command == TItemCommand::Paste)
-        items.push_back(list_.folder());
-    ShellMenuHost host;
-    host.refresh = [this] { list_.refresh(); };
-    if (command == TItemCommand::Paste) {
-        if (items.size() == 1)
-            paste_.start(items.front(), host.refresh);
+    if (command != TItemCommand::Paste) {
+        list_.runItemCommand(command, rows);
         return;
     }
-    ShellMenu::runCommand(hwnd(), command, items, host);
+    // Wine's own "paste" reports success and pastes nothing: the pane pastes itself.
+    const shell::ItemIdList target = rows.empty() ? list_.folder() : list_.rows().itemId(rows.front());
+    if (rows.size() <= 1)
+        paste_.start(target, [this] { list_.refresh(); });
 }
 
 void WinShellListPeer::showContextMenu()
@@ -564,7 +545,7 @@ bool WinShellListPeer::handleMessage(const Message &m, LRESULT &result)
 {
     if (m.window != hwnd())
         return false;
-    if (ShellMenu::handleMenuMessage(m.message, m.wParam, m.lParam, result))
+    if (handleCommandMenuMessage(m.message, m.wParam, m.lParam, result))
         return true;
     if (menuKey_.handled(m.message, m.wParam, [this] { showContextMenu(MAKELPARAM(-1, -1)); })) {
         result = 0;

@@ -3,7 +3,7 @@
 #include "framework/win32/QuietScope.h"
 #include "framework/win32/ShellIcons.h"
 #include "framework/win32/Keys.h"
-#include "framework/win32/ShellMenu.h"
+#include "framework/win32/CommandMenu.h"
 #include "system/ComApartment.h"
 
 #include <windowsx.h>
@@ -494,14 +494,6 @@ void WinShellTreePeer::showContextMenu(LPARAM at)
     const bool marked = item != selectedItem();
     if (marked)
         SendMessageW(hwnd(), TVM_SELECTITEM, TVGN_DROPHILITE, reinterpret_cast<LPARAM>(item));
-    // The menu runs a loop of its own: nodes may go meanwhile, so they are found again.
-    const shell::ItemIdList id = tree_.itemIdList(node);
-    ShellMenuHost host;
-    host.startRename = [this, id] {
-        if (ShellTreeNode *now = tree_.nodes().loadedNodeFor(id))
-            tree_.startRename(now);
-    };
-    host.refresh = [this, id] { tree_.rereadAround(tree_.nodes().loadedNodeFor(id)); };
     struct Unmark {
         HWND tree;
         bool marked;
@@ -511,20 +503,20 @@ void WinShellTreePeer::showContextMenu(LPARAM at)
                 SendMessageW(tree, TVM_SELECTITEM, TVGN_DROPHILITE, 0);
         }
     } unmark{hwnd(), marked};
-    ShellMenu::popup(hwnd(), {id}, point, host);
+    tree_.showMenu(node, TPoint{point.x, point.y}, shiftNow().Shift);
 }
 
 void WinShellTreePeer::runCommand(TItemCommand command, ShellTreeNode *node)
 {
     if (!node)
         return;
+    if (command != TItemCommand::Paste) {
+        tree_.runItemCommand(command, node);
+        return;
+    }
+    // Wine's own "paste" reports success and pastes nothing: the pane pastes itself.
     const shell::ItemIdList id = tree_.itemIdList(node);
-    ShellMenuHost host;
-    host.refresh = [this, id] { tree_.rereadAround(tree_.nodes().loadedNodeFor(id)); };
-    if (command == TItemCommand::Paste)
-        paste_.start(id, host.refresh);
-    else
-        ShellMenu::runCommand(hwnd(), command, {id}, host);
+    paste_.start(id, [this, id] { tree_.rereadAround(tree_.nodes().loadedNodeFor(id)); });
 }
 
 void WinShellTreePeer::showContextMenu()
@@ -548,7 +540,7 @@ bool WinShellTreePeer::handleMessage(const Message &m, LRESULT &result)
 {
     if (m.window != hwnd())
         return false;
-    if (ShellMenu::handleMenuMessage(m.message, m.wParam, m.lParam, result))
+    if (handleCommandMenuMessage(m.message, m.wParam, m.lParam, result))
         return true;
     if (menuKey_.handled(m.message, m.wParam, [this] { showContextMenu(MAKELPARAM(-1, -1)); })) {
         result = 0;

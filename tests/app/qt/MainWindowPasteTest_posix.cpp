@@ -6,7 +6,7 @@
 #include "framework/PasteJob.h"
 #include "framework/TShellListView.h"
 #include "framework/qt/BackgroundPaste.h"
-#include "framework/qt/ShellContextMenu.h"
+#include "framework/qt/DesktopCommands.h"
 
 #include "shell/Namespace.h"
 #include "shell/qt/FileClipboard.h"
@@ -55,10 +55,8 @@ TEST_F(MainWindowPaste, ClosingTheWindowCancelsAPasteUnderWayAndLeavesNoHalfItem
     const auto target = shell::Namespace::parsePath(tree.path("dst"));
     ASSERT_TRUE(target);
     int refreshes = 0;
-    framework::qt::ShellMenuHost host;
-    host.refresh = [&] { ++refreshes; };
     QWidget *list = framework::qt::widgetOf(form->ShellListView1);
-    framework::qt::ShellContextMenu::run(framework::qt::ShellCommand::Paste, list, *target, host);
+    framework::qt::carryOutOnDesktop(shell::CommandRole::Paste, {*target}, list, [&] { ++refreshes; });
     framework::qt::BackgroundPaste *paste = framework::qt::BackgroundPaste::running(window());
     ASSERT_TRUE(paste) << "the paste belongs to the main window";
     ASSERT_TRUE(QTest::qWaitFor([&] { return paste->progressWindow() && paste->progressWindow()->isVisible(); }, 30000));

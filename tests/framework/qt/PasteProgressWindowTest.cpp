@@ -4,7 +4,7 @@
 #include "framework/PasteJob.h"
 #include "framework/qt/BackgroundPaste.h"
 #include "framework/qt/PasteProgressWindow.h"
-#include "framework/qt/ShellContextMenu.h"
+#include "framework/qt/DesktopCommands.h"
 
 #include "shell/Namespace.h"
 #include "shell/qt/FileClipboard.h"
@@ -32,8 +32,6 @@
 using framework::PasteJob;
 using framework::qt::BackgroundPaste;
 using framework::qt::PasteProgressWindow;
-using framework::qt::ShellCommand;
-using framework::qt::ShellContextMenu;
 using shell::FileClipboard;
 using shell::PasteProgress;
 using testsupport::readFile;
@@ -60,7 +58,6 @@ protected:
         tree.mkdir("dst");
         tree.write("src/small.txt", "small");
         tree.write("src/big.bin", kBig);
-        host.refresh = [this] { ++refreshes; };
         window->show();
         FileClipboard::clear();
     }
@@ -98,7 +95,7 @@ protected:
         FileClipboard::put(paths, false);
         const auto target = shell::Namespace::parsePath(tree.path("dst"));
         ASSERT_TRUE(target);
-        ShellContextMenu::run(ShellCommand::Paste, window.get(), *target, host);
+        framework::qt::carryOutOnDesktop(shell::CommandRole::Paste, {*target}, window.get(), refresh);
     }
     bool running() const { return window && BackgroundPaste::running(window.get()); }
     bool waitForTheEnd() { return QTest::qWaitFor([this] { return !running(); }, kPatience); }
@@ -112,7 +109,7 @@ protected:
 
     TempTree tree;
     std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
-    framework::qt::ShellMenuHost host;
+    std::function<void()> refresh = [this] { ++refreshes; };
     int refreshes = 0;
     std::atomic<bool> release{false};
     frameworktest::ErrorBoxRecorder recorder;

@@ -3,7 +3,7 @@
 // (with the tree following), reading again with the selection kept, the change reports, renaming
 // in place and the context menu, all through the control's own messages.
 #include "framework/Exception.h"
-#include "framework/win32/ShellMenu.h"
+#include "framework/win32/CommandMenu.h"
 #include "framework/win32/ShellProperties.h"
 #include "framework/win32/ShellIcons.h"
 #include "framework/win32/WinShellListPeer.h"
@@ -25,8 +25,8 @@
 
 using namespace panetest;
 using framework::TItemChange;
-using framework::win32::ShellMenu;
-using framework::win32::ShellMenuChoice;
+using framework::win32::CommandMenuChoice;
+using framework::win32::setCommandMenuChooser;
 
 namespace {
 
@@ -488,10 +488,10 @@ TEST_F(ListPane, TheContextMenuIsTheSelectedRowsAndItsRenameEditsInPlace)
     panes->loadAndShow();
     showFolder("");
     int shown = 0;
-    ShellMenu::setChooser([&](const ShellMenuChoice &choice) -> UINT {
+    setCommandMenuChooser([&](const CommandMenuChoice &choice) -> unsigned {
         ++shown;
-        for (const auto &command : choice.commands) {
-            if (command.verb == L"rename")
+        for (const auto &command : choice.entries) {
+            if (command.verb == "rename")
                 return command.id;
         }
         return 0;
@@ -509,7 +509,7 @@ TEST_F(ListPane, TheContextMenuIsTheSelectedRowsAndItsRenameEditsInPlace)
     ASSERT_NE(editor(), nullptr);
     EXPECT_EQ(win32test::textOf(editor()), shownName("two.txt"));
     SendMessageW(listWindow(), LVM_CANCELEDITLABEL, 0, 0);
-    ShellMenu::setChooser(nullptr);
+    setCommandMenuChooser(nullptr);
 }
 
 // The window's change handler runs the message pump. Input that waits in the queue behind a
@@ -552,13 +552,13 @@ TEST_F(ListPaneWithPumpingHandler, AQuickRightClickGivesTheMenuOfTheClickedRowAn
     SetFocus(listWindow());
     clickRow(rowNamed("report 1"));
     std::vector<std::vector<std::string>> menus; // the selected rows while each menu is up
-    ShellMenu::setChooser([&](const ShellMenuChoice &choice) -> UINT {
+    setCommandMenuChooser([&](const CommandMenuChoice &choice) -> unsigned {
         std::vector<std::string> selected;
         for (const int row : selectedRowsInControl())
             selected.push_back(cellText(row, 0));
         menus.push_back(selected);
-        for (const auto &command : choice.commands) {
-            if (command.verb == L"rename")
+        for (const auto &command : choice.entries) {
+            if (command.verb == "rename")
                 return command.id;
         }
         return 0;
@@ -581,7 +581,7 @@ TEST_F(ListPaneWithPumpingHandler, AQuickRightClickGivesTheMenuOfTheClickedRowAn
     quickRightClick(pointOfRow(rowNamed("report 2")));
     ASSERT_EQ(menus.size(), 2u);
     EXPECT_EQ(menus[1].size(), 3u);
-    ShellMenu::setChooser(nullptr);
+    setCommandMenuChooser(nullptr);
 }
 
 TEST_F(ListPaneWithPumpingHandler, DownThenEnterTypedTogetherOpensTheNextRow)
@@ -611,7 +611,7 @@ TEST_F(ListPane, ShiftF10AndTheMenuKeyGiveTheSelectedRowsMenu)
     SetFocus(listWindow());
     pump();
     int shown = 0;
-    ShellMenu::setChooser([&](const ShellMenuChoice &) -> UINT {
+    setCommandMenuChooser([&](const CommandMenuChoice &) -> unsigned {
         ++shown;
         return 0;
     });
@@ -628,7 +628,7 @@ TEST_F(ListPane, ShiftF10AndTheMenuKeyGiveTheSelectedRowsMenu)
     EXPECT_EQ(shown, 2) << "the Menu key";
     win32test::pressKey(VK_F10);
     EXPECT_EQ(shown, 2) << "F10 alone is no menu of ours";
-    ShellMenu::setChooser(nullptr);
+    setCommandMenuChooser(nullptr);
 }
 
 TEST_F(ListPane, WhileAFolderIsReadTheListShowsTheBusyPointer)

@@ -4,8 +4,8 @@
 // menu and renaming in place work through the control's own messages.
 #include "framework/Exception.h"
 #include "framework/TShellChangeThread.h"
+#include "framework/win32/CommandMenu.h"
 #include "framework/win32/ShellIcons.h"
-#include "framework/win32/ShellMenu.h"
 #include "framework/win32/WinShellTreePeer.h"
 #include "system/ComApartment.h"
 
@@ -23,8 +23,8 @@
 #include <cstring>
 
 using namespace panetest;
-using framework::win32::ShellMenu;
-using framework::win32::ShellMenuChoice;
+using framework::win32::CommandMenuChoice;
+using framework::win32::setCommandMenuChooser;
 
 namespace {
 
@@ -103,14 +103,14 @@ protected:
 
 // Picks a command by its verb instead of showing the menu, and remembers what it was offered.
 struct MenuPick {
-    explicit MenuPick(std::wstring verb)
+    explicit MenuPick(std::string verb)
         : verb(std::move(verb))
     {
-        ShellMenu::setChooser([this](const ShellMenuChoice &choice) {
+        setCommandMenuChooser([this](const CommandMenuChoice &choice) {
             ++shown;
             offered.clear();
-            UINT id = 0;
-            for (const auto &command : choice.commands) {
+            unsigned id = 0;
+            for (const auto &command : choice.entries) {
                 offered.push_back(command.verb);
                 texts.push_back(command.text);
                 if (command.verb == this->verb)
@@ -119,14 +119,14 @@ struct MenuPick {
             return id;
         });
     }
-    ~MenuPick() { ShellMenu::setChooser(nullptr); }
+    ~MenuPick() { setCommandMenuChooser(nullptr); }
     MenuPick(const MenuPick &) = delete;
     MenuPick &operator=(const MenuPick &) = delete;
 
-    std::wstring verb;
+    std::string verb;
     int shown = 0;
-    std::vector<std::wstring> offered;
-    std::vector<std::wstring> texts;
+    std::vector<std::string> offered;
+    std::vector<std::string> texts;
 };
 
 } // namespace
@@ -451,14 +451,14 @@ TEST_F(TreePane, TheContextMenuActsOnTheNodeUnderThePointerAndTheSelectionStays)
     panes->loadAndShow();
     tree().setPath(path("a/b") + "\\");
     ShellTreeNode *b = tree().Selected();
-    MenuPick pick(L"rename");
+    MenuPick pick("rename");
 
     // A right-click on sib: the control asks for the menu at the pointer.
     const POINT at = screenPointOf(nodeFor("a/sib"));
     SendMessageW(treeWindow(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(treeWindow()), MAKELPARAM(at.x, at.y));
     pump();
     EXPECT_EQ(pick.shown, 1);
-    EXPECT_NE(std::find(pick.offered.begin(), pick.offered.end(), L"rename"), pick.offered.end());
+    EXPECT_NE(std::find(pick.offered.begin(), pick.offered.end(), "rename"), pick.offered.end());
     HWND editor = reinterpret_cast<HWND>(SendMessageW(treeWindow(), TVM_GETEDITCONTROL, 0, 0));
     ASSERT_NE(editor, nullptr) << "the shell's rename command edits the name in place";
     EXPECT_EQ(win32test::textOf(editor), "sib");
@@ -489,7 +489,7 @@ TEST_F(TreePane, ARightClickOnANodeGivesThatNodesMenuQuickOrHeld)
     pump();
     ShellTreeNode *b = tree().Selected();
     ASSERT_NE(b, nullptr);
-    MenuPick pick(L"rename");
+    MenuPick pick("rename");
     const auto clientPointOf = [&](ShellTreeNode *node) {
         POINT at = screenPointOf(node);
         ScreenToClient(treeWindow(), &at);
@@ -534,7 +534,7 @@ TEST_F(TreePane, ShiftF10AndTheMenuKeyGiveTheSelectedNodesMenu)
     tree().setPath(path("a/b") + "\\");
     SetFocus(treeWindow());
     pump();
-    MenuPick pick(L"rename");
+    MenuPick pick("rename");
     win32test::withKeysDown({VK_SHIFT}, [&] {
         PostMessageW(treeWindow(), WM_SYSKEYDOWN, VK_F10, win32test::keyData(VK_F10, false));
         PostMessageW(treeWindow(), WM_SYSKEYUP, VK_F10, win32test::keyData(VK_F10, true));
@@ -558,7 +558,7 @@ TEST_F(TreePane, AfterAShellCommandTheTreeReadsTheNodesFolderAgain)
     build({"a/b/"});
     panes->loadAndShow();
     tree().setPath(path("a/b") + "\\");
-    MenuPick pick(L"copy"); // runs without a window of its own
+    MenuPick pick("copy"); // runs without a window of its own
     files.mkdir("a\\new");
     const POINT at = screenPointOf(nodeFor("a/b"));
     SendMessageW(treeWindow(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(treeWindow()), MAKELPARAM(at.x, at.y));

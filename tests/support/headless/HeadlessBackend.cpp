@@ -43,6 +43,34 @@ bool isUnder(const ShellTreeNode *node, const ShellTreeNode *parent, int first, 
 
 } // namespace
 
+MenuChooser &menuChooser()
+{
+    static MenuChooser chooser;
+    return chooser;
+}
+
+DesktopCommands *&desktop()
+{
+    static DesktopCommands *commands = nullptr;
+    return commands;
+}
+
+void setMenuChooser(MenuChooser chooser)
+{
+    menuChooser() = std::move(chooser);
+}
+
+int &menusShownByPanes()
+{
+    static int shown = 0;
+    return shown;
+}
+
+void setDesktopCommands(DesktopCommands *commands)
+{
+    desktop() = commands;
+}
+
 const void *&focusedPeer()
 {
     static const void *peer = nullptr;
@@ -212,6 +240,17 @@ std::unique_ptr<framework::ShellTreePeer> createShellTreePeer(TShellTreeView &tr
 std::unique_ptr<framework::ShellListPeer> createShellListPeer(TShellListView &list)
 {
     return std::make_unique<headless::ShellListPeer>(list);
+}
+
+unsigned showCommandMenu(TWinControl &, PaneMenu &menu, TPoint)
+{
+    ++headless::menusShownByPanes();
+    const headless::MenuChooser &chooser = headless::menuChooser();
+    return chooser ? chooser(menu) : 0;
+}
+DesktopCommands *desktopCommands()
+{
+    return headless::desktop();
 }
 
 } // namespace framework::backend

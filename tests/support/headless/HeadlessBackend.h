@@ -4,6 +4,7 @@
 // posted tasks run in ProcessMessages.
 #pragma once
 
+#include "framework/PaneCommands.h"
 #include "framework/Peers.h"
 #include "framework/ShellListRows.h"
 #include "framework/ShellTreeNodes.h"
@@ -247,6 +248,16 @@ public:
 private:
     TShellListView &list_;
 };
+
+// What a shown context menu chooses: the test's stand-in for the user, given the menu as it
+// comes up (no chooser: the menu closes with nothing chosen). Menus shown are counted.
+using MenuChooser = std::function<unsigned(PaneMenu &menu)>;
+void setMenuChooser(MenuChooser chooser);
+MenuChooser &menuChooser();
+int &menusShownByPanes();
+// The desktop's part of the commands the panes use (none by default).
+void setDesktopCommands(DesktopCommands *commands);
+DesktopCommands *&desktop();
 
 // The peer of a control, as its headless type.
 template <typename PeerType>

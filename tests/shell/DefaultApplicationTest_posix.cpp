@@ -1,20 +1,16 @@
-#include "framework/TApplication.h"
-#include "framework/qt/ShellContextMenu.h"
-
+#include "shell/DefaultApplication.h"
 #include "shell/Namespace.h"
 
 #include "FileProbes.h"
-#include "FrameworkTestSupport.h"
-#include "../shell/ScopedEnv.h"
+#include "ScopedEnv.h"
 #include "TempTree.h"
 
 #include <gtest/gtest.h>
 
-#include <QStringList>
 
 using testsupport::TempTree;
 
-TEST(ShellContextMenuOpen, HandsTheExactPathToXdgOpen)
+TEST(DefaultApplication, HandsTheExactPathToXdgOpen)
 {
     TempTree bin;
     TempTree files;
@@ -31,22 +27,21 @@ TEST(ShellContextMenuOpen, HandsTheExactPathToXdgOpen)
 
     const auto item = shell::Namespace::parsePath(files.path(odd));
     ASSERT_TRUE(item);
-    framework::qt::openWithDefaultApplication(*item);
+    EXPECT_EQ(shell::openWithDefaultApplication(*item), "");
     ASSERT_TRUE(testsupport::eventually([&] { return testsupport::fileExists(record); }));
     EXPECT_EQ(testsupport::readFile(record), files.path(odd) + "1\n");
     EXPECT_FALSE(testsupport::fileExists(files.path("x"))); // no shell ever saw the name
 }
 
-TEST(ShellContextMenuOpen, AMissingOpenerShowsAnError)
+TEST(DefaultApplication, AMissingOpenerIsAnError)
 {
     TempTree empty;
     TempTree files;
     files.write("a.txt");
-    frameworktest::ErrorBoxRecorder recorder;
+    std::string error;
     {
         const ScopedEnv path("PATH", empty.root().c_str());
-        framework::qt::openWithDefaultApplication(*shell::Namespace::parsePath(files.path("a.txt")));
+        error = shell::openWithDefaultApplication(*shell::Namespace::parsePath(files.path("a.txt")));
     }
-    ASSERT_EQ(recorder.boxes.size(), 1u);
-    EXPECT_NE(recorder.boxes[0].second.find("xdg-open"), std::string::npos) << recorder.boxes[0].second;
+    EXPECT_NE(error.find("xdg-open"), std::string::npos) << error;
 }

@@ -11,7 +11,7 @@
 
 using shell::FileClipboard;
 
-TEST(ShellContextMenuClipboard, PathsOfAnyBytesSurviveTheRoundTrip)
+TEST(FileClipboard, PathsOfAnyBytesSurviveTheRoundTrip)
 {
     const std::vector<std::string> paths = {"/tmp/caf\xE9 \xFF.txt", "/tmp/plain folder", "/tmp/100%#?"};
     for (const bool cut : {false, true}) {
@@ -33,7 +33,7 @@ TEST(ShellContextMenuClipboard, PathsOfAnyBytesSurviveTheRoundTrip)
     EXPECT_FALSE(FileClipboard::holdsFiles());
 }
 
-TEST(ShellContextMenuClipboard, ReadsWhatOtherProgramsPut)
+TEST(FileClipboard, ReadsWhatOtherProgramsPut)
 {
     const struct {
         const char *format;
@@ -68,7 +68,7 @@ TEST(ShellContextMenuClipboard, ReadsWhatOtherProgramsPut)
     EXPECT_FALSE(FileClipboard::filesIn(&text));
 }
 
-TEST(ShellContextMenuClipboard, PutTextKeepsTheBytes)
+TEST(FileClipboard, PutTextKeepsTheBytes)
 {
     const std::string path = "/tmp/caf\xE9";
     FileClipboard::putText(path);

@@ -1,0 +1,151 @@
+#include "framework/qt/DesktopCommands.h"
+
+#include "framework/PaneCommands.h"
+#include "framework/Peers.h"
+#include "framework/qt/BackgroundPaste.h"
+#include "framework/TControl.h"
+#include "framework/qt/QtWidgets.h"
+#include "framework/qt/ShellErrorBox.h"
+
+#include "shell/FileOperations.h"
+#include "shell/Namespace.h"
+#include "shell/qt/FileClipboard.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <optional>
+#include <string>
+
+namespace framework::qt {
+namespace {
+
+// The file-system paths of items, in their order; none when one of them has no path.
+std::optional<std::vector<std::string>> pathsOf(const std::vector<shell::ItemIdList> &items)
+{
+    std::vector<std::string> paths;
+    for (const shell::ItemIdList &item : items) {
+        auto path = shell::Namespace::fileSystemPath(item);
+        if (!path)
+            return std::nullopt;
+        paths.push_back(std::move(*path));
+    }
+    return paths;
+}
+
+void paste(QWidget *pane, const shell::ItemIdList &target, const std::function<void()> &refresh)
+{
+    const auto files = shell::FileClipboard::files();
+    if (!files)
+        return;
+    const auto targetPath = shell::Namespace::fileSystemPath(target);
+    if (!targetPath || !shell::FileOperations::acceptsNewItems(target)) {
+        showShellError("Cannot paste into \"" + shell::Namespace::displayName(target)
+                       + "\": new items cannot be put there");
+        return;
+    }
+    const bool cut = files->cut;
+    const auto finished = [livePane = QPointer<QWidget>(pane), refresh, cut](const shell::PasteOutcome &outcome) {
+        // Moved items are no longer where the clipboard says; a second paste would find nothing.
+        // After a cancel the clipboard stays, for the items that were not reached.
+        if (cut && outcome.ok() && !outcome.cancelled)
+            shell::FileClipboard::clear();
+        if (livePane && refresh)
+            refresh(); // also after a partial failure or a cancel: some items may have arrived
+        if (!outcome.ok())
+            showShellError(framework::joinedPasteErrors(outcome));
+    };
+    if (const BackgroundPaste *earlier = BackgroundPaste::running(pane->window()); earlier && earlier->cancelled()) {
+        showShellError("Cannot paste now: the last paste into this window is cancelled, but the file system has not "
+                       "given it back yet; try again once it answers");
+        return;
+    }
+    if (!BackgroundPaste::start(pane, files->paths, *targetPath, cut ? shell::PasteMode::Move : shell::PasteMode::Copy,
+                                finished))
+        showShellError("Cannot paste now: another paste into this window is still under way; wait for it to end "
+                       "or cancel it");
+}
+
+void carryOut(shell::CommandRole role, const std::vector<shell::ItemIdList> &items, QWidget *pane,
+              const std::function<void()> &refresh)
+{
+    switch (role) {
+    case shell::CommandRole::Cut:
+    case shell::CommandRole::Copy:
+        if (const auto paths = pathsOf(items))
+            shell::FileClipboard::put(*paths, role == shell::CommandRole::Cut);
+        break;
+    case shell::CommandRole::CopyPath:
+        if (const auto paths = pathsOf(items)) {
+            std::string text;
+            for (const std::string &path : *paths)
+                text += (text.empty() ? "" : "\n") + path;
+            shell::FileClipboard::putText(text);
+        }
+        break;
+    case shell::CommandRole::Paste:
+        paste(pane, items.front(), refresh);
+        break;
+    case shell::CommandRole::Properties:
+        showProperties(pane, items.front());
+        break;
+    default:
+        break;
+    }
+}
+
+bool isTheDesktops(shell::CommandRole role)
+{
+    switch (role) {
+    case shell::CommandRole::Cut:
+    case shell::CommandRole::Copy:
+    case shell::CommandRole::CopyPath:
+    case shell::CommandRole::Paste:
+    case shell::CommandRole::Properties:
+        return true;
+    default:
+        return false;
+    }
+}
+
+class QtDesktop final : public DesktopCommands
+{
+public:
+    bool clipboardHoldsFiles() const override { return shell::FileClipboard::holdsFiles(); }
+    bool carryOut(shell::CommandRole role, const std::vector<shell::ItemIdList> &items, TWinControl &pane,
+                  const std::function<void()> &refresh) override
+    {
+        QWidget *widget = widgetOf(&pane);
+        return widget && carryOutOnDesktop(role, items, widget, refresh);
+    }
+};
+
+} // namespace
+
+bool carryOutOnDesktop(shell::CommandRole role, const std::vector<shell::ItemIdList> &items, QWidget *pane,
+                       const std::function<void()> &refresh)
+{
+    if (!isTheDesktops(role))
+        return false;
+    if (items.empty())
+        return true;
+    // The commands run inside a pane's event handler: an error must end here, in the error box.
+    try {
+        carryOut(role, items, pane, refresh);
+    } catch (const std::exception &error) {
+        showShellError(error.what());
+    }
+    return true;
+}
+
+} // namespace framework::qt
+
+namespace framework::backend {
+
+DesktopCommands *desktopCommands()
+{
+    static framework::qt::QtDesktop desktop;
+    return &desktop;
+}
+
+} // namespace framework::backend
