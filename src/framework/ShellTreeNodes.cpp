@@ -1,6 +1,7 @@
 #include "framework/ShellTreeNodes.h"
 
 #include "framework/Exception.h"
+#include "framework/ReadWait.h"
 #include "framework/ShellTreeMerge.h"
 #include "framework/TApplication.h"
 #include "shell/FileOperations.h"
@@ -109,6 +110,7 @@ ShellTreeNodes::ShellTreeNodes()
     : reader_([](const shell::ItemIdList &folder, shell::FolderListing &out) {
         return shell::Namespace::list(folder, shell::ListWhat::FoldersOnly, out);
     })
+    , readWait_(treeReadWaitMs())
     , top_(std::make_unique<Node>())
     , readers_(kMaxReaders)
 {

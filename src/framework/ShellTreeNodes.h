@@ -187,7 +187,7 @@ public:
     // the node whose children came or changed.
     std::function<void(ShellTreeNode *node)> onReadIn;
     // How long a read or a re-read waits on the GUI thread before its answer comes later
-    // (negative: no limit, for tests that read synchronously).
+    // (treeReadWaitMs() at first; negative: no limit, for tests that read synchronously).
     void setReadWait(int ms) { readWait_ = ms; }
     // What lists a folder's sub-folders (the namespace by default); tests put in one they can hold.
     using Reader = std::function<bool(const shell::ItemIdList &folder, shell::FolderListing &out)>;
@@ -258,7 +258,7 @@ private:
     // Reads out on the workers or in and waiting for their node (read ahead), oldest first.
     std::vector<std::shared_ptr<ReadJob>> reads_;
     Reader reader_;
-    int readWait_ = 50;
+    int readWait_;
     ExpandedTest isExpanded_;
     std::uint64_t nextTicket_ = 0;
 

@@ -22,6 +22,7 @@ from hang_driver import Case, mount_at, run_case
 from hangfs import HangfsMissing, hangfs_program, responsive
 import steps_hang_close as close
 import steps_hang_links as links
+import steps_hang_tree as tree
 
 SKIPPED = 77
 
@@ -30,7 +31,10 @@ CASES = [
          prepare=close.open_mount_in_list, action=close.reread_list, closes=True),
     Case("folder_with_link_into_hung_mount_lists_at_once", links.links_home,
          prepare=links.find_links, action=links.open_links, while_hung=links.links_listed, released=links.links_listed,
-         today="fails: the tree reads the folder on the GUI thread, and the list's read waits on the link's target"),
+         today="fails: painting the list's row of the link asks the file system on the GUI thread"),
+    Case("tree_opens_folder_with_link_into_hung_mount_at_once", tree.tree_links_home,
+         prepare=tree.find_links_in_tree, action=tree.expand_links,
+         while_hung=tree.links_opened_without_the_link, released=tree.link_came_in),
 ]
 
 
