@@ -27,6 +27,7 @@ import steps_drawing
 from steps_general import check_stop_icon, step_choose_by_arrow_keys, step_close, step_footer_links
 import steps_keys
 import steps_watch
+import steps_treeread
 
 
 def build_home(home):
@@ -260,6 +261,7 @@ SEQUENCE = [
     ("shown_folder_renamed_deleted_or_ancestor_renamed",
      steps_watch.step_shown_folder_renamed_deleted_or_ancestor_renamed, True),
     ("f5_reads_the_folder_again", steps_watch.step_f5_reads_the_folder_again, False),
+    ("links_list_with_their_kinds", steps_treeread.step_links_list_with_their_kinds, True),
     # Last: the program ends with it.
     ("closing_ends_with_exit_code_0", step_close, True),
 ]
