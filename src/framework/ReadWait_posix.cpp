@@ -8,4 +8,9 @@ int treeReadWaitMs()
     return 50;
 }
 
+bool treeReadsOnGuiThread()
+{
+    return false;
+}
+
 } // namespace framework

@@ -2,11 +2,18 @@
 
 namespace framework {
 
-// The shell's first calls on a new thread (its apartment, the desktop folder's binding) take
-// hundreds of milliseconds under Wine and on a cold system, before the folder is even listed.
 int treeReadWaitMs()
 {
-    return 1000;
+    return 0;
+}
+
+// A reader thread's shell calls may need the GUI thread (objects of its apartment, messages to
+// its windows) while it waits, without pumping, for their answer: under Wine the reads then
+// stalled until the wait gave up, and a wait without a limit never ended. Until the wait pumps
+// what the shell sends, the Windows tree reads where it did before.
+bool treeReadsOnGuiThread()
+{
+    return true;
 }
 
 } // namespace framework

@@ -111,6 +111,7 @@ ShellTreeNodes::ShellTreeNodes()
         return shell::Namespace::list(folder, shell::ListWhat::FoldersOnly, out);
     })
     , readWait_(treeReadWaitMs())
+    , readsInline_(treeReadsOnGuiThread())
     , top_(std::make_unique<Node>())
     , readers_(kMaxReaders)
 {
@@ -243,7 +244,7 @@ std::shared_ptr<ShellTreeNodes::ReadJob> ShellTreeNodes::post(const shell::ItemI
     job->folder = folder;
     job->again = again;
     reads_.push_back(job);
-    readers_.post([this, job, reader = reader_, settler = settler_, token = lifetime_.token()] {
+    auto read = [this, job, reader = reader_, settler = settler_, token = lifetime_.token(), inline_ = readsInline_] {
         std::unique_ptr<Node::Branch> branch;
         shell::FolderListing listing;
         EntrySettler::Settling settling;
@@ -266,8 +267,13 @@ std::shared_ptr<ShellTreeNodes::ReadJob> ShellTreeNodes::post(const shell::ItemI
             job->done = true;
         }
         job->doneChanged.notify_all();
-        answerOnGuiThread(token, [this, job] { readArrived(job); });
-    });
+        if (!inline_) // a read done in place is taken by whoever asked for it
+            answerOnGuiThread(token, [this, job] { readArrived(job); });
+    };
+    if (readsInline_)
+        read();
+    else
+        readers_.post(std::move(read));
     return job;
 }
 

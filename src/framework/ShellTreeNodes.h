@@ -11,12 +11,12 @@
 // again, and a button comes back when a sub-folder has come. Every change is told to the
 // listener (the backend's view) before and after it happens.
 //
-// Folders are read on workers, never on the GUI thread: a read waits there only a moment (the
-// read wait), so a quick folder shows its children at once, and one that takes longer (a slow or
-// hung disk) comes in later, told through onReadIn. Until then its node is unread and keeps its
-// expand button. A listing's links and entries of unknown type are asked apart (EntrySettler):
-// the other sub-folders show without waiting for them, and each that leads to a folder comes in
-// at its sorted place once known.
+// Folders are read on workers, not on the GUI thread (where treeReadsOnGuiThread() says so, in
+// place): a read waits there only a moment (the read wait), so a quick folder shows its children
+// at once, and one that takes longer (a slow or hung disk) comes in later, told through onReadIn.
+// Until then its node is unread and keeps its expand button. A listing's links and entries of
+// unknown type are asked apart (EntrySettler): the other sub-folders show without waiting for
+// them, and each that leads to a folder comes in at its sorted place once known.
 #pragma once
 
 #include "framework/EntrySettler.h"
@@ -259,6 +259,7 @@ private:
     std::vector<std::shared_ptr<ReadJob>> reads_;
     Reader reader_;
     int readWait_;
+    bool readsInline_; // treeReadsOnGuiThread()
     ExpandedTest isExpanded_;
     std::uint64_t nextTicket_ = 0;
 

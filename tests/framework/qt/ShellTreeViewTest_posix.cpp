@@ -923,3 +923,29 @@ INSTANTIATE_TEST_SUITE_P(Orders, LateBranches,
                                            LateBranchesCase{"deepest first", {"a/b", "a", ""}},
                                            LateBranchesCase{"middle first", {"a", "a/b", ""}}),
                          [](const auto &info) { return std::to_string(info.index); });
+
+TEST_F(ShellTreeViewTest, ANodeOpenedWhileItsFolderHangsKeepsItsButtonAndOpensOnceItIsRead)
+{
+    files.mkdir("slow/inner");
+    auto held = std::make_shared<testsupport::HeldCalls>();
+    tree.nodes().setReader([held](const shell::ItemIdList &folder, shell::FolderListing &out) {
+        held->pass(pathOf(folder));
+        return shell::Namespace::list(folder, shell::ListWhat::FoldersOnly, out);
+    });
+    tree.loaded();
+    tree.setPath(path("slow/"));
+    ShellTreeNode *slow = tree.Selected();
+    ASSERT_NE(slow, nullptr);
+    QTreeView *view = viewOf(tree);
+    const QPersistentModelIndex index = indexOf(tree, slow);
+
+    held->hold(path("slow"));
+    view->expand(index); // as a click on its button does
+    ASSERT_TRUE(held->waitInside(1));
+    EXPECT_FALSE(view->isExpanded(index)) << "nothing to show yet";
+    EXPECT_TRUE(view->model()->hasChildren(index)) << "the button stays while the folder is read";
+    held->release(path("slow"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->isExpanded(index); }, 5000));
+    ASSERT_EQ(view->model()->rowCount(index), 1);
+    EXPECT_EQ(view->model()->index(0, 0, index).data().toString(), QStringLiteral("inner"));
+}

@@ -40,9 +40,6 @@ struct Panes {
         tree = new TShellTreeView(form.get());
         tree->setBounds(0, 0, 260, 320);
         tree->setTabOrder(0);
-        // The control's rules are checked here, not how long the shell takes under Wine: every
-        // read of the tree is waited for.
-        tree->nodes().setReadWait(-1);
         list = new TShellListView(form.get());
         list->setBounds(260, 0, 380, 320);
         list->setTabOrder(1);
