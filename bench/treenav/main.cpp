@@ -2,7 +2,8 @@
 //   readdir=  reading the names of the levels below the root (the bare cost of the data)
 //   readall=  the same for every folder the tree lists on the way, from "/" down
 //   readdir2= readdir's folders read by two threads, each taking the next folder not yet taken
-//   setpath=  the path setter alone: parse, read and sort every level, expand, select
+//   setpath=  the path setter alone: parse, read and sort every level (on the tree's workers,
+//             until the node is selected), expand, select
 //   navigate= what the path box's handler does: setPath, let waiting events run (layout,
 //             paint), scroll the selected node to the top
 //   faults=   minor page faults during setpath (first touches of fresh memory)
@@ -11,11 +12,14 @@
 #include "framework/TApplication.h"
 #include "framework/TForm.h"
 #include "framework/TShellTreeView.h"
+#include "shell/Namespace.h"
 
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <optional>
 #include <dirent.h>
 #include <sys/resource.h>
 #include <string>
@@ -106,10 +110,23 @@ int main(int argc, char **argv)
         form.Show();
         return tree;
     };
+    // The tree reads on workers: a navigation is over once its node is selected.
+    const std::optional<shell::ItemIdList> target = shell::Namespace::parsePath(deep + "/");
+    const auto reached = [&](framework::TShellTreeView &view) {
+        return target && view.Selected() && view.selectedFolder() == *target;
+    };
+    const auto pumpUntil = [&](const std::function<bool()> &done) {
+        const Clock::time_point giveUp = Clock::now() + std::chrono::seconds(60);
+        while (!done() && Clock::now() < giveUp) {
+            app.ProcessMessages();
+            std::this_thread::yield();
+        }
+    };
     framework::TForm form;
     framework::TShellTreeView &tree = *showTree(form);
     app.ProcessMessages();
     tree.loaded();
+    pumpUntil([&] { return !tree.nodes().readsPending(); });
     app.ProcessMessages();
 
     Clock::time_point start = Clock::now();
@@ -125,6 +142,7 @@ int main(int argc, char **argv)
     const long faultsBefore = minorFaults();
     start = Clock::now();
     tree.setPath(deep + "/");
+    pumpUntil([&] { return reached(tree); });
     const double setPathMs = msSince(start);
     const long setPathFaults = minorFaults() - faultsBefore;
     app.ProcessMessages();
@@ -135,12 +153,14 @@ int main(int argc, char **argv)
     framework::TForm secondForm;
     framework::TShellTreeView &second = *showTree(secondForm);
     second.loaded();
+    pumpUntil([&] { return !second.nodes().readsPending(); });
     app.ProcessMessages();
     start = Clock::now();
     second.setPath(deep + "/");
+    pumpUntil([&] { return reached(second); });
     const double againMs = msSince(start);
 
-    if (!tree.Selected() || !second.Selected() || names != static_cast<std::size_t>(levels) * 2000
+    if (!reached(tree) || !reached(second) || names != static_cast<std::size_t>(levels) * 2000
         || namesOnTwoThreads != names) {
         std::fprintf(stderr, "the deep folder was not reached (%zu names read)\n", names);
         return 1;

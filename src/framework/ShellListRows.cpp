@@ -3,6 +3,7 @@
 #include "framework/TApplication.h"
 #include "shell/FileOperations.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace framework {
@@ -14,6 +15,7 @@ struct ShellListRows::PendingRead {
     bool taken = false;
     shell::SortedFolder content;
     RestoredSelection restored;
+    EntrySettler::Settling settling;
 };
 
 namespace {
@@ -55,13 +57,28 @@ void ShellListRows::setFolder(const shell::ItemIdList &folder, std::shared_ptr<c
 {
     auto job = std::make_shared<PendingRead>();
     pending_ = job;
-    readers_.post([this, job, folder, restore = std::move(restore), read = reader_, token = lifetime_.token()] {
+    readers_.post([this, job, folder, restore = std::move(restore), read = reader_, settler = settler_,
+                   token = lifetime_.token()] {
         shell::SortedFolder content = read(folder);
+        // Links that answer at once take their places among the folders now; the others later.
+        std::vector<std::uint32_t> unsettled;
+        for (std::uint32_t i = 0; i < content.listing.entries.size(); ++i) {
+            if (content.listing.entries[i].flags & shell::IsUnsettled)
+                unsettled.push_back(i);
+        }
+        EntrySettler::Settling settling;
+        if (!unsettled.empty()) {
+            settling = settler->settleWithin(content.folder, content.listing, EntrySettler::kReaderWait);
+            if (std::any_of(unsettled.begin(), unsettled.end(),
+                            [&](std::uint32_t i) { return content.listing.entries[i].flags & shell::IsFolder; }))
+                content.order = shell::sortedOrder(content.listing);
+        }
         RestoredSelection restored = findAgain(content, restore.get());
         {
             std::lock_guard hold(job->lock);
             job->content = std::move(content);
             job->restored = std::move(restored);
+            job->settling = std::move(settling);
             job->done = true;
         }
         job->doneChanged.notify_all();
@@ -108,14 +125,16 @@ void ShellListRows::applyPendingRead()
     pending_.reset();
     shell::SortedFolder content;
     RestoredSelection restored;
+    EntrySettler::Settling settling;
     {
         std::lock_guard hold(job->lock);
         content = std::move(job->content);
         restored = std::move(job->restored);
+        settling = std::move(job->settling);
     }
     if (onAboutToShowRead)
         onAboutToShowRead();
-    show(std::move(content), std::move(restored));
+    show(std::move(content), std::move(restored), std::move(settling));
     if (onFolderShown)
         onFolderShown();
 }
@@ -130,7 +149,7 @@ std::string ShellListRows::unreadableText() const
     return text;
 }
 
-void ShellListRows::show(shell::SortedFolder &&content, RestoredSelection &&restored)
+void ShellListRows::show(shell::SortedFolder &&content, RestoredSelection &&restored, EntrySettler::Settling &&inFlight)
 {
     restored_ = std::move(restored);
     if (listener_)
@@ -141,6 +160,52 @@ void ShellListRows::show(shell::SortedFolder &&content, RestoredSelection &&rest
     order_ = std::move(content.order);
     if (listener_)
         listener_->rowsReset();
+    startSettling(std::move(inFlight));
+}
+
+void ShellListRows::startSettling(EntrySettler::Settling &&inFlight)
+{
+    settleLifetime_.renew();
+    settling_ = {};
+    unsettled_ = 0;
+    for (const shell::FolderListing::Entry &entry : listing_.entries)
+        unsettled_ += (entry.flags & shell::IsUnsettled) ? 1 : 0;
+    if (unsettled_ == 0)
+        return;
+    auto onAnswers = [this](std::vector<EntrySettler::Answer> &&answers) { settled(std::move(answers)); };
+    if (inFlight.active()) {
+        EntrySettler::adopt(inFlight, settleLifetime_.token(), std::move(onAnswers));
+        settling_ = std::move(inFlight);
+    } else {
+        settling_ = settler_->settle(folder_, listing_, settleLifetime_.token(), std::move(onAnswers));
+    }
+}
+
+void ShellListRows::settled(std::vector<EntrySettler::Answer> &&answers)
+{
+    bool folderChanged = false;
+    for (const EntrySettler::Answer &answer : answers) {
+        if (answer.entry >= listing_.entries.size())
+            continue;
+        std::uint8_t &flags = listing_.entries[answer.entry].flags;
+        if (!(flags & shell::IsUnsettled))
+            continue;
+        folderChanged = folderChanged || ((flags ^ answer.flags) & shell::IsFolder);
+        flags = answer.flags;
+        --unsettled_;
+    }
+    const auto apply = [&] {
+        if (listener_)
+            listener_->rowsAboutToBeReset();
+        if (folderChanged)
+            order_ = shell::sortedOrder(listing_); // a folder link joins the folders
+        if (listener_)
+            listener_->rowsReset();
+    };
+    if (onRowsRearranging)
+        onRowsRearranging(apply);
+    else
+        apply();
 }
 
 std::string ShellListRows::displayName(int row) const

@@ -2,8 +2,12 @@
 // folders, then everything else, each group in natural name order. A folder is filled from its
 // names and folder flags alone, read and sorted on a worker thread; what a shown row displays
 // beyond its name (size, date, type, icon) is the view's to work out, for the rows it shows.
+// Entries whose kind the listing leaves unsettled (links, unknown types) show at once as files
+// and are asked apart (EntrySettler): a link into a hung mount holds back none of the rows, and
+// each takes its kind, and its place among the folders, once known.
 #pragma once
 
+#include "framework/EntrySettler.h"
 #include "framework/Lifetime.h"
 #include "framework/ListViewState.h"
 #include "framework/TaskRunner.h"
@@ -45,6 +49,9 @@ public:
     // Runs when a read that went on in the background is about to be shown, while the old rows
     // (and what is selected among them) are still there.
     std::function<void()> onAboutToShowRead;
+    // Runs around a change that keeps the rows' items but may move them (kinds that came in):
+    // apply() makes it; the view keeps its selection and current row by key around it.
+    std::function<void(const std::function<void()> &apply)> onRowsRearranging;
 
     // Reads the folder and shows its items (none when it cannot be read). A read that takes longer
     // than the read wait goes on in the background: another folder's rows go at once (they must not
@@ -72,6 +79,10 @@ public:
     // What reads a folder (the namespace by default); tests put in one they can hold.
     using Reader = std::function<shell::SortedFolder(const shell::ItemIdList &)>;
     void setReader(Reader reader) { reader_ = std::move(reader); }
+    // What tells an unsettled entry's kind; tests put in one they can hold.
+    void setKindAsk(EntrySettler::Ask ask) { settler_->setAsk(std::move(ask)); }
+    // Whether kinds of the shown rows are still being asked.
+    bool isSettling() const { return unsettled_ != 0; }
 
     int rowCount() const { return static_cast<int>(order_.size()); }
     // A row's item as the namespace knows it: every action goes through these, never through the
@@ -98,9 +109,11 @@ public:
 private:
     struct PendingRead;
 
-    void show(shell::SortedFolder &&content, RestoredSelection &&restored);
+    void show(shell::SortedFolder &&content, RestoredSelection &&restored, EntrySettler::Settling &&inFlight = {});
     void readDone(const std::shared_ptr<PendingRead> &job);
     void applyPendingRead();
+    void startSettling(EntrySettler::Settling &&inFlight);
+    void settled(std::vector<EntrySettler::Answer> &&answers);
 
     shell::ItemIdList folder_;
     bool readable_ = true;
@@ -112,6 +125,10 @@ private:
     std::shared_ptr<PendingRead> pending_;
     int readWait_ = 50;
     Lifetime lifetime_;
+    std::size_t unsettled_ = 0; // entries of the shown listing whose kind is still asked
+    Lifetime settleLifetime_;   // renewed with every new listing: older kinds find nothing
+    std::shared_ptr<EntrySettler> settler_ = std::make_shared<EntrySettler>(); // shared with the reads
+    EntrySettler::Settling settling_;
     // A thread for each read under way, so a slow folder never holds up the next; a read that is
     // no longer wanted finishes on its own, or never (a hung disk), and is dropped.
     static constexpr int kMaxReaders = 8;

@@ -1,6 +1,7 @@
 #include "framework/ShellTreeNodes.h"
 
 #include "framework/Exception.h"
+#include "framework/ReadWait.h"
 #include "framework/ShellTreeMerge.h"
 #include "framework/TApplication.h"
 #include "shell/FileOperations.h"
@@ -10,13 +11,24 @@
 #include "system/MemoryPages.h"
 
 #include <algorithm>
-#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <memory>
-#include <thread>
+#include <mutex>
 
 namespace framework {
 
 using Node = ShellTreeNode;
+
+namespace {
+
+// A listed entry that stands for a node: a folder whose kind is known.
+bool isSettledFolder(std::uint8_t flags)
+{
+    return (flags & shell::IsFolder) && !(flags & shell::IsUnsettled);
+}
+
+} // namespace
 
 const std::vector<Node *> ShellTreeNode::kNoChildren;
 
@@ -95,7 +107,13 @@ std::vector<std::string> ShellTreeNodes::childKeys(const Node *node)
 }
 
 ShellTreeNodes::ShellTreeNodes()
-    : top_(std::make_unique<Node>())
+    : reader_([](const shell::ItemIdList &folder, shell::FolderListing &out) {
+        return shell::Namespace::list(folder, shell::ListWhat::FoldersOnly, out);
+    })
+    , readWait_(treeReadWaitMs())
+    , readsInline_(treeReadsOnGuiThread())
+    , top_(std::make_unique<Node>())
+    , readers_(kMaxReaders)
 {
     top_->childrenRead_ = true;
 }
@@ -149,46 +167,170 @@ bool ShellTreeNodes::canRename(const Node *node) const
     return node && !node->isDesktop_ && node != top_.get() && shell::FileOperations::isMovable(itemIdList(node));
 }
 
-void ShellTreeNodes::readChildren(Node *node)
+struct ShellTreeNodes::ReadJob {
+    shell::ItemIdList folder;
+    bool again = false; // a re-read, merged into the children there are
+    std::mutex mutex;
+    std::condition_variable doneChanged;
+    bool done = false;
+    std::unique_ptr<Node::Branch> branch; // a first read's children
+    shell::FolderListing listing;         // a re-read's listing
+    EntrySettler::Settling settling;      // a re-read's kinds still being asked
+};
+
+bool ShellTreeNodes::readChildren(Node *node)
 {
-    if (node && node != top_.get())
-        read(node);
+    if (!node || node == top_.get() || node->childrenRead_)
+        return true;
+    const shell::ItemIdList folder = itemIdList(node);
+    const auto out = std::find_if(reads_.begin(), reads_.end(),
+                                  [&folder](const auto &job) { return !job->again && job->folder == folder; });
+    const std::shared_ptr<ReadJob> job = out != reads_.end() ? *out : post(folder, false);
+    if (!waitFor(*job, readWait_))
+        return false;
+    applyRead(job);
+    return node->childrenRead_;
 }
 
 void ShellTreeNodes::readAhead(const std::vector<shell::ItemIdList> &folders)
 {
-    readAhead_.clear();
-    readAhead_.resize(folders.size());
-    std::atomic<std::size_t> next{0};
-    // Both threads take the next folder not yet taken, so a slow folder holds up only itself. A
-    // folder whose listing fails part way (out of memory) is left to the read itself. The
-    // children's nodes are made here too: their fresh pages cost as much as the sort.
-    const auto work = [&]() noexcept {
-        for (std::size_t i = next++; i < folders.size(); i = next++) {
-            ReadAhead &slot = readAhead_[i];
-            try {
-                slot.branch = readBranch(folders[i]);
-                slot.folder = folders[i];
-                slot.ready = true;
-            } catch (...) {
-                slot = ReadAhead();
-            }
-        }
-    };
-    if (folders.size() < 2) {
-        work();
-        return;
+    for (const shell::ItemIdList &folder : folders) {
+        const bool asked = std::any_of(reads_.begin(), reads_.end(),
+                                       [&folder](const auto &job) { return !job->again && job->folder == folder; });
+        if (!asked)
+            post(folder, false);
     }
-    std::thread helper(work);
-    work();
-    helper.join();
 }
 
-std::unique_ptr<Node::Branch> ShellTreeNodes::readBranch(const shell::ItemIdList &folder)
+void ShellTreeNodes::dropReadAhead()
+{
+    // Reads of nodes that are there stay: a node being expanded waits for its own.
+    std::erase_if(reads_, [this](const std::shared_ptr<ReadJob> &job) {
+        if (job->again)
+            return false;
+        const Node *node = loadedNodeFor(job->folder);
+        return !node || node->childrenRead_;
+    });
+}
+
+bool ShellTreeNodes::readsPending() const
+{
+    const auto unsettledBelow = [](const auto &self, const Node *node) -> bool {
+        if (node->branch_ && node->branch_->unsettled != 0)
+            return true;
+        for (const Node *child : node->children()) {
+            if (self(self, child))
+                return true;
+        }
+        return false;
+    };
+    const bool waiting = std::any_of(reads_.begin(), reads_.end(), [](const std::shared_ptr<ReadJob> &job) {
+        const std::lock_guard hold(job->mutex);
+        return !job->done;
+    });
+    return waiting || unsettledBelow(unsettledBelow, top_.get());
+}
+
+bool ShellTreeNodes::rereadsPending() const
+{
+    return std::any_of(reads_.begin(), reads_.end(), [](const std::shared_ptr<ReadJob> &job) { return job->again; });
+}
+
+std::shared_ptr<ShellTreeNodes::ReadJob> ShellTreeNodes::post(const shell::ItemIdList &folder, bool again)
+{
+    if (again) // a newer listing makes an older one that is still out worth nothing
+        std::erase_if(reads_, [&folder](const auto &job) { return job->again && job->folder == folder; });
+    auto job = std::make_shared<ReadJob>();
+    job->folder = folder;
+    job->again = again;
+    reads_.push_back(job);
+    auto read = [this, job, reader = reader_, settler = settler_, token = lifetime_.token(), inline_ = readsInline_] {
+        std::unique_ptr<Node::Branch> branch;
+        shell::FolderListing listing;
+        EntrySettler::Settling settling;
+        try {
+            if (job->again) {
+                reader(job->folder, listing);
+                settling = settler->settleWithin(job->folder, listing, EntrySettler::kReaderWait);
+            } else {
+                branch = readBranch(reader, *settler, job->folder);
+            }
+        } catch (...) { // out of memory: the folder reads as empty
+            listing.clear();
+            branch = std::make_unique<Node::Branch>();
+        }
+        {
+            const std::lock_guard hold(job->mutex);
+            job->branch = std::move(branch);
+            job->listing = std::move(listing);
+            job->settling = std::move(settling);
+            job->done = true;
+        }
+        job->doneChanged.notify_all();
+        if (!inline_) // a read done in place is taken by whoever asked for it
+            answerOnGuiThread(token, [this, job] { readArrived(job); });
+    };
+    if (readsInline_)
+        read();
+    else
+        readers_.post(std::move(read));
+    return job;
+}
+
+bool ShellTreeNodes::waitFor(ReadJob &job, int ms)
+{
+    std::unique_lock hold(job.mutex);
+    const auto done = [&job] { return job.done; };
+    if (ms < 0)
+        job.doneChanged.wait(hold, done);
+    else
+        job.doneChanged.wait_for(hold, std::chrono::milliseconds(ms), done);
+    return job.done;
+}
+
+void ShellTreeNodes::readArrived(const std::shared_ptr<ReadJob> &job)
+{
+    if (applyRead(job) && onReadIn) {
+        if (Node *node = loadedNodeFor(job->folder))
+            onReadIn(node);
+    }
+}
+
+bool ShellTreeNodes::applyRead(const std::shared_ptr<ReadJob> &job)
+{
+    const auto out = std::find(reads_.begin(), reads_.end(), job);
+    if (out == reads_.end())
+        return false; // taken already, or no longer wanted
+    Node *node = loadedNodeFor(job->folder);
+    if (!job->again && !node)
+        return false; // read ahead: it waits for its node
+    reads_.erase(out);
+    if (!node)
+        return false;
+    const std::lock_guard hold(job->mutex);
+    if (!job->again) {
+        if (node->childrenRead_ || !job->branch)
+            return false;
+        install(node, std::move(job->branch));
+        return true;
+    }
+    if (!node->childrenRead_)
+        return false; // dropped since: it is read afresh when next expanded
+    merge(node, std::move(job->listing), std::move(job->settling));
+    return true;
+}
+
+std::unique_ptr<Node::Branch> ShellTreeNodes::readBranch(const Reader &reader, EntrySettler &settler,
+                                                        const shell::ItemIdList &folder)
 {
     auto branch = std::make_unique<Node::Branch>();
-    shell::Namespace::list(folder, shell::ListWhat::FoldersOnly, branch->listing); // unreadable: none
-    const std::vector<std::uint32_t> order = shell::sortedOrder(branch->listing);
+    reader(folder, branch->listing); // unreadable: none
+    // Links that answer at once take their places now; the others come in later.
+    branch->settling = settler.settleWithin(folder, branch->listing, EntrySettler::kReaderWait);
+    std::vector<std::uint32_t> order = shell::sortedOrder(branch->listing);
+    // Entries of unknown kind wait for their answers apart (startSettling); links that turned out
+    // to lead to no folder are no nodes.
+    std::erase_if(order, [&](std::uint32_t entry) { return !isSettledFolder(branch->listing.entries[entry].flags); });
     const std::size_t count = order.size();
     if (count == 0)
         return branch;
@@ -204,33 +346,92 @@ std::unique_ptr<Node::Branch> ShellTreeNodes::readBranch(const shell::ItemIdList
     return branch;
 }
 
-void ShellTreeNodes::read(Node *node)
+void ShellTreeNodes::install(Node *node, std::unique_ptr<Node::Branch> branch)
 {
-    if (node->childrenRead_)
-        return;
-    BusyCursor busy;
-    std::unique_ptr<Node::Branch> branch;
-    const shell::ItemIdList folder = itemIdList(node);
-    const auto ahead = std::find_if(readAhead_.begin(), readAhead_.end(),
-                                    [&folder](const ReadAhead &entry) { return entry.ready && entry.folder == folder; });
-    if (ahead != readAhead_.end()) {
-        branch = std::move(ahead->branch);
-        readAhead_.erase(ahead);
-    } else {
-        branch = readBranch(folder);
-    }
     node->childrenRead_ = true;
     const std::size_t count = branch->children.size();
     node->mayHaveChildren_ = count != 0;
-    if (count == 0)
-        return;
-    if (listener_)
+    if (count != 0 && listener_)
         listener_->nodesAboutToBeInserted(node, 0, static_cast<int>(count) - 1);
     for (Node *child : branch->children)
         child->parent_ = node;
+    EntrySettler::Settling inFlight = std::move(branch->settling);
     node->branch_ = std::move(branch);
-    if (listener_)
+    if (count != 0 && listener_)
         listener_->nodesInserted(node, 0, static_cast<int>(count) - 1);
+    startSettling(node, std::move(inFlight));
+}
+
+void ShellTreeNodes::startSettling(Node *node, EntrySettler::Settling &&inFlight)
+{
+    Node::Branch &branch = *node->branch_;
+    branch.settling = {};
+    branch.ticket = ++nextTicket_;
+    branch.unsettled = static_cast<std::size_t>(
+        std::count_if(branch.listing.entries.begin(), branch.listing.entries.end(),
+                      [](const shell::FolderListing::Entry &entry) { return entry.flags & shell::IsUnsettled; }));
+    if (branch.unsettled == 0)
+        return;
+    shell::ItemIdList folder = itemIdList(node);
+    auto onAnswers = [this, folder, ticket = branch.ticket](std::vector<EntrySettler::Answer> &&answers) {
+        settled(folder, ticket, std::move(answers));
+    };
+    if (inFlight.active()) {
+        EntrySettler::adopt(inFlight, lifetime_.token(), std::move(onAnswers));
+        branch.settling = std::move(inFlight);
+    } else {
+        branch.settling = settler_->settle(folder, branch.listing, lifetime_.token(), std::move(onAnswers));
+    }
+}
+
+void ShellTreeNodes::settled(const shell::ItemIdList &folder, std::uint64_t ticket,
+                             std::vector<EntrySettler::Answer> &&answers)
+{
+    Node *node = loadedNodeFor(folder);
+    if (!node || !node->childrenRead_ || !node->branch_ || node->branch_->ticket != ticket)
+        return; // read again or gone since: that listing's own questions count
+    Node::Branch &branch = *node->branch_;
+    const bool hadButton = node->hasChildren();
+    for (const EntrySettler::Answer &answer : answers) {
+        if (answer.entry >= branch.listing.entries.size())
+            continue;
+        shell::FolderListing::Entry &entry = branch.listing.entries[answer.entry];
+        if (!(entry.flags & shell::IsUnsettled))
+            continue;
+        entry.flags = answer.flags;
+        --branch.unsettled;
+        if (answer.flags & shell::IsFolder)
+            insertSorted(node, answer.entry);
+    }
+    if (hadButton && !node->hasChildren() && listener_)
+        listener_->expandButtonsChanged({node});
+}
+
+void ShellTreeNodes::insertSorted(Node *parent, std::uint32_t entry)
+{
+    auto &kids = parent->branch_->children;
+    const shell::FolderListing &listing = parent->branch_->listing;
+    std::size_t to = kids.size();
+    for (std::size_t r = 0; r < kids.size(); ++r) {
+        const Node *sibling = kids[r];
+        if (sibling->flags() & shell::IsShellOrdered)
+            continue;
+        if (shell::naturalCompare(listing.label(entry), listing.label(sibling->entry_)) < 0) {
+            to = r;
+            break;
+        }
+    }
+    const int row = static_cast<int>(to);
+    if (listener_)
+        listener_->nodesAboutToBeInserted(parent, row, row);
+    auto *child = new Node;
+    child->parent_ = parent;
+    child->setEntry(entry, listing);
+    kids.insert(kids.begin() + static_cast<std::ptrdiff_t>(to), child);
+    renumber(kids, to);
+    parent->mayHaveChildren_ = true;
+    if (listener_)
+        listener_->nodesInserted(parent, row, row);
 }
 
 Node *ShellTreeNodes::findChild(const Node *parent, const shell::ItemStep &step) const
@@ -265,28 +466,81 @@ Node *ShellTreeNodes::loadedNodeFor(const shell::ItemIdList &folder) const
     return node;
 }
 
-void ShellTreeNodes::reread(Node *branch, const ExpandedTest &isExpanded)
+bool ShellTreeNodes::reread(Node *branch, const ExpandedTest &isExpanded)
 {
-    if (branch && branch != top_.get())
-        rereadNode(branch, isExpanded);
-}
-
-void ShellTreeNodes::rereadNode(Node *node, const ExpandedTest &isExpanded)
-{
+    if (!branch || branch == top_.get())
+        return true;
+    isExpanded_ = isExpanded;
     ++nodesChanged_;
-    if (!node->childrenRead_) {
+    if (!branch->childrenRead_) {
         // Nothing below it to merge, but the folder changed: an earlier answer that it has no
         // sub-folders may be out of date, and without its expand button the tree could never
         // reach one that came.
-        if (!node->isDesktop_) {
-            node->probed_ = false;
-            nodesShown({node});
+        if (!branch->isDesktop_) {
+            branch->probed_ = false;
+            nodesShown({branch});
         }
-        return;
+        return true;
     }
-    shell::FolderListing listing;
-    shell::Namespace::list(itemIdList(node), shell::ListWhat::FoldersOnly, listing);
-    const std::vector<std::uint32_t> order = shell::sortedOrder(listing);
+    std::vector<Node *> nodes;
+    collectRereads(branch, nodes);
+    std::vector<std::shared_ptr<ReadJob>> jobs;
+    jobs.reserve(nodes.size());
+    for (Node *node : nodes)
+        jobs.push_back(post(itemIdList(node), true));
+    // One wait for all of them: they are read side by side. A parent merges before its children,
+    // so a child that went with its folder finds its answer dropped.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(readWait_, 0));
+    bool all = true;
+    for (const std::shared_ptr<ReadJob> &job : jobs) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (!waitFor(*job, readWait_ < 0 ? -1 : static_cast<int>(std::max<std::int64_t>(left.count(), 0)))) {
+            all = false;
+            continue;
+        }
+        applyRead(job);
+    }
+    return all;
+}
+
+bool ShellTreeNodes::holdsOpenNode(const Node *node) const
+{
+    for (const Node *n = open_; n; n = n->parent_) {
+        if (n == node)
+            return true;
+    }
+    return false;
+}
+
+void ShellTreeNodes::collectRereads(Node *node, std::vector<Node *> &out) const
+{
+    out.push_back(node);
+    for (Node *child : node->children()) {
+        if (child->childrenRead_ && (holdsOpenNode(child) || (isExpanded_ && isExpanded_(child))))
+            collectRereads(child, out);
+    }
+}
+
+void ShellTreeNodes::merge(Node *node, shell::FolderListing &&listing, EntrySettler::Settling &&inFlight)
+{
+    ++nodesChanged_;
+    // A link that stays keeps its node as it was: asking again would wait on its target.
+    if (node->branch_) {
+        std::vector<std::string> kept = childKeys(node);
+        std::sort(kept.begin(), kept.end());
+        std::string key;
+        for (std::size_t i = 0; i < listing.size(); ++i) {
+            shell::FolderListing::Entry &entry = listing.entries[i];
+            if (!(entry.flags & shell::IsUnsettled))
+                continue;
+            key.assign(1, static_cast<char>(entry.kind));
+            key.append(listing.key(i));
+            if (std::binary_search(kept.begin(), kept.end(), key))
+                entry.flags = static_cast<std::uint8_t>((entry.flags & ~shell::IsUnsettled) | shell::IsFolder);
+        }
+    }
+    std::vector<std::uint32_t> order = shell::sortedOrder(listing);
+    std::erase_if(order, [&](std::uint32_t entry) { return !isSettledFolder(listing.entries[entry].flags); });
     std::vector<std::string> newKeys;
     newKeys.reserve(order.size());
     for (const std::uint32_t entry : order) {
@@ -348,26 +602,17 @@ void ShellTreeNodes::rereadNode(Node *node, const ExpandedTest &isExpanded)
             listener_->nodesInserted(node, run.row, run.row + count - 1);
     }
     node->mayHaveChildren_ = !kids.empty();
+    startSettling(node, std::move(inFlight));
     if (kids.empty()) {
-        node->clearChildren(); // nothing refers to the old block any more
+        if (node->branch_->unsettled == 0)
+            node->clearChildren(); // nothing refers to the old block any more
         return;
     }
 
-    // Below the branch: expanded nodes are read again; the others forget their children, unless
-    // the open node is among them.
+    // Below the branch: expanded nodes and those on the way to the open node are read again by
+    // reads of their own (reread); the others forget their children.
     for (Node *child : kids) {
-        if (!child->childrenRead_)
-            continue;
-        bool holdsOpen = false;
-        for (const Node *n = open_; n; n = n->parent_) {
-            if (n == child) {
-                holdsOpen = true;
-                break;
-            }
-        }
-        if (holdsOpen || isExpanded(child))
-            rereadNode(child, isExpanded);
-        else
+        if (child->childrenRead_ && !holdsOpenNode(child) && !(isExpanded_ && isExpanded_(child)))
             dropChildren(child);
     }
 }

@@ -10,8 +10,16 @@
 // loses its expand button, as does a folder whose read finds none; a read of the folder again asks
 // again, and a button comes back when a sub-folder has come. Every change is told to the
 // listener (the backend's view) before and after it happens.
+//
+// Folders are read on workers, not on the GUI thread (where treeReadsOnGuiThread() says so, in
+// place): a read waits there only a moment (the read wait), so a quick folder shows its children
+// at once, and one that takes longer (a slow or hung disk) comes in later, told through onReadIn.
+// Until then its node is unread and keeps its expand button. A listing's links and entries of
+// unknown type are asked apart (EntrySettler): the other sub-folders show without waiting for
+// them, and each that leads to a folder comes in at its sorted place once known.
 #pragma once
 
+#include "framework/EntrySettler.h"
 #include "framework/Lifetime.h"
 #include "framework/TaskRunner.h"
 #include "shell/ItemIdList.h"
@@ -45,7 +53,10 @@ public:
     bool childrenRead() const { return childrenRead_; }
     // Whether the node shows an expand button: its read children, or, until read, whether it may
     // have any.
-    bool hasChildren() const { return childrenRead_ ? !children().empty() : mayHaveChildren_; }
+    bool hasChildren() const
+    {
+        return childrenRead_ ? !children().empty() || (branch_ && branch_->unsettled != 0) : mayHaveChildren_;
+    }
 
     shell::ItemKind kind() const { return isDesktop_ ? shell::ItemKind::FileSystem : kind_; }
     std::string_view rawName() const;
@@ -88,6 +99,9 @@ private:
         shell::FolderListing listing;          // the children's names and kinds
         Block block;                           // the children made by the first read
         std::vector<ShellTreeNode *> children; // in display order; owned here unless inBlock
+        std::size_t unsettled = 0;             // listing entries whose kind is still asked
+        std::uint64_t ticket = 0;              // tells this listing's kinds from an older one's
+        EntrySettler::Settling settling;
     };
 
     static const std::vector<ShellTreeNode *> kNoChildren;
@@ -159,15 +173,31 @@ public:
     // Whether the node's item may take a new name.
     bool canRename(const ShellTreeNode *node) const;
 
-    // Reads a node's children unless they have been read already (under the busy pointer).
-    void readChildren(ShellTreeNode *node);
-    // Lists and sorts these folders and makes their children's nodes now, on a second thread and
-    // this one at once, for the reads of a navigation that follow: a read of a node whose folder
-    // is among them takes its children from here instead of listing the folder then. Folders
-    // that cannot be read are kept as read with nothing in them, as a read would find them. Call
-    // dropReadAhead() when the navigation is over: a listing kept longer would go stale.
+    // Reads a node's children unless they have been read already: on a worker, waiting for it
+    // up to the read wait. True when they are read by the return; else they come later, and
+    // onReadIn tells. A folder that cannot be read is read with nothing in it.
+    bool readChildren(ShellTreeNode *node);
+    // Starts reading these folders at once, each on a worker of its own, for the reads of a
+    // navigation that follow: a read of a node whose folder is among them takes its children from
+    // here instead of listing the folder then. Call dropReadAhead() when the navigation is over:
+    // a listing kept longer would go stale (reads of nodes that are there stay).
     void readAhead(const std::vector<shell::ItemIdList> &folders);
-    void dropReadAhead() { readAhead_.clear(); }
+    void dropReadAhead();
+    // Runs on the GUI thread when a read or re-read that went on past the read wait is in:
+    // the node whose children came or changed.
+    std::function<void(ShellTreeNode *node)> onReadIn;
+    // How long a read or a re-read waits on the GUI thread before its answer comes later
+    // (treeReadWaitMs() at first; negative: no limit, for tests that read synchronously).
+    void setReadWait(int ms) { readWait_ = ms; }
+    // What lists a folder's sub-folders (the namespace by default); tests put in one they can hold.
+    using Reader = std::function<bool(const shell::ItemIdList &folder, shell::FolderListing &out)>;
+    void setReader(Reader reader) { reader_ = std::move(reader); }
+    // What tells a listed link's kind; tests put in one they can hold.
+    void setKindAsk(EntrySettler::Ask ask) { settler_->setAsk(std::move(ask)); }
+    // Whether a read, re-read or a question about a listed kind is still out (for tests).
+    bool readsPending() const;
+    // Whether a re-read is still out.
+    bool rereadsPending() const;
 
     // The child of a read node that stands for one step of an identifier; null if none.
     ShellTreeNode *findChild(const ShellTreeNode *parent, const shell::ItemStep &step) const;
@@ -178,9 +208,12 @@ public:
     // rows that stay keep their nodes. Below the branch, expanded nodes and the nodes on the way
     // to the open node are read again too; the children of the others are dropped, to be read
     // afresh when they are next expanded. A branch whose children were never read stays so,
-    // but is asked again whether it has sub-folders at all.
+    // but is asked again whether it has sub-folders at all. Each folder is listed on a worker,
+    // waited for up to the read wait (all of them together); true when every one is merged by
+    // the return, else the others merge as they come, each told through onReadIn. A link that
+    // stays keeps its node as it was, unasked.
     using ExpandedTest = std::function<bool(const ShellTreeNode *)>;
-    void reread(ShellTreeNode *branch, const ExpandedTest &isExpanded);
+    bool reread(ShellTreeNode *branch, const ExpandedTest &isExpanded);
 
     // The node that shows its "open" icon (the tree's selected node).
     void setOpenNode(ShellTreeNode *node);
@@ -201,22 +234,34 @@ private:
     // Lists a folder's sub-folders, sorts them and makes their nodes, all but their parent: a
     // read's children. Plain work on memory of its own, which a reader thread does as well as
     // this one. A folder that cannot be read has no children.
-    static std::unique_ptr<ShellTreeNode::Branch> readBranch(const shell::ItemIdList &folder);
+    static std::unique_ptr<ShellTreeNode::Branch> readBranch(const Reader &reader, EntrySettler &settler,
+                                                             const shell::ItemIdList &folder);
     static std::vector<std::string> childKeys(const ShellTreeNode *node);
-    void read(ShellTreeNode *node);
-    void rereadNode(ShellTreeNode *node, const ExpandedTest &isExpanded);
+    struct ReadJob;
+    std::shared_ptr<ReadJob> post(const shell::ItemIdList &folder, bool again);
+    static bool waitFor(ReadJob &job, int ms);
+    void readArrived(const std::shared_ptr<ReadJob> &job);
+    bool applyRead(const std::shared_ptr<ReadJob> &job);
+    void install(ShellTreeNode *node, std::unique_ptr<ShellTreeNode::Branch> branch);
+    void collectRereads(ShellTreeNode *node, std::vector<ShellTreeNode *> &out) const;
+    void merge(ShellTreeNode *node, shell::FolderListing &&listing, EntrySettler::Settling &&inFlight);
+    void startSettling(ShellTreeNode *node, EntrySettler::Settling &&inFlight);
+    void settled(const shell::ItemIdList &folder, std::uint64_t ticket, std::vector<EntrySettler::Answer> &&answers);
+    void insertSorted(ShellTreeNode *parent, std::uint32_t entry);
+    bool holdsOpenNode(const ShellTreeNode *node) const;
     void dropChildren(ShellTreeNode *node);
     void forgetOpenNodeWithin(const ShellTreeNode *gone);
     void moveToSortedPlace(ShellTreeNode *node);
     void startProbes();
     void applyProbes(std::uint64_t batch, const std::vector<bool> &hasSubFolders);
 
-    struct ReadAhead {
-        shell::ItemIdList folder;
-        std::unique_ptr<ShellTreeNode::Branch> branch; // its nodes wait for their parent
-        bool ready = false;
-    };
-    std::vector<ReadAhead> readAhead_;
+    // Reads out on the workers or in and waiting for their node (read ahead), oldest first.
+    std::vector<std::shared_ptr<ReadJob>> reads_;
+    Reader reader_;
+    int readWait_;
+    bool readsInline_; // treeReadsOnGuiThread()
+    ExpandedTest isExpanded_;
+    std::uint64_t nextTicket_ = 0;
 
     std::unique_ptr<ShellTreeNode> top_; // holds the desktop as its only child
     ShellTreeListener *listener_ = nullptr;
@@ -248,6 +293,11 @@ private:
     // The sub-folder questions, one after another; one stuck on a hung folder is let go with the
     // nodes, never waited for.
     TaskRunner worker_;
+    // The reads, one thread each up to a few: one stuck on a hung folder holds up no other.
+    static constexpr int kMaxReaders = 4;
+    TaskRunner readers_;
+    // Shared with the reads on the workers, which may outlive the nodes.
+    std::shared_ptr<EntrySettler> settler_ = std::make_shared<EntrySettler>();
 };
 
 } // namespace framework

@@ -24,6 +24,12 @@ TShellListView::TShellListView(TWinControl *parent)
     setColor(clWindow);
     rows_.onFolderShown = [this] { folderShown(); };
     rows_.onAboutToShowRead = [this] { readAboutToShow(); };
+    rows_.onRowsRearranging = [this](const std::function<void()> &apply) {
+        const ListViewState state = saveState();
+        apply();
+        restoreState(state, restoreSelection(state, rows_.rowCount(),
+                                             [this](int row, std::string &out) { out = rows_.key(row); }));
+    };
     attachPeer(backend::createShellListPeer(*this));
 }
 
@@ -33,6 +39,7 @@ TShellListView::~TShellListView()
     folderWatch_->detach(this); // no report reaches the list from here on
     rows_.onFolderShown = nullptr;
     rows_.onAboutToShowRead = nullptr;
+    rows_.onRowsRearranging = nullptr;
     destroyPeer();
     rows_.setListener(nullptr);
 }

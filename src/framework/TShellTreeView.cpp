@@ -7,6 +7,7 @@
 #include "shell/Namespace.h"
 #include "shell/VisibleControls.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -61,11 +62,13 @@ TShellTreeView::TShellTreeView(TWinControl *parent)
     setTabStop(true);
     setColor(clWindow);
     attachPeer(backend::createShellTreePeer(*this));
+    nodes_.onReadIn = [this](ShellTreeNode *node) { readIn(node); };
 }
 
 TShellTreeView::~TShellTreeView()
 {
     lifetime_.renew(); // what was posted for the tree finds nobody
+    nodes_.onReadIn = nullptr;
     folderWatch_->detach(this); // no report reaches the tree from here on
     destroyPeer();
     nodes_.setListener(nullptr);
@@ -123,8 +126,7 @@ void TShellTreeView::loaded()
     ShellTreeNode *desktop = nodes_.desktop();
     {
         NavigationScope scope(*this);
-        nodes_.readChildren(desktop);
-        treePeer()->expand(desktop);
+        treePeer()->expand(desktop); // once its children are in (nativeExpanding)
         selectNode(desktop);
     }
     loaded_ = true;
@@ -172,11 +174,26 @@ void TShellTreeView::followList(const shell::ItemIdList &folder)
 
 void TShellTreeView::navigateTo(const shell::ItemIdList &target, bool toList)
 {
+    navigation_.emplace();
+    navigation_->target = target;
+    navigation_->toList = toList;
+    readAheadTowards(target.steps());
+    continueNavigation();
+}
+
+void TShellTreeView::continueNavigation()
+{
+    if (!navigation_)
+        return;
     NavigationScope scope(*this);
     ShellTreeNode *node = nullptr;
+    bool toList = false;
     {
         BusyCursor busy;
-        node = expandTowards(target);
+        if (!expandTowards(node))
+            return; // the walk goes on when the branch it waits for comes in (readIn)
+        toList = std::exchange(navigation_, std::nullopt)->toList;
+        nodes_.dropReadAhead();
         selectNode(node);
     }
     if (node && toList && list_)
@@ -185,38 +202,65 @@ void TShellTreeView::navigateTo(const shell::ItemIdList &target, bool toList)
         shown(nodes_.itemIdList(node));
 }
 
-ShellTreeNode *TShellTreeView::expandTowards(const shell::ItemIdList &target)
+bool TShellTreeView::expandTowards(ShellTreeNode *&found)
 {
-    const std::vector<shell::ItemStep> steps = target.steps();
-    readAheadTowards(steps);
-    // What was read ahead for the steps not taken goes with the navigation, however it ends.
-    struct DropReadAhead {
-        ShellTreeNodes &nodes;
-        ~DropReadAhead() { nodes.dropReadAhead(); }
-    } dropReadAhead{nodes_};
+    const std::vector<shell::ItemStep> steps = navigation_->target.steps();
     // The nodes on the way open together once all are read, so that the view lays out its
-    // rows once and not once per level; a read that throws still leaves open what was read.
+    // rows once and not once per level; a walk that waits for a branch still opens what is read.
     struct ExpandOnLeaving {
         ShellTreePeer &peer;
         std::vector<ShellTreeNode *> nodes;
         ~ExpandOnLeaving() { peer.expandAll(nodes); }
     } expand{*treePeer(), {}};
+    const auto isExpanded = [this](const ShellTreeNode *n) { return treePeer()->isExpanded(n); };
     ShellTreeNode *node = nodes_.desktop();
-    for (const shell::ItemStep &step : steps) {
-        nodes_.readChildren(node);
+    for (std::size_t depth = 0; depth < steps.size(); ++depth) {
+        if (!nodes_.readChildren(node)) {
+            navigation_->awaiting = nodes_.itemIdList(node);
+            return false;
+        }
         if (!treePeer()->isExpanded(node))
             expand.nodes.push_back(node); // never collapses: nodes expanded before stay so
-        ShellTreeNode *child = nodes_.findChild(node, step);
-        if (!child) {
+        ShellTreeNode *child = nodes_.findChild(node, steps[depth]);
+        if (!child && navigation_->rereadAt != depth) {
             // Read before the folder came (elsewhere, or while nothing watched it): once more.
-            nodes_.reread(node, [this](const ShellTreeNode *n) { return treePeer()->isExpanded(n); });
-            child = nodes_.findChild(node, step);
+            navigation_->rereadAt = depth;
+            if (!nodes_.reread(node, isExpanded)) {
+                navigation_->awaiting = nodes_.itemIdList(node);
+                return false;
+            }
+            child = nodes_.findChild(node, steps[depth]);
         }
         node = child;
         if (!node)
             break;
     }
-    return node;
+    found = node;
+    return true;
+}
+
+void TShellTreeView::readIn(ShellTreeNode *node)
+{
+    const shell::ItemIdList folder = nodes_.itemIdList(node);
+    if (const auto wanted = std::find(expandWhenRead_.begin(), expandWhenRead_.end(), folder);
+        wanted != expandWhenRead_.end()) {
+        expandWhenRead_.erase(wanted);
+        if (!node->children().empty())
+            treePeer()->expand(node);
+    }
+    if (rereadAwaited_) {
+        runGuarded([this] { settleAfterReread(); });
+        if (!nodes_.rereadsPending())
+            rereadAwaited_.reset();
+    }
+    if (!navigation_)
+        return;
+    // The walk waits for one branch; another's coming changes nothing for it, unless the branch
+    // it waits for went meanwhile.
+    if (navigation_->awaiting && !(*navigation_->awaiting == folder) && nodes_.loadedNodeFor(*navigation_->awaiting))
+        return;
+    navigation_->awaiting.reset();
+    runGuarded([this] { continueNavigation(); });
 }
 
 void TShellTreeView::readAheadTowards(const std::vector<shell::ItemStep> &steps)
@@ -237,8 +281,7 @@ void TShellTreeView::readAheadTowards(const std::vector<shell::ItemStep> &steps)
         folder = folder.child(steps[depth].kind, steps[depth].name);
         unread.push_back(folder);
     }
-    if (unread.size() > 1)
-        nodes_.readAhead(unread);
+    nodes_.readAhead(unread);
 }
 
 void TShellTreeView::selectNode(ShellTreeNode *node)
@@ -255,8 +298,10 @@ shell::ItemIdList TShellTreeView::selectedFolder() const
 void TShellTreeView::nativeSelectionChanged(ShellTreeNode *node)
 {
     nodes_.setOpenNode(node);
-    if (!navigating_ && loaded_ && node)
+    if (!navigating_ && loaded_ && node) {
+        navigation_.reset(); // the user's choice wins over a walk still waiting for a branch
         userSelected(node);
+    }
 }
 
 void TShellTreeView::userSelected(ShellTreeNode *node)
@@ -283,8 +328,13 @@ void TShellTreeView::openFolder(const shell::ItemIdList &folder)
 
 bool TShellTreeView::nativeExpanding(ShellTreeNode *node)
 {
-    nodes_.readChildren(node);
-    return !node->children().empty();
+    if (nodes_.readChildren(node))
+        return !node->children().empty();
+    // Still being read: the node stays closed, keeps its button, and opens once they come.
+    const shell::ItemIdList folder = nodes_.itemIdList(node);
+    if (std::find(expandWhenRead_.begin(), expandWhenRead_.end(), folder) == expandWhenRead_.end())
+        expandWhenRead_.push_back(folder);
+    return false;
 }
 
 ShellTreeNode *TShellTreeView::menuNode(TMenuOrigin origin, ShellTreeNode *nodeUnderPointer) const
@@ -439,19 +489,29 @@ void TShellTreeView::rereadShownFolder()
 {
     // Nodes may go in the read; what the tree held on to is found again by identifier.
     const ShellTreeNode *top = TopItem();
-    const std::optional<shell::ItemIdList> topId = top ? std::optional(nodes_.itemIdList(top)) : std::nullopt;
     ShellTreeNode *selected = Selected();
-    const std::optional<shell::ItemIdList> selectedId = selected ? std::optional(nodes_.itemIdList(selected)) : std::nullopt;
+    AfterReread after{top ? std::optional(nodes_.itemIdList(top)) : std::nullopt,
+                      selected ? std::optional(nodes_.itemIdList(selected)) : std::nullopt};
+    bool merged = true;
     {
         NavigationScope scope(*this);
         // A node never read is asked again whether it has sub-folders: its expand button comes.
         if (ShellTreeNode *shownNode = nodes_.loadedNodeFor(folderWatch_->folder()))
-            nodes_.reread(shownNode, [this](const ShellTreeNode *n) { return treePeer()->isExpanded(n); });
+            merged = nodes_.reread(shownNode, [this](const ShellTreeNode *n) { return treePeer()->isExpanded(n); });
     }
+    rereadAwaited_ = std::move(after);
+    settleAfterReread();
+    if (merged)
+        rereadAwaited_.reset();
+}
+
+void TShellTreeView::settleAfterReread()
+{
+    const AfterReread &after = *rereadAwaited_;
     // A selected node inside the shown folder went with its folder: the nearest one above takes
     // its place (the list shows that folder already).
-    if (selectedId && !nodes_.loadedNodeFor(*selectedId)) {
-        for (shell::ItemIdList ancestor = selectedId->parent();; ancestor = ancestor.parent()) {
+    if (after.selected && !nodes_.loadedNodeFor(*after.selected)) {
+        for (shell::ItemIdList ancestor = after.selected->parent();; ancestor = ancestor.parent()) {
             if (ShellTreeNode *node = nodes_.loadedNodeFor(ancestor)) {
                 NavigationScope scope(*this);
                 selectNode(node);
@@ -461,8 +521,8 @@ void TShellTreeView::rereadShownFolder()
                 break;
         }
     }
-    if (topId) {
-        if (ShellTreeNode *node = nodes_.loadedNodeFor(*topId))
+    if (after.top) {
+        if (ShellTreeNode *node = nodes_.loadedNodeFor(*after.top))
             setTopItem(node);
     }
 }

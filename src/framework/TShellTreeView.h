@@ -10,6 +10,12 @@
 // raises EInvalidPath. A node that the tree's nodes lack (a folder that came since its parent was
 // read) is looked for once more after reading that parent again.
 //
+// The tree's folders are read on workers (ShellTreeNodes): a navigation whose branches are not
+// in within the read wait goes on as each comes, in the same order of effects (the nodes on the
+// way open, the node is selected, then the list shows its folder); a newer navigation, or a node
+// the user selects, takes its place. A node being expanded whose children are still being read
+// stays closed with its button, and opens once they come.
+//
 // With AutoRefresh the tree reads the shown folder's node again when the watch reports a change
 // there, so new sub-folders come (and an expand button with them) and gone ones go; when the shown
 // folder moves, the tree reads the branch that changed and selects the folder's new place (or the
@@ -29,6 +35,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace framework {
 
@@ -110,8 +117,9 @@ public:
     bool nativeKey(TKey key, TShiftState shift);
     // For the backend: the selected node changed (by the user, or by the tree itself).
     void nativeSelectionChanged(ShellTreeNode *node);
-    // For the backend: a node is being expanded; its children are read. False when it turns out
-    // to have none (it then loses its expand button).
+    // For the backend: a node is being expanded; its children are read. False when it shows
+    // nothing now: it turns out to have none (it then loses its expand button), or its children
+    // are still being read (it keeps its button, and the tree expands it once they come).
     bool nativeExpanding(ShellTreeNode *node);
     // For the backend: an in-place edit of the node's name ended with this text.
     void nativeRename(ShellTreeNode *node, const std::string &newName);
@@ -130,8 +138,24 @@ public:
 private:
     class NavigationScope;
 
+    // A navigation under way; it may wait for branches being read.
+    struct Navigation {
+        shell::ItemIdList target;
+        bool toList = false;
+        std::size_t rereadAt = static_cast<std::size_t>(-1); // the step whose folder was read again
+        std::optional<shell::ItemIdList> awaiting;           // the branch the walk waits for
+    };
+    // What a re-read of the shown folder keeps, by identifier, until all of it is in.
+    struct AfterReread {
+        std::optional<shell::ItemIdList> top;
+        std::optional<shell::ItemIdList> selected;
+    };
+
     void navigateTo(const shell::ItemIdList &target, bool showInList);
-    ShellTreeNode *expandTowards(const shell::ItemIdList &target);
+    void continueNavigation();
+    bool expandTowards(ShellTreeNode *&found);
+    void readIn(ShellTreeNode *node);
+    void settleAfterReread();
     void readAheadTowards(const std::vector<shell::ItemStep> &steps);
     void selectNode(ShellTreeNode *node);
     void userSelected(ShellTreeNode *node);
@@ -154,6 +178,9 @@ private:
     std::optional<std::pair<shell::ItemIdList, shell::ItemIdList>> movePending_;
     std::shared_ptr<ShownFolderWatch> folderWatch_;
     std::unique_ptr<PaneMenu> pendingKey_; // a key's command waiting for the disk's answer
+    std::optional<Navigation> navigation_;
+    std::vector<shell::ItemIdList> expandWhenRead_; // nodes the user opened before they were read
+    std::optional<AfterReread> rereadAwaited_;
     Lifetime lifetime_;
 };
 

@@ -28,6 +28,10 @@ enum ItemFlag : std::uint8_t {
     IsFileSystem = 1 << 3,   // has a file-system path
     IsSpecialFile = 1 << 4,  // FIFO, socket or device: listed, never opened
     IsShellOrdered = 1 << 5, // shown ahead of folders and files, in the order the folder gave it
+    // Linux: a link, or an entry whose type the directory did not give; its kind is not known yet
+    // (it counts as a file, and as a link where IsLink is set) until settledFlags says. Never set
+    // on Windows.
+    IsUnsettled = 1 << 6,
 };
 
 // The children of one folder in flat arrays: one heap block for all names, no object per row.
@@ -166,15 +170,24 @@ public:
     // The children of a folder: folders only, or everything. The desktop lists Home (only while
     // HOME is an absolute path), Computer, Network and Trash, then its folder's items; virtual
     // children have empty names. A missing trash is an empty one. File-system folders are read from
-    // names and d_type alone (lstat only when d_type is unknown; a link costs one stat to tell
-    // a folder link). Returns false (and an empty listing) when the folder cannot be read.
+    // names and d_type alone, never asking about an entry: a link or an entry of unknown type
+    // comes IsUnsettled (FoldersOnly keeps it, as it may be a folder), so one whose target hangs
+    // holds back nothing. Returns false (and an empty listing) when the folder cannot be read.
     // Windows: one EnumObjects (hidden items included) with each child's attributes and its
     // display name as the label. IsShellOrdered marks items that are not file-system items,
     // and on the desktop every item that is not a file of a desktop folder. False when the
     // folder cannot be bound or enumerated (Wine cannot enumerate Printers), or is gone.
     static bool list(const ItemIdList &folder, ListWhat what, FolderListing &out);
 
-    // Whether a folder has at least one sub-folder (stops at the first one found).
+    // The flags of a listed item once its kind is known: listedFlags itself unless IsUnsettled;
+    // else asked of the file system (an lstat where the directory gave no type; a link costs a
+    // stat of its target, for as long as the target takes to answer). Never IsUnsettled.
+    static std::uint8_t settledFlags(const ItemIdList &item, std::uint8_t listedFlags);
+    // settledFlags for every unsettled entry of a listing of folder, one after another.
+    static void settle(const ItemIdList &folder, FolderListing &listing);
+
+    // Whether a folder has at least one sub-folder (stops at the first one found). Linux: an
+    // unsettled entry counts, unasked (it may be a folder).
     static bool hasSubFolders(const ItemIdList &folder);
 
     // Whether the identifier names a folder (virtual folders included). Windows: a file-system

@@ -125,37 +125,25 @@ bool isSpecialFileMode(mode_t mode)
     return S_ISFIFO(mode) || S_ISSOCK(mode) || S_ISCHR(mode) || S_ISBLK(mode);
 }
 
-// The flags of one directory entry, from d_type where the file system gives it. A link costs
-// one stat to tell whether it leads to a folder (a dangling or looping one does not).
-std::uint8_t entryFlags(int folderFd, const char *name, unsigned char type)
+// The flags of one directory entry, from d_type alone. A link, or an entry whose type the file
+// system does not give (DT_UNKNOWN), is left unsettled: telling its kind takes a stat, which a
+// link into a hung mount holds for as long as the mount hangs, and the listing must not wait on
+// one entry. settledFlags asks for it apart.
+std::uint8_t entryFlags(const char *name, unsigned char type)
 {
     std::uint8_t flags = IsFileSystem;
     if (name[0] == '.')
         flags |= IsHidden;
-    if (type == DT_UNKNOWN) {
-        struct stat st;
-        if (::fstatat(folderFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
-            return flags;
-        type = S_ISDIR(st.st_mode)    ? DT_DIR
-             : S_ISLNK(st.st_mode)    ? DT_LNK
-             : isSpecialFileMode(st.st_mode) ? DT_FIFO
-                                      : DT_REG;
-    }
     switch (type) {
     case DT_DIR:
         flags |= IsFolder;
         break;
-    case DT_LNK: {
-        flags |= IsLink;
-        struct stat target;
-        if (::fstatat(folderFd, name, &target, 0) == 0) {
-            if (S_ISDIR(target.st_mode))
-                flags |= IsFolder;
-            else if (isSpecialFileMode(target.st_mode))
-                flags |= IsSpecialFile;
-        }
+    case DT_LNK:
+        flags |= IsLink | IsUnsettled;
         break;
-    }
+    case DT_UNKNOWN:
+        flags |= IsUnsettled;
+        break;
     case DT_FIFO:
     case DT_SOCK:
     case DT_CHR:
@@ -164,6 +152,36 @@ std::uint8_t entryFlags(int folderFd, const char *name, unsigned char type)
         break;
     default:
         break;
+    }
+    return flags;
+}
+
+// The flags of an entry whose kind the listing left unsettled, from its path: an lstat where the
+// directory gave no type, and a link costs one stat to tell whether it leads to a folder (a
+// dangling or looping one does not).
+std::uint8_t statFlags(const std::string &path, std::uint8_t listed)
+{
+    std::uint8_t flags = static_cast<std::uint8_t>(listed & (IsHidden | IsFileSystem));
+    bool link = listed & IsLink;
+    if (!link) {
+        struct stat st;
+        if (::lstat(path.c_str(), &st) != 0)
+            return flags;
+        if (S_ISDIR(st.st_mode))
+            return flags | IsFolder;
+        if (isSpecialFileMode(st.st_mode))
+            return flags | IsSpecialFile;
+        link = S_ISLNK(st.st_mode);
+        if (!link)
+            return flags;
+    }
+    flags |= IsLink;
+    struct stat target;
+    if (::stat(path.c_str(), &target) == 0) {
+        if (S_ISDIR(target.st_mode))
+            flags |= IsFolder;
+        else if (isSpecialFileMode(target.st_mode))
+            flags |= IsSpecialFile;
     }
     return flags;
 }
@@ -196,7 +214,8 @@ UniqueFd openFolderToRead(const std::string &path)
 }
 
 // Calls visit(name, length, flags) for each entry of a folder but "." and "..", until visit
-// returns false. Only the folder itself is opened, never an entry. Returns false (errno set)
+// returns false. Only the folder itself is opened, never an entry, nor asked about: links and
+// entries of unknown type come unsettled (entryFlags). Returns false (errno set)
 // when the folder cannot be opened or read to the end.
 //
 // The entries are read in batches straight from the system (getdents64) and walked in place:
@@ -232,8 +251,8 @@ bool scanFolder(const std::string &path, bool foldersOnly, Visit visit, std::siz
             if (foldersOnly && (entry->d_type == DT_REG || entry->d_type == DT_FIFO || entry->d_type == DT_SOCK
                                 || entry->d_type == DT_CHR || entry->d_type == DT_BLK))
                 continue;
-            const std::uint8_t flags = entryFlags(fd, name, entry->d_type);
-            if (foldersOnly && !(flags & IsFolder))
+            const std::uint8_t flags = entryFlags(name, entry->d_type);
+            if (foldersOnly && !(flags & (IsFolder | IsUnsettled)))
                 continue;
             if (!visit(name, std::strlen(name), flags))
                 return true;
@@ -287,6 +306,7 @@ bool listFileSystemFolder(const std::string &path, ListWhat what, FolderListing 
         &folderBytes);
 }
 
+// An unsettled entry counts: it may be a folder, and asking would wait on whatever it leads to.
 bool folderHasSubFolder(const std::string &path)
 {
     bool found = false;
@@ -557,6 +577,25 @@ bool Namespace::hasSubFolders(const ItemIdList &folder)
         return false;
     }
     return false;
+}
+
+std::uint8_t Namespace::settledFlags(const ItemIdList &item, std::uint8_t listedFlags)
+{
+    if (!(listedFlags & IsUnsettled))
+        return listedFlags;
+    const Location at = locate(item);
+    if (at.place != Place::FileSystem)
+        return static_cast<std::uint8_t>(listedFlags & ~IsUnsettled);
+    return statFlags(at.path, listedFlags);
+}
+
+void Namespace::settle(const ItemIdList &folder, FolderListing &listing)
+{
+    for (std::size_t i = 0; i < listing.size(); ++i) {
+        FolderListing::Entry &entry = listing.entries[i];
+        if (entry.flags & IsUnsettled)
+            entry.flags = settledFlags(folder.child(entry.kind, listing.name(i)), entry.flags);
+    }
 }
 
 bool Namespace::isFolder(const ItemIdList &id)

@@ -395,6 +395,16 @@ bool Namespace::hasSubFolders(const ItemIdList &folder)
     return found;
 }
 
+// The shell's attributes come with the listing: nothing is left unsettled here.
+std::uint8_t Namespace::settledFlags(const ItemIdList &, std::uint8_t listedFlags)
+{
+    return static_cast<std::uint8_t>(listedFlags & ~IsUnsettled);
+}
+
+void Namespace::settle(const ItemIdList &, FolderListing &)
+{
+}
+
 bool Namespace::isFolder(const ItemIdList &id)
 {
     if (id.isDesktop())

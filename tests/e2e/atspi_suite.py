@@ -29,6 +29,7 @@ import steps_commands
 import steps_keys
 import steps_watch
 import steps_details
+import steps_treeread
 
 
 def build_home(home):
@@ -264,6 +265,7 @@ SEQUENCE = [
     ("f5_reads_the_folder_again", steps_watch.step_f5_reads_the_folder_again, False),
     ("every_row_shows_its_own_size", steps_details.step_every_row_shows_its_own_size, True),
     ("menu_open_opens_folder_in_the_pane", steps_commands.step_menu_open_opens_folder_in_the_pane, True),
+    ("links_list_with_their_kinds", steps_treeread.step_links_list_with_their_kinds, True),
     # Last: the program ends with it.
     ("closing_ends_with_exit_code_0", step_close, True),
 ]

@@ -25,6 +25,7 @@ import steps_hang_links as links
 import steps_hang_details as details
 import steps_hang_paste as paste
 import steps_hang_menu as menu
+import steps_hang_tree as tree
 
 SKIPPED = 77
 
@@ -32,8 +33,7 @@ CASES = [
     Case("close_while_list_reads_hung_folder", mount_at("mnt", close.MOUNT_ROWS),
          prepare=close.open_mount_in_list, action=close.reread_list, closes=True),
     Case("folder_with_link_into_hung_mount_lists_at_once", links.links_home,
-         prepare=links.find_links, action=links.open_links, while_hung=links.links_listed, released=links.links_listed,
-         today="fails: the tree reads the folder on the GUI thread, and the list's read waits on the link's target"),
+         prepare=links.find_links, action=links.open_links, while_hung=links.links_listed, released=links.links_listed),
     Case("home_chosen_while_it_holds_hung_mount_paints_at_once", details.home_with_mount_and_file,
          prepare=details.focus_selector, action=details.choose_home_by_typing,
          while_hung=details.home_listed_without_the_mounts_date, released=details.the_mounts_date_fills_in),
@@ -49,6 +49,9 @@ CASES = [
     Case("right_click_on_hung_mount_point_shows_menu_at_once", mount_at("mnt", menu.MOUNT_ROWS),
          prepare=menu.find_mount_row, action=menu.right_click_mount_row, while_hung=menu.menu_waits_for_the_disk,
          released=menu.menu_takes_the_answer),
+    Case("tree_opens_folder_with_link_into_hung_mount_at_once", tree.tree_links_home,
+         prepare=tree.find_links_in_tree, action=tree.expand_links,
+         while_hung=tree.links_opened_without_the_link, released=tree.link_came_in),
 ]
 
 

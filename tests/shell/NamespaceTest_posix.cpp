@@ -173,17 +173,33 @@ TEST_F(NamespaceFixture, ListsEveryEntryWithFlagsFromTheDirectory)
         {"locked", IsFolder | IsFileSystem},
         {kOddName, IsFileSystem},
     };
+    // Links come unasked: what they lead to (here a loop, elsewhere a hung mount) holds back
+    // nothing; settling them tells their kind.
+    std::map<std::string, std::uint8_t> unsettled = expected;
+    for (const char *link : {"linkToDir", "linkToFile", "dangling", "loopA", "loopB"})
+        unsettled[link] = IsFileSystem | IsLink | IsUnsettled;
+    EXPECT_EQ(byName(listing), unsettled);
+    Namespace::settle(*folder, listing);
     EXPECT_EQ(byName(listing), expected);
     for (std::size_t i = 0; i < listing.size(); ++i) {
         EXPECT_EQ(listing.entries[i].kind, ItemKind::FileSystem);
         EXPECT_EQ(listing.names[listing.entries[i].nameOffset + listing.entries[i].nameLength], '\0');
     }
 
+    // Folders only keeps what may be a folder; settled, the links that are none drop out.
     ASSERT_TRUE(Namespace::list(*folder, ListWhat::FoldersOnly, listing));
-    std::vector<std::string> folders;
-    for (const auto &[name, flags] : byName(listing))
-        folders.push_back(name);
-    EXPECT_EQ(folders, (std::vector<std::string>{".hiddendir", "dir", "linkToDir", "locked"}));
+    const auto names = [&](bool onlyFolders) {
+        std::vector<std::string> folders;
+        for (const auto &[name, flags] : byName(listing)) {
+            if (!onlyFolders || (flags & IsFolder))
+                folders.push_back(name);
+        }
+        return folders;
+    };
+    EXPECT_EQ(names(false), (std::vector<std::string>{".hiddendir", "dangling", "dir", "linkToDir", "linkToFile",
+                                                      "locked", "loopA", "loopB"}));
+    Namespace::settle(*folder, listing);
+    EXPECT_EQ(names(true), (std::vector<std::string>{".hiddendir", "dir", "linkToDir", "locked"}));
 
     // The children named by a listing reach their items again.
     const ItemIdList odd = folder->child(ItemKind::FileSystem, kOddName);

@@ -2,6 +2,7 @@
 // and its model's promises to the view.
 #include "ShellTreeTestSupport.h"
 #include "shared/PathSetterCases.h"
+#include "HeldCalls.h"
 #include "TempTree.h"
 
 #include "framework/Exception.h"
@@ -154,6 +155,11 @@ TEST_P(PathSetterRules, Apply)
     }
     files.chmod("locked", 0100); // may be passed through, not read
 
+    // Before the first read: the tree's reading threads take the capabilities of the thread that
+    // starts them.
+    std::optional<shelltreetest::PermissionsEnforced> enforced;
+    if (c.needsLockedFolder)
+        enforced.emplace();
     if (c.load)
         tree.loaded();
     if (c.navigateFirst)
@@ -161,9 +167,6 @@ TEST_P(PathSetterRules, Apply)
     const ShellTreeNode *before = tree.Selected();
     list.setFolder(kComputer); // tells whether the setter touched the list
 
-    std::optional<shelltreetest::PermissionsEnforced> enforced;
-    if (c.needsLockedFolder)
-        enforced.emplace();
     const std::string text = textOf(c.text);
     switch (c.outcome) {
     case PathOutcome::SelectsIt: {
@@ -278,9 +281,10 @@ TEST_F(ShellTreeViewTest, ANavigationThatStopsShortLeavesNoListingBehind)
 {
     files.mkdir("locked/in/deeper");
     files.chmod("locked", 0100); // may be passed through, not read
-    tree.loaded();
     {
+        // From the first read on: the reading threads take the capabilities of their starter.
         shelltreetest::PermissionsEnforced enforced;
+        tree.loaded();
         tree.setPath(path("locked/in/deeper/"));
         ASSERT_EQ(tree.Selected(), nullptr);
     }
@@ -809,13 +813,15 @@ TEST_F(ShellTreeViewTest, HostileFoldersNeitherHangNorCrash)
     files.mkdir("loop");
     files.symlink(".", "loop/self"); // a link to its own folder
     files.mkdir("bad\xff" "name/inner");
+    // The capabilities are per thread, and the tree reads on threads of its own, which take the
+    // ones of the thread that starts them: from the first read on, permissions hold.
+    std::optional<shelltreetest::PermissionsEnforced> enforced(std::in_place);
     tree.loaded();
     tree.setPath(path("loop/"));
     QTreeView *view = viewOf(tree);
     QAbstractItemModel *model = view->model();
 
     {
-        shelltreetest::PermissionsEnforced enforced;
         tree.setPath(path(""));
         // An unreadable folder shows no children and loses its expand button.
         const QModelIndex locked = indexOf(tree, nodeFor(tree, path("locked")));
@@ -828,6 +834,7 @@ TEST_F(ShellTreeViewTest, HostileFoldersNeitherHangNorCrash)
         // A path through it cannot be parsed at all.
         EXPECT_THROW(tree.setPath(path("locked/in/")), framework::EInvalidPath);
     }
+    enforced.reset();
 
     // A link loop is walked only as far as asked.
     tree.setPath(path("loop/self/self/self/"));
@@ -842,3 +849,103 @@ TEST_F(ShellTreeViewTest, HostileFoldersNeitherHangNorCrash)
 }
 
 } // namespace
+
+namespace {
+
+// Branches on the way that come in later than the read waits, in either order.
+struct LateBranchesCase {
+    const char *what;
+    std::vector<std::string> releaseOrder; // folders below the test's root
+};
+
+void PrintTo(const LateBranchesCase &c, std::ostream *out)
+{
+    *out << c.what;
+}
+
+class LateBranches : public ShellTreeViewTest, public ::testing::WithParamInterface<LateBranchesCase>
+{
+protected:
+    std::string folderPath(const std::string &relative) const { return relative.empty() ? files.root() : path(relative); }
+};
+
+} // namespace
+
+TEST_P(LateBranches, ANavigationCompletesAsItsBranchesComeAndANewerOneTakesItsPlace)
+{
+    const LateBranchesCase &c = GetParam();
+    files.mkdir("a/b/c");
+    files.mkdir("d");
+    auto held = std::make_shared<testsupport::HeldCalls>();
+    tree.nodes().setReader([held](const shell::ItemIdList &folder, shell::FolderListing &out) {
+        held->pass(pathOf(folder));
+        return shell::Namespace::list(folder, shell::ListWhat::FoldersOnly, out);
+    });
+    tree.nodes().setReadWait(0); // every read comes in later
+    tree.loaded();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !tree.nodes().readsPending() && viewOf(tree)->isExpanded(indexOf(tree, tree.nodes().desktop())); }, 5000));
+    list.setFolder(kComputer);
+
+    for (const std::string &folder : c.releaseOrder)
+        held->hold(folderPath(folder));
+    tree.setPath(path("a/b/c/"));
+    ASSERT_TRUE(held->waitInside(static_cast<int>(c.releaseOrder.size())));
+    QTest::qWait(30);
+    EXPECT_EQ(tree.Selected(), tree.nodes().desktop()) << c.what << ": nothing is selected before the way is in";
+    EXPECT_EQ(list.folder(), kComputer) << c.what;
+    for (const std::string &folder : c.releaseOrder) {
+        held->release(folderPath(folder));
+        QTest::qWait(30);
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return selectedPath(tree) == path("a/b/c"); }, 5000)) << c.what;
+    EXPECT_EQ(pathOf(list.folder()), path("a/b/c")) << c.what;
+    EXPECT_EQ(viewOf(tree)->currentIndex(), indexOf(tree, tree.Selected())) << c.what;
+    expectAncestorsExpanded(tree.Selected());
+
+    // A navigation that waits gives way to a newer one; its branch, when it comes, moves nothing.
+    files.mkdir("a/b/e/g");
+    tree.rereadAround(nodeFor(tree, path("a/b/c")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !tree.nodes().readsPending(); }, 5000));
+    ShellTreeNode *e = nodeFor(tree, path("a/b/e"));
+    ASSERT_NE(e, nullptr);
+    held->hold(path("a/b/e"));
+    tree.setPath(path("a/b/e/g/")); // through e, which hangs
+    tree.setPath(path("d/"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return selectedPath(tree) == path("d"); }, 5000));
+    held->release(path("a/b/e"));
+    QTest::qWait(50);
+    EXPECT_EQ(selectedPath(tree), path("d")) << c.what;
+    EXPECT_EQ(pathOf(list.folder()), path("d")) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, LateBranches,
+                         ::testing::Values(LateBranchesCase{"in order", {"", "a", "a/b"}},
+                                           LateBranchesCase{"deepest first", {"a/b", "a", ""}},
+                                           LateBranchesCase{"middle first", {"a", "a/b", ""}}),
+                         [](const auto &info) { return std::to_string(info.index); });
+
+TEST_F(ShellTreeViewTest, ANodeOpenedWhileItsFolderHangsKeepsItsButtonAndOpensOnceItIsRead)
+{
+    files.mkdir("slow/inner");
+    auto held = std::make_shared<testsupport::HeldCalls>();
+    tree.nodes().setReader([held](const shell::ItemIdList &folder, shell::FolderListing &out) {
+        held->pass(pathOf(folder));
+        return shell::Namespace::list(folder, shell::ListWhat::FoldersOnly, out);
+    });
+    tree.loaded();
+    tree.setPath(path("slow/"));
+    ShellTreeNode *slow = tree.Selected();
+    ASSERT_NE(slow, nullptr);
+    QTreeView *view = viewOf(tree);
+    const QPersistentModelIndex index = indexOf(tree, slow);
+
+    held->hold(path("slow"));
+    view->expand(index); // as a click on its button does
+    ASSERT_TRUE(held->waitInside(1));
+    EXPECT_FALSE(view->isExpanded(index)) << "nothing to show yet";
+    EXPECT_TRUE(view->model()->hasChildren(index)) << "the button stays while the folder is read";
+    held->release(path("slow"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->isExpanded(index); }, 5000));
+    ASSERT_EQ(view->model()->rowCount(index), 1);
+    EXPECT_EQ(view->model()->index(0, 0, index).data().toString(), QStringLiteral("inner"));
+}
