@@ -2,6 +2,10 @@
 
 #include "shell/FileSystemPath.h"
 
+#ifdef _WIN32
+#include "system/ComApartment.h"
+#endif
+
 namespace catalogue {
 
 using namespace winapi;
@@ -22,6 +26,31 @@ HRESULT resolveFolderPath(HWND owner, std::int32_t csidl, shell::IdListPtr &idLi
 
     folderPath = std::string(path) + kPathSeparator;
     return S_OK;
+}
+
+namespace {
+std::function<void(std::int32_t)> &resolutionHold()
+{
+    static std::function<void(std::int32_t)> hold;
+    return hold;
+}
+} // namespace
+
+void setResolutionHold(std::function<void(std::int32_t csidl)> hold)
+{
+    resolutionHold() = std::move(hold);
+}
+
+FolderAnswer askForFolder(HWND owner, std::int32_t csidl)
+{
+#ifdef _WIN32
+    sys::ensureComApartment(); // the shell's known-folder calls are COM underneath
+#endif
+    if (const auto &hold = resolutionHold())
+        hold(csidl);
+    FolderAnswer answer;
+    answer.status = resolveFolderPath(owner, csidl, answer.idList, answer.folderPath);
+    return answer;
 }
 
 } // namespace catalogue

@@ -22,6 +22,16 @@ public:
 
     // No error may cross Qt's event loop: whatever a handler lets through ends in the error box.
     bool notify(QObject *receiver, QEvent *event) override;
+
+    // The loop has been asked to end (the last window closed, or quit()) and has not yet.
+    bool quitRequested() const { return quitRequested_; }
+    void loopEnded() { quitRequested_ = false; }
+
+protected:
+    bool event(QEvent *event) override;
+
+private:
+    bool quitRequested_ = false;
 };
 
 class PostedTaskWaker;
@@ -36,6 +46,8 @@ public:
     TShowState startupShowState() const override;
     void showErrorBox(const std::string &caption, const std::string &text) override;
     void processMessages() override;
+    void waitForMessages() override;
+    bool quitRequested() const override;
     void run(TForm &mainForm) override;
     void post(std::function<void()> task) override;
     void setBusyCursor(bool busy) override;
