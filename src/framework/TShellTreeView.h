@@ -8,7 +8,10 @@
 // and all nodes expanded before, stay expanded. A path the namespace parses but whose node the
 // tree does not find leaves no node selected and the list as it was; a path it cannot parse
 // raises EInvalidPath. A node that the tree's nodes lack (a folder that came since its parent was
-// read) is looked for once more after reading that parent again.
+// read) is looked for once more after reading that parent again. The parse (and the question
+// whether the selected node is the path's object) runs on a worker while the window goes on
+// (AwaitAnswer.h); a path set while an earlier one waits takes its place, and the earlier one
+// then changes nothing.
 //
 // With AutoRefresh the tree reads the shown folder's node again when the watch reports a change
 // there, so new sub-folders come (and an expand button with them) and gone ones go; when the shown
@@ -136,6 +139,7 @@ private:
     int indent_ = 19;
     bool loaded_ = false;
     bool navigating_ = false;    // a navigation of our own runs: the path setter does nothing
+    std::uint64_t pathRequests_ = 0; // the path setter's runs: one waiting gives way to a newer one
     // What the watch reported while we were navigating, dealt with afterwards.
     bool changePending_ = false;
     std::optional<std::pair<shell::ItemIdList, shell::ItemIdList>> movePending_;
