@@ -14,14 +14,6 @@ namespace {
 // Short enough that no one sees the window stop; long enough for a disk that answers at all.
 constexpr auto kQuickAnswer = std::chrono::milliseconds(20);
 
-// Several threads, so that a question stuck on one hung disk does not hold up the next one
-// (another entry chosen meanwhile). Never joined: see TaskRunner.
-TaskRunner &questionRunner()
-{
-    static TaskRunner *runner = new TaskRunner(8); // lives as long as the process: workers may
-    return *runner;
-}
-
 struct Waiting {
     std::mutex mutex;
     std::condition_variable answered;
@@ -34,7 +26,11 @@ AwaitOutcome awaitWork(std::function<void()> work, const std::function<bool()> &
 {
     auto waiting = std::make_shared<Waiting>();
     Lifetime wakeUp; // the wake-up posted to the GUI thread finds nobody once the wait is over
-    questionRunner().post([waiting, work = std::move(work), token = wakeUp.token()] {
+    // A thread of its own for each question: one stuck on a hung disk holds up no later one (another
+    // entry chosen meanwhile), and it starts as the GUI thread stands now (its rights included).
+    // Never joined: see TaskRunner.
+    TaskRunner worker;
+    worker.post([waiting, work = std::move(work), token = wakeUp.token()] {
         work();
         {
             const std::lock_guard lock(waiting->mutex);
