@@ -1,7 +1,8 @@
 #!/bin/sh
 # Runs the AT-SPI suite on a private virtual display with a private session bus. The bus starts
 # inside the display, so that it sees DISPLAY (synthetic input and the accessibility bus need it).
-#   run_atspi_suite.sh <program>
+#   run_atspi_suite.sh <program> [<suite script> [<its further arguments>...]]
+# The suite script is atspi_suite.py unless named (hang_suite.py, the hung-disk cases, runs so too).
 # Xvfb picks a free display number itself (-displayfd): other tests start displays of their own
 # at the same time, and a number chosen beforehand could be taken by the time the server starts.
 set -eu
@@ -40,7 +41,11 @@ if [ -n "${ASAN_OPTIONS:-}" ]; then
     export ASAN_OPTIONS
 fi
 status=0
-dbus-run-session -- /usr/bin/python3 "$here/atspi_suite.py" "$1" || status=$?
+program=$1
+suite=${2:-$here/atspi_suite.py}
+shift
+[ $# -eq 0 ] || shift
+dbus-run-session -- /usr/bin/python3 "$suite" "$program" "$@" || status=$?
 if [ $status -ne 0 ] && [ -s "$state/xvfb.log" ]; then
     echo "Xvfb's log:" >&2
     cat "$state/xvfb.log" >&2
