@@ -22,6 +22,7 @@ from hang_driver import Case, mount_at, run_case
 from hangfs import HangfsMissing, hangfs_program, responsive
 import steps_hang_close as close
 import steps_hang_links as links
+import steps_hang_select as select
 
 SKIPPED = 77
 
@@ -31,6 +32,15 @@ CASES = [
     Case("folder_with_link_into_hung_mount_lists_at_once", links.links_home,
          prepare=links.find_links, action=links.open_links, while_hung=links.links_listed, released=links.links_listed,
          today="fails: the tree reads the folder on the GUI thread, and the list's read waits on the link's target"),
+    Case("start_with_desktop_on_hung_mount", select.desktop_home, hung_at_start=True,
+         while_hung=select.window_shows_first_entry, released=select.desktop_filled,
+         today="fails: the tree reads the desktop's children on the GUI thread while the window is built"),
+    Case("choose_documents_on_hung_mount", select.documents_home, prepare=select.focus_selector,
+         action=select.type_documents, while_hung=select.documents_asked, released=select.documents_shown),
+    Case("choose_another_entry_while_documents_hang", select.documents_home, prepare=select.focus_selector,
+         action=select.type_documents_then_appdata, while_hung=select.appdata_shown, released=select.appdata_shown),
+    Case("close_while_documents_are_asked", select.documents_home, prepare=select.focus_selector,
+         action=select.type_documents, closes=True),
 ]
 
 
