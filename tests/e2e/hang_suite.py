@@ -41,6 +41,8 @@ CASES = [
          action=select.type_documents_then_appdata, while_hung=select.appdata_shown, released=select.appdata_shown),
     Case("close_while_documents_are_asked", select.documents_home, prepare=select.focus_selector,
          action=select.type_documents, closes=True),
+    Case("click_into_path_box_while_its_folder_hangs", select.documents_home, prepare=select.show_documents,
+         action=select.click_path_box, while_hung=select.documents_stay, released=select.documents_stay),
 ]
 
 

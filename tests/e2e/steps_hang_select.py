@@ -90,3 +90,23 @@ def appdata_shown(s):
                           and selected_names(s.tree) == [".config"] and "user-dirs.dirs" in row_names(s.rows), 10),
                  "the selector, the value label, the path box and the panes show CSIDL_APPDATA: %r, %r, %r, %s"
                  % (text_of(s.selector), s.value.get_name(), text_of(s.path_box), describe(s.tree, s.rows)))
+
+
+def show_documents(s):
+    """Chooses CSIDL_PERSONAL while the mount answers, and finds the path box for the click once
+    it hangs."""
+    from atspi_suite import choose_by_typing
+    if not choose_by_typing(s, "CSIDL_PERS", "$05 / 5"):
+        return False
+    s.path_box_at = centre(s.path_box)
+    return documents_shown(s)
+
+
+def click_path_box(s):
+    """A click into the path box: the path setter asks the mount where the path leads."""
+    click(None, "b1c", at=s.path_box_at)
+
+
+def documents_stay(s):
+    """The panes stay on Papers, whose node the tree has selected: the path leads there."""
+    return documents_shown(s)
