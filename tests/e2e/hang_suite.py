@@ -43,6 +43,8 @@ CASES = [
          action=select.type_documents, closes=True),
     Case("click_into_path_box_while_its_folder_hangs", select.documents_home, prepare=select.show_documents,
          action=select.click_path_box, while_hung=select.documents_stay, released=select.documents_stay),
+    Case("open_hung_folder_from_the_list", select.documents_home, prepare=select.find_papers_row,
+         action=select.open_papers, while_hung=select.papers_opening, released=select.papers_listed),
 ]
 
 

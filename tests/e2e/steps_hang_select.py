@@ -110,3 +110,31 @@ def click_path_box(s):
 def documents_stay(s):
     """The panes stay on Papers, whose node the tree has selected: the path leads there."""
     return documents_shown(s)
+
+
+def find_papers_row(s):
+    """Chooses the home folder while the mount answers and finds its row Papers (the mount)."""
+    from steps_hang_close import choose_home
+    if not choose_home(s):
+        return False
+    cell = wait_for(lambda: first_cell_named(s.rows, "Papers"), 10)
+    if not check(cell is not None, "the list shows the home folder's row Papers: %s" % row_names(s.rows)):
+        return False
+    s.papers_at = centre(cell)
+    return True
+
+
+def open_papers(s):
+    """A double-click on the row: the list reads the mount, and the watch is set up on it."""
+    click(None, "b1d", at=s.papers_at)
+
+
+def papers_opening(s):
+    """The tree follows at once; the list's rows wait for the mount."""
+    return check(wait_for(lambda: selected_names(s.tree) == ["Papers"], 5),
+                 "the tree selects Papers while its rows are read: %s" % describe(s.tree, s.rows))
+
+
+def papers_listed(s):
+    return check(wait_for(lambda: panes_show(s.tree, s.rows, "Papers", DOCUMENTS_ROWS), 10),
+                 "once the mount answers the list shows Papers' items: %s" % describe(s.tree, s.rows))
