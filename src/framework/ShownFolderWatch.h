@@ -101,8 +101,10 @@ private:
     std::shared_ptr<SetUp> settingUp_; // the set-up under way, if any
     std::uint64_t generation_ = 0; // reports of an ended watch are dropped
     Lifetime lifetime_;
-    // The disk's questions; a set-up stuck on a hung disk does not hold up the next one.
-    TaskRunner questions_{4};
+    // The disk's questions. A set-up stuck on a hung disk keeps its thread, and a read of the
+    // folder shown next waits for that folder's own set-up: so threads enough that a few folders
+    // opened on a hung disk never leave the next one's set-up queued behind them.
+    TaskRunner questions_{32};
 };
 
 } // namespace framework
