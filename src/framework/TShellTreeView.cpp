@@ -191,9 +191,21 @@ void TShellTreeView::followList(const shell::ItemIdList &folder)
 {
     if (navigating_ || !loaded_)
         return;
-    const ShellTreeNode *current = Selected();
-    if (current && shell::Namespace::sameObject(nodes_.itemIdList(current), folder))
-        return;
+    if (const ShellTreeNode *current = Selected()) {
+        const shell::ItemIdList currentId = nodes_.itemIdList(current);
+        if (currentId == folder)
+            return;
+        // Two identifiers of one folder are told apart by their paths, which may ask the disk
+        // (the desktop's folder): on a worker, as the path setter does. A newer request, of the
+        // list or the path box, takes this one's place.
+        bool same = false;
+        const std::uint64_t request = ++pathRequests_;
+        const AwaitOutcome outcome = awaitAnswer(
+            [currentId, folder] { return shell::Namespace::sameObject(currentId, folder); }, same,
+            [this, request] { return pathRequests_ == request; });
+        if (outcome != AwaitOutcome::Answered || navigating_ || same)
+            return;
+    }
     navigateTo(folder, false);
 }
 

@@ -70,7 +70,8 @@ public:
     ShellTreeNode *TopItem() const;
 
     // The list opened a folder: select its node, expanding the way, without setting the list
-    // again.
+    // again. Whether the selected node stands for it already is asked on a worker, as the path
+    // setter asks; a later path or folder takes this one's place.
     void followList(const shell::ItemIdList &folder);
 
     // The selected node's folder; the desktop when no node is selected.
@@ -139,7 +140,7 @@ private:
     int indent_ = 19;
     bool loaded_ = false;
     bool navigating_ = false;    // a navigation of our own runs: the path setter does nothing
-    std::uint64_t pathRequests_ = 0; // the path setter's runs: one waiting gives way to a newer one
+    std::uint64_t pathRequests_ = 0; // runs of the path setter and followList: one waiting gives way to a newer one
     // What the watch reported while we were navigating, dealt with afterwards.
     bool changePending_ = false;
     std::optional<std::pair<shell::ItemIdList, shell::ItemIdList>> movePending_;
