@@ -133,6 +133,7 @@ void QtApplicationPeer::run(TForm &mainForm)
 {
     mainForm.Show(startupShowState());
     setProgramIcon();
+    application_->loopStarts();
     QCoreApplication::exec();
     application_->loopEnded();
 }

@@ -23,15 +23,26 @@ public:
     // No error may cross Qt's event loop: whatever a handler lets through ends in the error box.
     bool notify(QObject *receiver, QEvent *event) override;
 
-    // The loop has been asked to end (the last window closed, or quit()) and has not yet.
-    bool quitRequested() const { return quitRequested_; }
-    void loopEnded() { quitRequested_ = false; }
+    // The running loop has been asked to end (the last window closed, or quit()) and has not
+    // yet; a quit outside the loop does not count.
+    bool quitRequested() const { return inLoop_ && quitRequested_; }
+    void loopStarts()
+    {
+        quitRequested_ = false;
+        inLoop_ = true;
+    }
+    void loopEnded()
+    {
+        quitRequested_ = false;
+        inLoop_ = false;
+    }
 
 protected:
     bool event(QEvent *event) override;
 
 private:
     bool quitRequested_ = false;
+    bool inLoop_ = false;
 };
 
 class PostedTaskWaker;
