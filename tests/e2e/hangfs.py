@@ -130,6 +130,10 @@ class HungMount:
     def unmount(self):
         self.release()
         self.delay(0)
+        end = time.monotonic() + 1.0
+        while self.waiting() and time.monotonic() < end:
+            time.sleep(0.02)  # the calls that waited get their answers before the mount goes,
+        time.sleep(0.1)  # and a moment for those their callers make next (a path's next step)
         if self.process is not None and self.process.poll() is None:
             self.process.send_signal(signal.SIGTERM)
             try:

@@ -8,7 +8,8 @@
  * mount so that a test (Python, or a Windows program under Wine through Z:) can drive it while the
  * mount itself answers nothing:
  *   ready     written once the mount answers; removed again when it goes
- *   hang      while it exists, every call waits at the door until it is removed
+ *   hang      while it exists, every call waits at the door until it is removed (a minute at
+ *             most)
  *   delay_ms  a number of milliseconds each call sleeps before it is served
  *   waiting   written by hangfs: how many calls wait at the door now, then a line for each,
  *             "<pid> <command> <operation> <path>" (a test tells by it that the program's call
@@ -48,6 +49,9 @@ static int control = -1;      /* the control folder */
 static char ready_path[PATH_MAX];
 
 enum { POLL_MS = 20 };
+/* A call waits a minute at most: a test killed before it could release its mount leaves no
+ * process stuck for good. */
+enum { MAX_WAIT_MS = 60000 };
 
 /* The calls waiting at the door now, for the file `waiting`: a test that finds a call waiting
  * where none should learn whose it is. */
@@ -155,7 +159,7 @@ static int door(const char *op, const char *path)
     if (faccessat(control, "hang", F_OK, 0) == 0) {
         int refused = 0;
         const int slot = start_waiting(op, path);
-        while (faccessat(control, "hang", F_OK, 0) == 0) {
+        for (long waited = 0; waited < MAX_WAIT_MS && faccessat(control, "hang", F_OK, 0) == 0; waited += POLL_MS) {
             if (fuse_interrupted()) {
                 refused = -EINTR;
                 break;
