@@ -9,6 +9,7 @@
 // the process with exit code 0 within 2 s. A case the program fails today says why
 // (kFailsToday...); it must go on failing, and fails once it passes, so that whoever mends it
 // marks it passing (nullptr) and it stays so.
+#include "ExpectedPathBox.h"
 #include "RealProgram.h"
 
 #include <gtest/gtest.h>
@@ -200,5 +201,63 @@ TEST_F(HungCases, close_while_list_reads_hung_folder)
     expectOutcome(answered && code == 0,
                   std::string("the window: ") + answered.message() + "; closing it: exit code " + std::to_string(code)
                       + " (-1: still running after 2 s); waiting on the mount: " + waiting,
+                  nullptr);
+}
+
+// The Documents folder (CSIDL_PERSONAL) is the hung mount: choosing it asks the shell, which
+// waits on the mount. The window answers meanwhile, with the choice in the selector and nothing
+// else written, and shows the folder's path once the mount answers.
+TEST_F(HungCases, choose_documents_on_hung_mount)
+{
+    // The user's Documents, as the shell reads it at every question: the mount, for this test.
+    const wchar_t *const key = L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
+    HKEY folders = nullptr;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, key, 0, KEY_QUERY_VALUE | KEY_SET_VALUE, &folders), ERROR_SUCCESS);
+    wchar_t saved[MAX_PATH] = {};
+    DWORD savedType = 0;
+    DWORD savedSize = sizeof saved;
+    const bool hadValue = RegQueryValueExW(folders, L"Personal", nullptr, &savedType, reinterpret_cast<BYTE *>(saved), &savedSize) == ERROR_SUCCESS;
+    struct Restore {
+        HKEY folders;
+        bool hadValue;
+        DWORD type;
+        const wchar_t *value;
+        DWORD size;
+        ~Restore()
+        {
+            if (hadValue)
+                RegSetValueExW(folders, L"Personal", 0, type, reinterpret_cast<const BYTE *>(value), size);
+            else
+                RegDeleteValueW(folders, L"Personal");
+            RegCloseKey(folders);
+        }
+    } restore{folders, hadValue, savedType, saved, savedSize};
+    const std::wstring documents = mount->mount();
+    ASSERT_EQ(RegSetValueExW(folders, L"Personal", 0, REG_EXPAND_SZ, reinterpret_cast<const BYTE *>(documents.c_str()),
+                             static_cast<DWORD>((documents.size() + 1) * sizeof(wchar_t))),
+              ERROR_SUCCESS);
+    writeBacking(L"letter.txt");
+
+    const std::wstring pathBefore = e2e::textOf(pathBox);
+    mount->hang();
+    SetForegroundWindow(program->window());
+    typeIntoSelector(L"CSIDL_PE"); // P completes to CSIDL_PERSONAL
+    ASSERT_TRUE(mount->held()) << "the shell's question reaches the hung mount";
+    const ::testing::AssertionResult answered = answers(program->window());
+    const std::wstring selectorWhileHung = e2e::textOf(field);
+    const std::wstring pathWhileHung = e2e::textOf(pathBox);
+    const std::wstring valueWhileHung = e2e::textOf(valueLabel);
+    mount->release();
+    const std::wstring expected = apptest::expectedPathBoxText(CSIDL_PERSONAL); // the mount, as the shell gives it
+    const bool shown = RunningProgram::waitFor([&] {
+        return e2e::textOf(pathBox) == expected && e2e::textOf(valueLabel) == L"$05 / 5";
+    });
+    expectOutcome(answered && selectorWhileHung == L"CSIDL_PERSONAL" && pathWhileHung == pathBefore
+                      && valueWhileHung == L"$30 / 48" && shown,
+                  std::string("the window: ") + answered.message() + "; while hung the selector read "
+                      + testsupport::narrow(selectorWhileHung) + ", the path box " + testsupport::narrow(pathWhileHung)
+                      + ", the value label " + testsupport::narrow(valueWhileHung) + "; then the path box "
+                      + testsupport::narrow(e2e::textOf(pathBox)) + " and the value label "
+                      + testsupport::narrow(e2e::textOf(valueLabel)),
                   nullptr);
 }
