@@ -2,6 +2,8 @@
 
 #include "shell/FileSystemPath.h"
 
+#include <mutex>
+
 #ifdef _WIN32
 #include "system/ComApartment.h"
 #endif
@@ -29,16 +31,21 @@ HRESULT resolveFolderPath(HWND owner, std::int32_t csidl, shell::IdListPtr &idLi
 }
 
 namespace {
-std::function<void(std::int32_t)> &resolutionHold()
+struct ResolutionHold {
+    std::mutex mutex;
+    std::function<void(std::int32_t)> hold;
+};
+ResolutionHold &resolutionHold()
 {
-    static std::function<void(std::int32_t)> hold;
+    static ResolutionHold hold;
     return hold;
 }
 } // namespace
 
 void setResolutionHold(std::function<void(std::int32_t csidl)> hold)
 {
-    resolutionHold() = std::move(hold);
+    const std::lock_guard lock(resolutionHold().mutex);
+    resolutionHold().hold = std::move(hold);
 }
 
 FolderAnswer askForFolder(HWND owner, std::int32_t csidl)
@@ -46,7 +53,12 @@ FolderAnswer askForFolder(HWND owner, std::int32_t csidl)
 #ifdef _WIN32
     sys::ensureComApartment(); // the shell's known-folder calls are COM underneath
 #endif
-    if (const auto &hold = resolutionHold())
+    std::function<void(std::int32_t)> hold; // a copy: a held worker outlasts the setting
+    {
+        const std::lock_guard lock(resolutionHold().mutex);
+        hold = resolutionHold().hold;
+    }
+    if (hold)
         hold(csidl);
     FolderAnswer answer;
     answer.status = resolveFolderPath(owner, csidl, answer.idList, answer.folderPath);

@@ -38,7 +38,7 @@ struct FolderAnswer {
 FolderAnswer askForFolder(winapi::HWND owner, std::int32_t csidl);
 
 // Runs on the worker before the shell is asked, with the number; tests hold a resolution here
-// (as a hung disk would). Set it only while no resolution runs.
+// (as a hung disk would). Any thread, any time: a worker keeps the hold it started with.
 void setResolutionHold(std::function<void(std::int32_t csidl)> hold);
 
 } // namespace catalogue
