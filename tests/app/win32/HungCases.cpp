@@ -207,35 +207,47 @@ TEST_F(HungCases, close_while_list_reads_hung_folder)
 // The Documents folder (CSIDL_PERSONAL) is the hung mount: choosing it asks the shell, which
 // waits on the mount. The window answers meanwhile, with the choice in the selector and nothing
 // else written, and shows the folder's path once the mount answers.
+// The user's Documents, as the shell reads it at every question, is the mount while it lives.
+class DocumentsOnTheMount
+{
+public:
+    explicit DocumentsOnTheMount(const std::wstring &folder)
+    {
+        const wchar_t *const key = L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
+        if (RegOpenKeyExW(HKEY_CURRENT_USER, key, 0, KEY_QUERY_VALUE | KEY_SET_VALUE, &folders_) != ERROR_SUCCESS)
+            return;
+        hadValue_ = RegQueryValueExW(folders_, L"Personal", nullptr, &savedType_, reinterpret_cast<BYTE *>(saved_),
+                                     &savedSize_) == ERROR_SUCCESS;
+        set_ = RegSetValueExW(folders_, L"Personal", 0, REG_EXPAND_SZ, reinterpret_cast<const BYTE *>(folder.c_str()),
+                              static_cast<DWORD>((folder.size() + 1) * sizeof(wchar_t))) == ERROR_SUCCESS;
+    }
+    ~DocumentsOnTheMount()
+    {
+        if (!folders_)
+            return;
+        if (hadValue_)
+            RegSetValueExW(folders_, L"Personal", 0, savedType_, reinterpret_cast<const BYTE *>(saved_), savedSize_);
+        else
+            RegDeleteValueW(folders_, L"Personal");
+        RegCloseKey(folders_);
+    }
+    DocumentsOnTheMount(const DocumentsOnTheMount &) = delete;
+    DocumentsOnTheMount &operator=(const DocumentsOnTheMount &) = delete;
+    bool set() const { return set_; }
+
+private:
+    HKEY folders_ = nullptr;
+    wchar_t saved_[MAX_PATH] = {};
+    DWORD savedType_ = 0;
+    DWORD savedSize_ = sizeof saved_;
+    bool hadValue_ = false;
+    bool set_ = false;
+};
+
 TEST_F(HungCases, choose_documents_on_hung_mount)
 {
-    // The user's Documents, as the shell reads it at every question: the mount, for this test.
-    const wchar_t *const key = L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
-    HKEY folders = nullptr;
-    ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, key, 0, KEY_QUERY_VALUE | KEY_SET_VALUE, &folders), ERROR_SUCCESS);
-    wchar_t saved[MAX_PATH] = {};
-    DWORD savedType = 0;
-    DWORD savedSize = sizeof saved;
-    const bool hadValue = RegQueryValueExW(folders, L"Personal", nullptr, &savedType, reinterpret_cast<BYTE *>(saved), &savedSize) == ERROR_SUCCESS;
-    struct Restore {
-        HKEY folders;
-        bool hadValue;
-        DWORD type;
-        const wchar_t *value;
-        DWORD size;
-        ~Restore()
-        {
-            if (hadValue)
-                RegSetValueExW(folders, L"Personal", 0, type, reinterpret_cast<const BYTE *>(value), size);
-            else
-                RegDeleteValueW(folders, L"Personal");
-            RegCloseKey(folders);
-        }
-    } restore{folders, hadValue, savedType, saved, savedSize};
-    const std::wstring documents = mount->mount();
-    ASSERT_EQ(RegSetValueExW(folders, L"Personal", 0, REG_EXPAND_SZ, reinterpret_cast<const BYTE *>(documents.c_str()),
-                             static_cast<DWORD>((documents.size() + 1) * sizeof(wchar_t))),
-              ERROR_SUCCESS);
+    const DocumentsOnTheMount documents(mount->mount());
+    ASSERT_TRUE(documents.set());
     writeBacking(L"letter.txt");
 
     const std::wstring pathBefore = e2e::textOf(pathBox);
@@ -259,5 +271,36 @@ TEST_F(HungCases, choose_documents_on_hung_mount)
                       + ", the value label " + testsupport::narrow(valueWhileHung) + "; then the path box "
                       + testsupport::narrow(e2e::textOf(pathBox)) + " and the value label "
                       + testsupport::narrow(e2e::textOf(valueLabel)),
+                  nullptr);
+}
+
+// Another entry chosen while Documents is asked for on the hung mount: it shows at once, and
+// stays shown once the mount answers; the Documents answer is dropped.
+TEST_F(HungCases, choose_another_entry_while_documents_hang)
+{
+    const DocumentsOnTheMount documents(mount->mount());
+    ASSERT_TRUE(documents.set());
+    mount->hang();
+    SetForegroundWindow(program->window());
+    typeIntoSelector(L"CSIDL_P"); // its last character completes to CSIDL_PERSONAL
+    ASSERT_TRUE(mount->held()) << "the shell's question reaches the hung mount";
+    // Typed on once those characters are in: a selection sent now would come before them.
+    ASSERT_TRUE(RunningProgram::waitFor([&] { return e2e::textOf(field) == L"CSIDL_PERSONAL"; }));
+    typeIntoSelector(L"CSIDL_W"); // CSIDL_WINDOWS, off the mount
+    const std::wstring windows = apptest::expectedPathBoxText(CSIDL_WINDOWS);
+    const auto showsWindows = [&] {
+        return e2e::textOf(field) == L"CSIDL_WINDOWS" && e2e::textOf(valueLabel) == L"$24 / 36"
+            && e2e::textOf(pathBox) == windows;
+    };
+    const bool shownWhileHung = RunningProgram::waitFor(showsWindows);
+    const ::testing::AssertionResult answered = answers(program->window());
+    mount->release();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500)); // the Documents answer comes, and goes
+    const bool stillShown = showsWindows();
+    expectOutcome(shownWhileHung && answered && stillShown,
+                  std::string("the window: ") + answered.message() + "; the selector " + testsupport::narrow(e2e::textOf(field))
+                      + ", the value label " + testsupport::narrow(e2e::textOf(valueLabel)) + ", the path box "
+                      + testsupport::narrow(e2e::textOf(pathBox)) + " (shown while hung: " + (shownWhileHung ? "yes" : "no")
+                      + ")",
                   nullptr);
 }
