@@ -65,4 +65,6 @@ private:
 
     std::string FFolderPath;
     shell::IdListPtr FFolderIDList;
+    // Counts the selection handler's runs: a run that waited while a newer one ran gives way.
+    std::uint64_t FChoice = 0;
 };

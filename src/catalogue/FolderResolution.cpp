@@ -2,6 +2,12 @@
 
 #include "shell/FileSystemPath.h"
 
+#include <mutex>
+
+#ifdef _WIN32
+#include "system/ComApartment.h"
+#endif
+
 namespace catalogue {
 
 using namespace winapi;
@@ -22,6 +28,41 @@ HRESULT resolveFolderPath(HWND owner, std::int32_t csidl, shell::IdListPtr &idLi
 
     folderPath = std::string(path) + kPathSeparator;
     return S_OK;
+}
+
+namespace {
+struct ResolutionHold {
+    std::mutex mutex;
+    std::function<void(std::int32_t)> hold;
+};
+ResolutionHold &resolutionHold()
+{
+    static ResolutionHold hold;
+    return hold;
+}
+} // namespace
+
+void setResolutionHold(std::function<void(std::int32_t csidl)> hold)
+{
+    const std::lock_guard lock(resolutionHold().mutex);
+    resolutionHold().hold = std::move(hold);
+}
+
+FolderAnswer askForFolder(HWND owner, std::int32_t csidl)
+{
+#ifdef _WIN32
+    sys::ensureComApartment(); // the shell's known-folder calls are COM underneath
+#endif
+    std::function<void(std::int32_t)> hold; // a copy: a held worker outlasts the setting
+    {
+        const std::lock_guard lock(resolutionHold().mutex);
+        hold = resolutionHold().hold;
+    }
+    if (hold)
+        hold(csidl);
+    FolderAnswer answer;
+    answer.status = resolveFolderPath(owner, csidl, answer.idList, answer.folderPath);
+    return answer;
 }
 
 } // namespace catalogue

@@ -52,6 +52,12 @@ public:
 
     // Handles every message waiting now; never waits for new ones.
     virtual void processMessages() = 0;
+    // Waits until a message or a posted task comes (or a short while has passed), then handles
+    // every message waiting, as processMessages does.
+    virtual void waitForMessages() = 0;
+    // Whether the message loop has been asked to end (the main form was closed) and has not
+    // ended yet; a handler waiting for something then gives up.
+    virtual bool quitRequested() const = 0;
     // Shows the main form in the start-up show state and handles messages until it is closed.
     virtual void run(TForm &mainForm) = 0;
     // Runs a task on the GUI thread from the message loop (or the message pump). Any thread may

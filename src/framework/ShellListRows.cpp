@@ -53,12 +53,15 @@ ShellListRows::ShellListRows()
 
 ShellListRows::~ShellListRows() = default;
 
-void ShellListRows::setFolder(const shell::ItemIdList &folder, std::shared_ptr<const ListViewState> restore)
+void ShellListRows::setFolder(const shell::ItemIdList &folder, std::shared_ptr<const ListViewState> restore,
+                              std::function<void()> beforeRead)
 {
     auto job = std::make_shared<PendingRead>();
     pending_ = job;
     readers_.post([this, job, folder, restore = std::move(restore), read = reader_, settler = settler_,
-                   token = lifetime_.token()] {
+                   token = lifetime_.token(), beforeRead = std::move(beforeRead)] {
+        if (beforeRead)
+            beforeRead();
         shell::SortedFolder content = read(folder);
         // Links that answer at once take their places among the folders now; the others later.
         std::vector<std::uint32_t> unsettled;

@@ -60,7 +60,9 @@ public:
     // restore: the selection and current row to find again among the new rows (a refresh); the
     // reading thread finds them (the window never walks a million keys), and restored() holds
     // where they are once the rows are in. Only a state of the folder read counts.
-    void setFolder(const shell::ItemIdList &folder, std::shared_ptr<const ListViewState> restore = nullptr);
+    // beforeRead, when given, runs on the reading thread first (it waits for the folder's watch).
+    void setFolder(const shell::ItemIdList &folder, std::shared_ptr<const ListViewState> restore = nullptr,
+                   std::function<void()> beforeRead = {});
     const shell::ItemIdList &folder() const { return folder_; }
     // Where the last read found the state it was given (no rows and no current row when none).
     const RestoredSelection &restored() const { return restored_; }

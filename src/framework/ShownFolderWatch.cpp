@@ -1,13 +1,21 @@
 #include "framework/ShownFolderWatch.h"
 
 #include "framework/TApplication.h"
+#include "shell/FolderWatch.h"
 #include "shell/ItemStatus.h"
 #include "shell/Namespace.h"
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 
 namespace framework {
 namespace {
+
+// How long the GUI thread waits for a set-up before it lets it come in later: a healthy disk
+// answers well within it, so the watch is in place when show() returns.
+constexpr auto kQuickSetUp = std::chrono::milliseconds(30);
 
 bool standsAsFolder(const std::string &path)
 {
@@ -30,12 +38,74 @@ shell::ItemIdList nearestStanding(const shell::ItemIdList &folder)
 
 } // namespace
 
+// What a worker finds out for a new watch; the GUI thread takes it over once done is set.
+struct ShownFolderWatch::SetUp {
+    std::mutex mutex;
+    std::condition_variable doneChanged;
+    bool done = false;
+    std::optional<std::string> path; // none: a virtual folder, nothing to watch
+    shell::FolderTrail trail;
+    std::unique_ptr<shell::FolderWatch> watch;
+    bool goneAlready = false; // shown while already gone (a node left over from before)
+
+    void finish()
+    {
+        {
+            const std::lock_guard lock(mutex);
+            done = true;
+        }
+        doneChanged.notify_all();
+    }
+    template <class Duration>
+    bool waitFor(Duration howLong)
+    {
+        std::unique_lock lock(mutex);
+        return doneChanged.wait_for(lock, howLong, [this] { return done; });
+    }
+};
+
+// Where the shown folder stands now, as a worker finds it.
+struct ShownFolderWatch::Standing {
+    bool same = true;
+    shell::ItemIdList to;
+    bool renamed = false;
+
+    static Standing of(const shell::FolderTrail &trail, const shell::ItemIdList &folder)
+    {
+        Standing standing;
+        shell::FolderTrail::Where where;
+        if (!trail.path().empty()) {
+            where = trail.find();
+            if (where.kind == shell::FolderTrail::Where::Same)
+                return standing;
+        } else {
+            // A path the trail does not follow (a network share): whether it stands at all.
+            const std::optional<std::string> path = shell::Namespace::fileSystemPath(folder);
+            if (!path || standsAsFolder(*path))
+                return standing;
+        }
+        standing.same = false;
+        if (!where.path.empty()) {
+            if (std::optional<shell::ItemIdList> to = shell::Namespace::parsePath(where.path)) {
+                standing.to = std::move(*to);
+                standing.renamed = where.kind == shell::FolderTrail::Where::Renamed;
+                return standing;
+            }
+        }
+        standing.to = nearestStanding(folder);
+        return standing;
+    }
+};
+
 ShownFolderWatch::ShownFolderWatch() = default;
 
 ShownFolderWatch::~ShownFolderWatch()
 {
     lifetime_.renew(); // what was posted for the watch finds nobody
     ++generation_;
+    if (settingUp_)
+        settingUp_->finish(); // a read waiting for it goes on; a set-up never started is dropped
+    settingUp_.reset();
     thread_.reset(); // joined before anything it reports to goes
 }
 
@@ -43,7 +113,7 @@ void ShownFolderWatch::attach(Client *client, bool wantsReports)
 {
     detach(client);
     clients_.push_back({client, wantsReports});
-    if (wantsReports && shown_ && !thread_)
+    if (wantsReports && shown_ && !watchingOrSettingUp())
         restart();
 }
 
@@ -52,13 +122,10 @@ void ShownFolderWatch::detach(Client *client)
     clients_.erase(std::remove_if(clients_.begin(), clients_.end(), [&](const Attached &a) { return a.client == client; }),
                    clients_.end());
     pending_.erase(std::remove(pending_.begin(), pending_.end(), client), pending_.end());
-    if (!anyWantsReports()) {
-        ++generation_;
-        thread_.reset();
-        pending_.clear();
-    } else {
+    if (!anyWantsReports())
+        stopWatching();
+    else
         acknowledgeIfDone();
-    }
 }
 
 void ShownFolderWatch::setWantsReports(Client *client, bool wantsReports)
@@ -68,15 +135,12 @@ void ShownFolderWatch::setWantsReports(Client *client, bool wantsReports)
             a.wantsReports = wantsReports;
             if (!wantsReports)
                 pending_.erase(std::remove(pending_.begin(), pending_.end(), client), pending_.end());
-            if (!anyWantsReports()) {
-                ++generation_;
-                thread_.reset();
-                pending_.clear();
-            } else if (!thread_ && shown_) {
+            if (!anyWantsReports())
+                stopWatching();
+            else if (!watchingOrSettingUp() && shown_)
                 restart();
-            } else {
+            else
                 acknowledgeIfDone();
-            }
         }
     }
 }
@@ -86,33 +150,73 @@ bool ShownFolderWatch::anyWantsReports() const
     return std::any_of(clients_.begin(), clients_.end(), [](const Attached &a) { return a.wantsReports; });
 }
 
+void ShownFolderWatch::stopWatching()
+{
+    ++generation_;
+    settingUp_.reset();
+    thread_.reset();
+    pending_.clear();
+}
+
 void ShownFolderWatch::show(const shell::ItemIdList &folder)
 {
-    if (shown_ && folder == folder_ && (thread_ || !anyWantsReports()))
+    if (shown_ && folder == folder_ && (watchingOrSettingUp() || !anyWantsReports()))
         return;
     folder_ = folder;
     shown_ = true;
     restart();
 }
 
+std::function<void()> ShownFolderWatch::waitUntilWatching() const
+{
+    if (!settingUp_)
+        return {};
+    return [setUp = settingUp_] {
+        std::unique_lock lock(setUp->mutex);
+        setUp->doneChanged.wait(lock, [&] { return setUp->done; });
+    };
+}
+
 void ShownFolderWatch::restart()
 {
-    const std::uint64_t generation = ++generation_;
-    thread_.reset();
-    pending_.clear();
+    stopWatching();
+    const std::uint64_t generation = generation_;
     trail_ = shell::FolderTrail();
     if (!shown_ || !anyWantsReports())
         return;
-    const std::optional<std::string> path = shell::Namespace::fileSystemPath(folder_);
-    if (!path)
-        return; // a virtual folder: nothing to watch
-    trail_ = shell::FolderTrail(*path);
-    thread_ = std::make_unique<TShellChangeThread>(*path, [this, generation](const FolderChange &change) {
-        report(generation, change);
+    auto setUp = std::make_shared<SetUp>();
+    settingUp_ = setUp;
+    // The worker keeps to its own copies: the watch may be gone by the time it returns (or never
+    // returns, stuck on a hung disk); its answer then finds nobody.
+    questions_.post([this, setUp, folder = folder_, token = lifetime_.token(), generation] {
+        setUp->path = shell::Namespace::fileSystemPath(folder);
+        if (setUp->path) {
+            setUp->trail = shell::FolderTrail(*setUp->path);
+            setUp->watch = std::make_unique<shell::FolderWatch>(*setUp->path);
+            setUp->goneAlready = !folder.isDesktop() && setUp->trail.path().empty() && !standsAsFolder(*setUp->path);
+        }
+        setUp->finish();
+        answerOnGuiThread(token, [this, setUp, generation] { setUpDone(setUp, generation); });
     });
-    if (!folder_.isDesktop() && trail_.path().empty() && !standsAsFolder(*path)) {
-        // Shown while already gone (a node left over from before): the panes go where it stood.
-        answerOnGuiThread(lifetime_.token(), [this, generation] { lookWhereItStands(generation); });
+    if (setUp->waitFor(kQuickSetUp))
+        setUpDone(setUp, generation);
+}
+
+void ShownFolderWatch::setUpDone(const std::shared_ptr<SetUp> &setUp, std::uint64_t generation)
+{
+    if (generation != generation_ || settingUp_ != setUp)
+        return; // a watch that has ended since, or one taken over already
+    settingUp_.reset();
+    if (!setUp->path)
+        return; // a virtual folder: nothing to watch
+    trail_ = std::move(setUp->trail);
+    thread_ = std::make_unique<TShellChangeThread>(std::move(setUp->watch), *setUp->path,
+                                                   [this, generation](const FolderChange &change) {
+                                                       report(generation, change);
+                                                   });
+    if (setUp->goneAlready) {
+        // The panes go where it stood.
+        answerOnGuiThread(lifetime_.token(), [this, generation] { lookWhereItStands(generation, nullptr); });
     }
 }
 
@@ -120,10 +224,40 @@ void ShownFolderWatch::report(std::uint64_t generation, const FolderChange &chan
 {
     if (generation != generation_ || !thread_)
         return; // a report of a watch that has ended since
-    if (!folder_.isDesktop() && !standsWhereItStood()) {
-        lookWhereItStands(generation);
+    if (folder_.isDesktop()) {
+        deliver(generation, change);
         return;
     }
+    lookWhereItStands(generation, &change);
+}
+
+void ShownFolderWatch::lookWhereItStands(std::uint64_t generation, const FolderChange *change)
+{
+    if (generation != generation_ || folder_.isDesktop() || !thread_)
+        return;
+    // Whether the folder still stands where it stood asks the disk: on a worker. The watch waits
+    // for the answer before it reports again (changeHandled comes after it).
+    std::optional<FolderChange> report;
+    if (change)
+        report = *change;
+    questions_.post([this, trail = trail_, folder = folder_, token = lifetime_.token(), generation,
+                     report = std::move(report)] {
+        Standing standing = Standing::of(trail, folder);
+        answerOnGuiThread(token, [this, generation, report, standing = std::move(standing)] {
+            if (generation != generation_ || !thread_)
+                return;
+            if (!standing.same)
+                moveTo(standing.to, standing.renamed);
+            else if (report)
+                deliver(generation, *report);
+            else
+                thread_->changeHandled();
+        });
+    });
+}
+
+void ShownFolderWatch::deliver(std::uint64_t generation, const FolderChange &change)
+{
     if (!change.contents) {
         thread_->changeHandled();
         return;
@@ -143,40 +277,6 @@ void ShownFolderWatch::report(std::uint64_t generation, const FolderChange &chan
     }
     if (generation == generation_)
         acknowledgeIfDone();
-}
-
-bool ShownFolderWatch::standsWhereItStood() const
-{
-    if (!trail_.path().empty())
-        return trail_.find().kind == shell::FolderTrail::Where::Same;
-    // A path the trail does not follow (a network share): whether it stands at all.
-    const std::optional<std::string> path = shell::Namespace::fileSystemPath(folder_);
-    return !path || standsAsFolder(*path);
-}
-
-void ShownFolderWatch::lookWhereItStands(std::uint64_t generation)
-{
-    if (generation != generation_ || folder_.isDesktop())
-        return;
-    if (standsWhereItStood()) {
-        if (thread_)
-            thread_->changeHandled();
-        return;
-    }
-    const shell::FolderTrail::Where where = trail_.find();
-    if (where.kind == shell::FolderTrail::Where::Renamed) {
-        if (std::optional<shell::ItemIdList> to = shell::Namespace::parsePath(where.path)) {
-            moveTo(*to, true);
-            return;
-        }
-    }
-    if (!where.path.empty()) {
-        if (std::optional<shell::ItemIdList> to = shell::Namespace::parsePath(where.path)) {
-            moveTo(*to, false);
-            return;
-        }
-    }
-    moveTo(nearestStanding(folder_), false);
 }
 
 void ShownFolderWatch::moveTo(const shell::ItemIdList &to, bool renamed)

@@ -12,14 +12,22 @@
 //   folder above it that still stands, not renamed.
 // The watch then watches the new place, and keeps working there. The desktop never moves; a
 // virtual folder has nothing to watch.
+//
+// Setting a watch up and looking where the folder stands ask the disk, which may not answer for
+// minutes (a hung network share): both run on a worker, and the GUI thread never waits for them
+// longer than a moment. A set-up that takes longer comes in later (changeThread() is null until
+// then); a read of the shown folder that should miss no change waits for it first
+// (waitUntilWatching).
 #pragma once
 
 #include "framework/Lifetime.h"
+#include "framework/TaskRunner.h"
 #include "framework/TShellChangeThread.h"
 #include "shell/FolderTrail.h"
 #include "shell/ItemIdList.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -50,8 +58,12 @@ public:
     void setWantsReports(Client *client, bool wantsReports);
 
     // The panes show this folder now. The same folder again changes nothing; another starts the
-    // watch afresh, before the caller reads it, so no change after this returns is missed.
+    // watch afresh: a read of the folder started after this returns misses no change when it
+    // first runs waitUntilWatching(), on its own thread.
     void show(const shell::ItemIdList &folder);
+    // Blocks until the watch being set up now is in place (or failed); empty when none is being
+    // set up. Any thread; it never touches the watch object itself.
+    std::function<void()> waitUntilWatching() const;
     const shell::ItemIdList &folder() const { return folder_; }
     bool isShowing() const { return shown_; } // show() has been called
 
@@ -66,11 +78,17 @@ private:
         bool wantsReports;
     };
 
+    struct SetUp;
+    struct Standing;
+
     bool anyWantsReports() const;
+    bool watchingOrSettingUp() const { return thread_ || settingUp_; }
+    void stopWatching();
     void restart();
+    void setUpDone(const std::shared_ptr<SetUp> &setUp, std::uint64_t generation);
     void report(std::uint64_t generation, const FolderChange &change);
-    bool standsWhereItStood() const;
-    void lookWhereItStands(std::uint64_t generation);
+    void deliver(std::uint64_t generation, const FolderChange &change);
+    void lookWhereItStands(std::uint64_t generation, const FolderChange *change);
     void moveTo(const shell::ItemIdList &to, bool renamed);
     void acknowledgeIfDone();
 
@@ -80,8 +98,13 @@ private:
     bool shown_ = false;
     shell::FolderTrail trail_;
     std::unique_ptr<TShellChangeThread> thread_;
+    std::shared_ptr<SetUp> settingUp_; // the set-up under way, if any
     std::uint64_t generation_ = 0; // reports of an ended watch are dropped
     Lifetime lifetime_;
+    // The disk's questions. A set-up stuck on a hung disk keeps its thread, and a read of the
+    // folder shown next waits for that folder's own set-up: so threads enough that a few folders
+    // opened on a hung disk never leave the next one's set-up queued behind them.
+    TaskRunner questions_{32};
 };
 
 } // namespace framework

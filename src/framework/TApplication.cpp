@@ -104,6 +104,16 @@ void TApplication::ProcessMessages()
     peer_->processMessages();
 }
 
+void TApplication::waitForMessages()
+{
+    peer_->waitForMessages();
+}
+
+bool TApplication::quitRequested() const
+{
+    return peer_->quitRequested();
+}
+
 void TApplication::Run(TForm &mainForm)
 {
     peer_->run(mainForm);

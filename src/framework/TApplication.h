@@ -45,6 +45,11 @@ public:
 
     // Handles every message waiting now; never waits for new ones.
     void ProcessMessages();
+    // Waits for the next message or posted task (at most a short while), then handles every
+    // message waiting. For a handler that waits for an answer (AwaitAnswer.h).
+    void waitForMessages();
+    // The main form has been closed: the message loop ends once the handlers return.
+    bool quitRequested() const;
     // Shows the main form in the show state the process was started with and handles messages
     // until the form is closed.
     void Run(TForm &mainForm);

@@ -6,9 +6,15 @@
 namespace framework {
 
 TShellChangeThread::TShellChangeThread(std::string folderPath, std::function<void(const FolderChange &)> onChanged)
+    : TShellChangeThread(std::make_unique<shell::FolderWatch>(folderPath), folderPath, std::move(onChanged))
+{
+}
+
+TShellChangeThread::TShellChangeThread(std::unique_ptr<shell::FolderWatch> watch, std::string folderPath,
+                                       std::function<void(const FolderChange &)> onChanged)
     : folderPath_(std::move(folderPath))
     , onChanged_(std::move(onChanged))
-    , watch_(std::make_unique<shell::FolderWatch>(folderPath_))
+    , watch_(std::move(watch))
     , alive_(std::make_shared<bool>(true))
     , thread_([this] { run(); })
 {

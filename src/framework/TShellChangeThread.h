@@ -42,6 +42,9 @@ class TShellChangeThread
 {
 public:
     TShellChangeThread(std::string folderPath, std::function<void(const FolderChange &)> onChanged);
+    // The same over a watch set up already (on another thread: setting one up asks the disk).
+    TShellChangeThread(std::unique_ptr<shell::FolderWatch> watch, std::string folderPath,
+                       std::function<void(const FolderChange &)> onChanged);
     ~TShellChangeThread();
     TShellChangeThread(const TShellChangeThread &) = delete;
     TShellChangeThread &operator=(const TShellChangeThread &) = delete;

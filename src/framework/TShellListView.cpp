@@ -92,7 +92,9 @@ void TShellListView::readFolder(const shell::ItemIdList &folder, std::shared_ptr
     atReadStart_.reset();
     if (restore && restore->folder == this->folder())
         atReadStart_ = now ? std::move(now) : std::make_shared<const ListViewState>(saveState());
-    rows_.setFolder(folder, std::move(restore)); // folderShown() comes at once for a quick read
+    // folderShown() comes at once for a quick read; a slow watch set-up is waited for on the
+    // reading thread, so that the read misses no change.
+    rows_.setFolder(folder, std::move(restore), folderWatch_->waitUntilWatching());
     if (rows_.isReading())
         listPeer()->setReading(true);
 }

@@ -1,5 +1,6 @@
 #include "framework/TShellTreeView.h"
 
+#include "framework/AwaitAnswer.h"
 #include "framework/Exception.h"
 #include "framework/Peers.h"
 #include "framework/TApplication.h"
@@ -153,22 +154,60 @@ void TShellTreeView::setPath(const std::string &path)
 {
     if (navigating_ || !loaded_)
         return;
-    const std::optional<shell::ItemIdList> target = shell::Namespace::parsePath(path);
-    if (!target)
-        throw EInvalidPath::forPath(path);
+    // Parsing asks the disk where the path leads, and so may the comparison with the selected
+    // node: both on a worker, while the window goes on. A newer path set meanwhile (nested in the
+    // wait) takes this one's place.
     const ShellTreeNode *current = Selected();
-    if (current && shell::Namespace::sameObject(nodes_.itemIdList(current), *target))
+    std::optional<shell::ItemIdList> currentId;
+    if (current)
+        currentId = nodes_.itemIdList(current);
+    struct Parsed {
+        std::optional<shell::ItemIdList> target;
+        bool selectedIsTarget = false;
+    };
+    Parsed parsed;
+    const std::uint64_t request = ++pathRequests_;
+    const AwaitOutcome outcome = awaitAnswer(
+        [path, currentId] {
+            Parsed answer;
+            answer.target = shell::Namespace::parsePath(path);
+            answer.selectedIsTarget = answer.target && currentId && shell::Namespace::sameObject(*currentId, *answer.target);
+            return answer;
+        },
+        parsed, [this, request] { return pathRequests_ == request; });
+    if (outcome != AwaitOutcome::Answered || navigating_)
         return;
-    navigateTo(*target, true);
+    if (!parsed.target)
+        throw EInvalidPath::forPath(path);
+    // The user may have selected another node while the disk was asked: the answer was for the
+    // one selected then.
+    if (const ShellTreeNode *now = Selected()) {
+        const shell::ItemIdList nowId = nodes_.itemIdList(now);
+        if (currentId && nowId == *currentId ? parsed.selectedIsTarget : nowId == *parsed.target)
+            return;
+    }
+    navigateTo(*parsed.target, true);
 }
 
 void TShellTreeView::followList(const shell::ItemIdList &folder)
 {
     if (navigating_ || !loaded_)
         return;
-    const ShellTreeNode *current = Selected();
-    if (current && shell::Namespace::sameObject(nodes_.itemIdList(current), folder))
-        return;
+    if (const ShellTreeNode *current = Selected()) {
+        const shell::ItemIdList currentId = nodes_.itemIdList(current);
+        if (currentId == folder)
+            return;
+        // Two identifiers of one folder are told apart by their paths, which may ask the disk
+        // (the desktop's folder): on a worker, as the path setter does. A newer request, of the
+        // list or the path box, takes this one's place.
+        bool same = false;
+        const std::uint64_t request = ++pathRequests_;
+        const AwaitOutcome outcome = awaitAnswer(
+            [currentId, folder] { return shell::Namespace::sameObject(currentId, folder); }, same,
+            [this, request] { return pathRequests_ == request; });
+        if (outcome != AwaitOutcome::Answered || navigating_ || same)
+            return;
+    }
     navigateTo(folder, false);
 }
 

@@ -8,7 +8,10 @@
 // and all nodes expanded before, stay expanded. A path the namespace parses but whose node the
 // tree does not find leaves no node selected and the list as it was; a path it cannot parse
 // raises EInvalidPath. A node that the tree's nodes lack (a folder that came since its parent was
-// read) is looked for once more after reading that parent again.
+// read) is looked for once more after reading that parent again. The parse (and the question
+// whether the selected node is the path's object) runs on a worker while the window goes on
+// (AwaitAnswer.h); a path set while an earlier one waits takes its place, and the earlier one
+// then changes nothing.
 //
 // The tree's folders are read on workers (ShellTreeNodes): a navigation whose branches are not
 // in within the read wait goes on as each comes, in the same order of effects (the nodes on the
@@ -75,7 +78,8 @@ public:
     ShellTreeNode *TopItem() const;
 
     // The list opened a folder: select its node, expanding the way, without setting the list
-    // again.
+    // again. Whether the selected node stands for it already is asked on a worker, as the path
+    // setter asks; a later path or folder takes this one's place.
     void followList(const shell::ItemIdList &folder);
 
     // The selected node's folder; the desktop when no node is selected.
@@ -173,6 +177,7 @@ private:
     int indent_ = 19;
     bool loaded_ = false;
     bool navigating_ = false;    // a navigation of our own runs: the path setter does nothing
+    std::uint64_t pathRequests_ = 0; // runs of the path setter and followList: one waiting gives way to a newer one
     // What the watch reported while we were navigating, dealt with afterwards.
     bool changePending_ = false;
     std::optional<std::pair<shell::ItemIdList, shell::ItemIdList>> movePending_;

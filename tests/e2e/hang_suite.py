@@ -26,6 +26,7 @@ import steps_hang_details as details
 import steps_hang_paste as paste
 import steps_hang_menu as menu
 import steps_hang_tree as tree
+import steps_hang_select as select
 
 SKIPPED = 77
 
@@ -52,6 +53,19 @@ CASES = [
     Case("tree_opens_folder_with_link_into_hung_mount_at_once", tree.tree_links_home,
          prepare=tree.find_links_in_tree, action=tree.expand_links,
          while_hung=tree.links_opened_without_the_link, released=tree.link_came_in),
+    Case("start_with_desktop_on_hung_mount", select.desktop_home, hung_at_start=True,
+         while_hung=select.window_shows_first_entry, released=select.desktop_filled,
+         today="fails: the tree reads the desktop's children on the GUI thread while the window is built"),
+    Case("choose_documents_on_hung_mount", select.documents_home, prepare=select.focus_selector,
+         action=select.type_documents, while_hung=select.documents_asked, released=select.documents_shown),
+    Case("choose_another_entry_while_documents_hang", select.documents_home, prepare=select.focus_selector,
+         action=select.type_documents_then_appdata, while_hung=select.appdata_shown, released=select.appdata_shown),
+    Case("close_while_documents_are_asked", select.documents_home, prepare=select.focus_selector,
+         action=select.type_documents, closes=True),
+    Case("click_into_path_box_while_its_folder_hangs", select.documents_home, prepare=select.show_documents,
+         action=select.click_path_box, while_hung=select.documents_stay, released=select.documents_stay),
+    Case("open_hung_folder_from_the_list", select.documents_home, prepare=select.find_papers_row,
+         action=select.open_papers, while_hung=select.papers_opening, released=select.papers_listed),
 ]
 
 

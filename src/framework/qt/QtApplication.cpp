@@ -52,6 +52,15 @@ bool QtApplication::notify(QObject *receiver, QEvent *event)
     return false;
 }
 
+bool QtApplication::event(QEvent *event)
+{
+    // Qt ends the running loop with this event; a handler waiting in a nested pump hears of it
+    // here, since no loop of its own is told.
+    if (event->type() == QEvent::Quit)
+        quitRequested_ = true;
+    return QApplication::event(event);
+}
+
 QtApplicationPeer::QtApplicationPeer(int &argc, char **argv)
     : application_(std::make_unique<QtApplication>(argc, argv))
     , postedTaskWaker_(std::make_unique<PostedTaskWaker>([this] { runNextPostedTask(); }))
@@ -109,11 +118,24 @@ void QtApplicationPeer::processMessages()
     QCoreApplication::processEvents();
 }
 
+void QtApplicationPeer::waitForMessages()
+{
+    // A posted task comes as an event too, so nothing a waiting handler waits for can slip by.
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+bool QtApplicationPeer::quitRequested() const
+{
+    return application_->quitRequested();
+}
+
 void QtApplicationPeer::run(TForm &mainForm)
 {
     mainForm.Show(startupShowState());
     setProgramIcon();
+    application_->loopStarts();
     QCoreApplication::exec();
+    application_->loopEnded();
 }
 
 void QtApplicationPeer::post(std::function<void()> task)

@@ -22,6 +22,27 @@ public:
 
     // No error may cross Qt's event loop: whatever a handler lets through ends in the error box.
     bool notify(QObject *receiver, QEvent *event) override;
+
+    // The running loop has been asked to end (the last window closed, or quit()) and has not
+    // yet; a quit outside the loop does not count.
+    bool quitRequested() const { return inLoop_ && quitRequested_; }
+    void loopStarts()
+    {
+        quitRequested_ = false;
+        inLoop_ = true;
+    }
+    void loopEnded()
+    {
+        quitRequested_ = false;
+        inLoop_ = false;
+    }
+
+protected:
+    bool event(QEvent *event) override;
+
+private:
+    bool quitRequested_ = false;
+    bool inLoop_ = false;
 };
 
 class PostedTaskWaker;
@@ -36,6 +57,8 @@ public:
     TShowState startupShowState() const override;
     void showErrorBox(const std::string &caption, const std::string &text) override;
     void processMessages() override;
+    void waitForMessages() override;
+    bool quitRequested() const override;
     void run(TForm &mainForm) override;
     void post(std::function<void()> task) override;
     void setBusyCursor(bool busy) override;

@@ -148,6 +148,14 @@ void Win32Application::processMessages()
     }
 }
 
+void Win32Application::waitForMessages()
+{
+    // A posted task comes as a message; the time-out covers a wake-up the task queue did not
+    // send (one already on its way, held while a press is handled).
+    MsgWaitForMultipleObjectsEx(0, nullptr, 50, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    processMessages();
+}
+
 void Win32Application::run(TForm &mainForm)
 {
     mainForm_ = &mainForm;

@@ -30,6 +30,8 @@ public:
     TShowState startupShowState() const override;
     void showErrorBox(const std::string &caption, const std::string &text) override;
     void processMessages() override;
+    void waitForMessages() override;
+    bool quitRequested() const override { return quit_ && mainForm_; }
     void run(TForm &mainForm) override;
     // Tasks run from the loop or the pump, and never while a native control handles a mouse
     // button press (NativePeer::handlingPress): the modal loop that a list or a tree runs to tell

@@ -9,6 +9,7 @@
 // the process with exit code 0 within 2 s. A case the program fails today says why
 // (kFailsToday...); it must go on failing, and fails once it passes, so that whoever mends it
 // marks it passing (nullptr) and it stays so.
+#include "ExpectedPathBox.h"
 #include "RealProgram.h"
 
 #include <gtest/gtest.h>
@@ -215,9 +216,6 @@ TEST_F(HungCases, close_while_list_reads_hung_folder)
 
 // A folder holding a link into the hung mount opens at once with its entries, the link's among
 // them, though what the link leads to does not answer.
-constexpr const char *kFailsTodayLinkIntoHungMount =
-    "opening the folder follows the link into the hung mount on the GUI thread (the tree reads its folders there)";
-
 TEST_F(HungCases, folder_with_link_into_hung_mount_lists_at_once)
 {
     writeBacking(L"inside.txt");
@@ -233,5 +231,106 @@ TEST_F(HungCases, folder_with_link_into_hung_mount_lists_at_once)
     expectOutcome(answered && listed,
                   std::string("the window: ") + answered.message() + "; listed while hung: " + (listed ? "yes" : "no")
                       + "; waiting on the mount: " + waiting,
-                  kFailsTodayLinkIntoHungMount);
+                  nullptr);
+}
+
+// The Documents folder (CSIDL_PERSONAL) is the hung mount: choosing it asks the shell, which
+// waits on the mount. The window answers meanwhile, with the choice in the selector and nothing
+// else written, and shows the folder's path once the mount answers.
+// The user's Documents, as the shell reads it at every question, is the mount while it lives.
+class DocumentsOnTheMount
+{
+public:
+    explicit DocumentsOnTheMount(const std::wstring &folder)
+    {
+        const wchar_t *const key = L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
+        if (RegOpenKeyExW(HKEY_CURRENT_USER, key, 0, KEY_QUERY_VALUE | KEY_SET_VALUE, &folders_) != ERROR_SUCCESS)
+            return;
+        hadValue_ = RegQueryValueExW(folders_, L"Personal", nullptr, &savedType_, reinterpret_cast<BYTE *>(saved_),
+                                     &savedSize_) == ERROR_SUCCESS;
+        set_ = RegSetValueExW(folders_, L"Personal", 0, REG_EXPAND_SZ, reinterpret_cast<const BYTE *>(folder.c_str()),
+                              static_cast<DWORD>((folder.size() + 1) * sizeof(wchar_t))) == ERROR_SUCCESS;
+    }
+    ~DocumentsOnTheMount()
+    {
+        if (!folders_)
+            return;
+        if (hadValue_)
+            RegSetValueExW(folders_, L"Personal", 0, savedType_, reinterpret_cast<const BYTE *>(saved_), savedSize_);
+        else
+            RegDeleteValueW(folders_, L"Personal");
+        RegCloseKey(folders_);
+    }
+    DocumentsOnTheMount(const DocumentsOnTheMount &) = delete;
+    DocumentsOnTheMount &operator=(const DocumentsOnTheMount &) = delete;
+    bool set() const { return set_; }
+
+private:
+    HKEY folders_ = nullptr;
+    wchar_t saved_[MAX_PATH] = {};
+    DWORD savedType_ = 0;
+    DWORD savedSize_ = sizeof saved_;
+    bool hadValue_ = false;
+    bool set_ = false;
+};
+
+TEST_F(HungCases, choose_documents_on_hung_mount)
+{
+    const DocumentsOnTheMount documents(mount->mount());
+    ASSERT_TRUE(documents.set());
+    writeBacking(L"letter.txt");
+
+    const std::wstring pathBefore = e2e::textOf(pathBox);
+    mount->hang();
+    SetForegroundWindow(program->window());
+    typeIntoSelector(L"CSIDL_PE"); // P completes to CSIDL_PERSONAL
+    ASSERT_TRUE(mount->held()) << "the shell's question reaches the hung mount";
+    const ::testing::AssertionResult answered = answers(program->window());
+    const std::wstring selectorWhileHung = e2e::textOf(field);
+    const std::wstring pathWhileHung = e2e::textOf(pathBox);
+    const std::wstring valueWhileHung = e2e::textOf(valueLabel);
+    mount->release();
+    const std::wstring expected = apptest::expectedPathBoxText(CSIDL_PERSONAL); // the mount, as the shell gives it
+    const bool shown = RunningProgram::waitFor([&] {
+        return e2e::textOf(pathBox) == expected && e2e::textOf(valueLabel) == L"$05 / 5";
+    });
+    expectOutcome(answered && selectorWhileHung == L"CSIDL_PERSONAL" && pathWhileHung == pathBefore
+                      && valueWhileHung == L"$30 / 48" && shown,
+                  std::string("the window: ") + answered.message() + "; while hung the selector read "
+                      + testsupport::narrow(selectorWhileHung) + ", the path box " + testsupport::narrow(pathWhileHung)
+                      + ", the value label " + testsupport::narrow(valueWhileHung) + "; then the path box "
+                      + testsupport::narrow(e2e::textOf(pathBox)) + " and the value label "
+                      + testsupport::narrow(e2e::textOf(valueLabel)),
+                  nullptr);
+}
+
+// Another entry chosen while Documents is asked for on the hung mount: it shows at once, and
+// stays shown once the mount answers; the Documents answer is dropped.
+TEST_F(HungCases, choose_another_entry_while_documents_hang)
+{
+    const DocumentsOnTheMount documents(mount->mount());
+    ASSERT_TRUE(documents.set());
+    mount->hang();
+    SetForegroundWindow(program->window());
+    typeIntoSelector(L"CSIDL_P"); // its last character completes to CSIDL_PERSONAL
+    ASSERT_TRUE(mount->held()) << "the shell's question reaches the hung mount";
+    // Typed on once those characters are in: a selection sent now would come before them.
+    ASSERT_TRUE(RunningProgram::waitFor([&] { return e2e::textOf(field) == L"CSIDL_PERSONAL"; }));
+    typeIntoSelector(L"CSIDL_W"); // CSIDL_WINDOWS, off the mount
+    const std::wstring windows = apptest::expectedPathBoxText(CSIDL_WINDOWS);
+    const auto showsWindows = [&] {
+        return e2e::textOf(field) == L"CSIDL_WINDOWS" && e2e::textOf(valueLabel) == L"$24 / 36"
+            && e2e::textOf(pathBox) == windows;
+    };
+    const bool shownWhileHung = RunningProgram::waitFor(showsWindows);
+    const ::testing::AssertionResult answered = answers(program->window());
+    mount->release();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500)); // the Documents answer comes, and goes
+    const bool stillShown = showsWindows();
+    expectOutcome(shownWhileHung && answered && stillShown,
+                  std::string("the window: ") + answered.message() + "; the selector " + testsupport::narrow(e2e::textOf(field))
+                      + ", the value label " + testsupport::narrow(e2e::textOf(valueLabel)) + ", the path box "
+                      + testsupport::narrow(e2e::textOf(pathBox)) + " (shown while hung: " + (shownWhileHung ? "yes" : "no")
+                      + ")",
+                  nullptr);
 }

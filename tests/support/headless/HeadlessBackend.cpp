@@ -12,6 +12,7 @@
 #include "framework/TSplitter.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace headless {
 namespace {
@@ -98,10 +99,22 @@ void ApplicationPeer::run(TForm &mainForm)
     processMessages();
 }
 
+void ApplicationPeer::waitForMessages()
+{
+    {
+        std::unique_lock lock(mutex_);
+        posted_.wait_for(lock, std::chrono::milliseconds(50), [this] { return !tasks_.empty(); });
+    }
+    processMessages();
+}
+
 void ApplicationPeer::post(std::function<void()> task)
 {
-    std::lock_guard lock(mutex_);
-    tasks_.push_back(std::move(task));
+    {
+        std::lock_guard lock(mutex_);
+        tasks_.push_back(std::move(task));
+    }
+    posted_.notify_all();
 }
 
 void FormPeer::setVisible(bool on)

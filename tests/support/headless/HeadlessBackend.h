@@ -10,6 +10,7 @@
 #include "framework/ShellTreeNodes.h"
 #include "framework/TControl.h"
 
+#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -70,16 +71,20 @@ public:
     TShowState startupShowState() const override { return TShowState::Normal; }
     void showErrorBox(const std::string &caption, const std::string &text) override { boxes.emplace_back(caption, text); }
     void processMessages() override;
+    void waitForMessages() override;
+    bool quitRequested() const override { return quit; }
     void run(TForm &mainForm) override;
     void post(std::function<void()> task) override;
     void setBusyCursor(bool on) override { busy = on; }
 
     std::vector<std::pair<std::string, std::string>> boxes;
     bool busy = false;
+    bool quit = false; // as if the main form had been closed
 
 private:
     std::string programFile_;
     std::mutex mutex_;
+    std::condition_variable posted_;
     std::deque<std::function<void()>> tasks_;
 };
 
