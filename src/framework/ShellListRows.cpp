@@ -10,10 +10,12 @@ namespace framework {
 struct ShellListRows::PendingRead {
     std::mutex lock;
     std::condition_variable doneChanged;
+    int unfinished = 1; // the read and its companion work
     bool done = false;
     bool taken = false;
     shell::SortedFolder content;
     RestoredSelection restored;
+    std::shared_ptr<const ShellListRows::Companion> companion;
 };
 
 namespace {
@@ -54,27 +56,43 @@ ShellListRows::~ShellListRows() = default;
 void ShellListRows::setFolder(const shell::ItemIdList &folder, std::shared_ptr<const ListViewState> restore)
 {
     auto job = std::make_shared<PendingRead>();
+    job->unfinished = companionWork_ ? 2 : 1;
     pending_ = job;
     readers_.post([this, job, folder, restore = std::move(restore), read = reader_, token = lifetime_.token()] {
         shell::SortedFolder content = read(folder);
         RestoredSelection restored = findAgain(content, restore.get());
-        {
-            std::lock_guard hold(job->lock);
-            job->content = std::move(content);
-            job->restored = std::move(restored);
-            job->done = true;
-        }
-        job->doneChanged.notify_all();
-        answerOnGuiThread(token, [this, job] { readDone(job); });
+        std::lock_guard hold(job->lock);
+        job->content = std::move(content);
+        job->restored = std::move(restored);
+        partFinished(this, job, token);
     });
+    // Beside the read, not after it: on Windows each costs a look for a missing name in the
+    // folder, which Wine answers only after reading the whole folder.
+    if (companionWork_) {
+        readers_.post([this, job, folder, work = companionWork_, token = lifetime_.token()] {
+            std::shared_ptr<const Companion> companion = work(folder);
+            std::lock_guard hold(job->lock);
+            job->companion = std::move(companion);
+            partFinished(this, job, token);
+        });
+    }
     if (waitForRead(readWait_))
         return;
     if (!(folder == folder_)) {
         shell::SortedFolder empty;
         empty.folder = folder;
         empty.readable = true;
-        show(std::move(empty), {});
+        show(std::move(empty), {}, nullptr);
     }
+}
+
+void ShellListRows::partFinished(ShellListRows *rows, const std::shared_ptr<PendingRead> &job, Lifetime::Token token)
+{
+    if (--job->unfinished > 0)
+        return;
+    job->done = true;
+    job->doneChanged.notify_all();
+    answerOnGuiThread(std::move(token), [rows, job] { rows->readDone(job); });
 }
 
 void ShellListRows::readDone(const std::shared_ptr<PendingRead> &job)
@@ -108,14 +126,16 @@ void ShellListRows::applyPendingRead()
     pending_.reset();
     shell::SortedFolder content;
     RestoredSelection restored;
+    std::shared_ptr<const Companion> companion;
     {
         std::lock_guard hold(job->lock);
         content = std::move(job->content);
         restored = std::move(job->restored);
+        companion = std::move(job->companion);
     }
     if (onAboutToShowRead)
         onAboutToShowRead();
-    show(std::move(content), std::move(restored));
+    show(std::move(content), std::move(restored), std::move(companion));
     if (onFolderShown)
         onFolderShown();
 }
@@ -130,11 +150,13 @@ std::string ShellListRows::unreadableText() const
     return text;
 }
 
-void ShellListRows::show(shell::SortedFolder &&content, RestoredSelection &&restored)
+void ShellListRows::show(shell::SortedFolder &&content, RestoredSelection &&restored,
+                         std::shared_ptr<const Companion> companion)
 {
     restored_ = std::move(restored);
     if (listener_)
         listener_->rowsAboutToBeReset();
+    companion_ = std::move(companion);
     folder_ = std::move(content.folder);
     readable_ = content.readable;
     listing_ = std::move(content.listing);

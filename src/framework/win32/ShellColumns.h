@@ -7,7 +7,11 @@
 // type, date modified, attributes) and shows them all. A folder that offers none gets one
 // column: the name.
 //
-// GUI thread only: the folder object is bound on the thread that reads the columns.
+// readFolderColumns may run on any thread (a worker: binding a folder asks its disk, which may
+// be slow or hung); a ShellColumns is used on the GUI thread only and makes its own folder
+// object there for the rows' texts: of the class the read found where that is the plain
+// file-system folder (made and pointed at the folder, without the bind's look for a desktop.ini
+// in it), else bound through the desktop.
 #pragma once
 
 #include "shell/ItemIdList.h"
@@ -30,14 +34,33 @@ struct ShellColumn {
     ColumnContent content = ColumnContent::Other;
 };
 
+// What a folder offers the list: its columns (at least one: a folder that cannot be bound, or
+// offers none, gets the name column), whether it is a file-system folder other than the
+// desktop (its items' icons can go by their type), and the class of its object (CLSID_NULL
+// when it could not be bound or does not say).
+struct FolderColumns {
+    std::vector<ShellColumn> columns;
+    bool fileSystem = false;
+    CLSID folderClass = CLSID_NULL;
+};
+
+// The column we add where a folder offers none: its items' names.
+ShellColumn nameColumn();
+
+// Binds the folder and reads its columns; on the calling thread, with the folder's object
+// released before it returns.
+FolderColumns readFolderColumns(const shell::ItemIdList &folder);
+
 class ShellColumns
 {
 public:
-    // Binds the folder and reads its columns; a folder that cannot be bound gets the name column.
-    void setFolder(const shell::ItemIdList &folder);
+    // The folder and what readFolderColumns read of it; makes the folder's object.
+    void setFolder(const shell::ItemIdList &folder, const FolderColumns &read);
+    // No folder yet: the name column alone, and no folder object.
+    void clear();
     const std::vector<ShellColumn> &columns() const { return columns_; }
 
-    // The folder as bound (null when it could not be).
+    // The folder's object (null when it could not be made or bound).
     IShellFolder *folder() const { return folder_.get(); }
 
     // A child's text in one of the columns into out; false (and out empty) when the shell gives
@@ -45,12 +68,10 @@ public:
     bool text(PCUITEMID_CHILD child, std::size_t column, std::wstring &out) const;
 
 private:
-    bool details(PCUITEMID_CHILD child, int shellIndex, SHELLDETAILS &out) const;
-
     shell::win::ComRef<IShellFolder> folder_;
     shell::win::ComRef<IShellFolder2> folder2_;
     shell::win::ComRef<IShellDetails> details_;
-    std::vector<ShellColumn> columns_;
+    std::vector<ShellColumn> columns_{nameColumn()};
 };
 
 } // namespace framework::win32
