@@ -52,4 +52,4 @@ echo
 printf "medians over %s rounds, %s:\n" "$ROUNDS" "$WINDIR"
 print_medians floor ours
 floor=$(median floor ms); ours=$(median ours ms); freeze=$(median ours freeze_ms)
-awk -v f="$floor" -v o="$ours" -v z="$freeze" 'BEGIN { printf "ours / floor = %.2f (goal <= 2), longest freeze %.0f ms (goal < 200)\n", o / f, z }'
+awk -v f="$floor" -v o="$ours" -v z="$freeze" 'BEGIN { printf "ours / floor = %.2f (goal <= 1.5), longest freeze %.0f ms (goal < 100)\n", o / f, z }'

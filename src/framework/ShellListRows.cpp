@@ -11,11 +11,13 @@ namespace framework {
 struct ShellListRows::PendingRead {
     std::mutex lock;
     std::condition_variable doneChanged;
+    int unfinished = 1; // the read and its companion work
     bool done = false;
     bool taken = false;
     shell::SortedFolder content;
     RestoredSelection restored;
     EntrySettler::Settling settling;
+    std::shared_ptr<const ShellListRows::Companion> companion;
 };
 
 namespace {
@@ -57,6 +59,7 @@ void ShellListRows::setFolder(const shell::ItemIdList &folder, std::shared_ptr<c
                               std::function<void()> beforeRead)
 {
     auto job = std::make_shared<PendingRead>();
+    job->unfinished = companionWork_ ? 2 : 1;
     pending_ = job;
     readers_.post([this, job, folder, restore = std::move(restore), read = reader_, settler = settler_,
                    token = lifetime_.token(), beforeRead = std::move(beforeRead)] {
@@ -77,24 +80,39 @@ void ShellListRows::setFolder(const shell::ItemIdList &folder, std::shared_ptr<c
                 content.order = shell::sortedOrder(content.listing);
         }
         RestoredSelection restored = findAgain(content, restore.get());
-        {
-            std::lock_guard hold(job->lock);
-            job->content = std::move(content);
-            job->restored = std::move(restored);
-            job->settling = std::move(settling);
-            job->done = true;
-        }
-        job->doneChanged.notify_all();
-        answerOnGuiThread(token, [this, job] { readDone(job); });
+        std::lock_guard hold(job->lock);
+        job->content = std::move(content);
+        job->restored = std::move(restored);
+        job->settling = std::move(settling);
+        partFinished(this, job, token);
     });
+    // Beside the read, not after it: on Windows each costs a look for a missing name in the
+    // folder, which Wine answers only after reading the whole folder.
+    if (companionWork_) {
+        readers_.post([this, job, folder, work = companionWork_, token = lifetime_.token()] {
+            std::shared_ptr<const Companion> companion = work(folder);
+            std::lock_guard hold(job->lock);
+            job->companion = std::move(companion);
+            partFinished(this, job, token);
+        });
+    }
     if (waitForRead(readWait_))
         return;
     if (!(folder == folder_)) {
         shell::SortedFolder empty;
         empty.folder = folder;
         empty.readable = true;
-        show(std::move(empty), {});
+        show(std::move(empty), {}, nullptr);
     }
+}
+
+void ShellListRows::partFinished(ShellListRows *rows, const std::shared_ptr<PendingRead> &job, Lifetime::Token token)
+{
+    if (--job->unfinished > 0)
+        return;
+    job->done = true;
+    job->doneChanged.notify_all();
+    answerOnGuiThread(std::move(token), [rows, job] { rows->readDone(job); });
 }
 
 void ShellListRows::readDone(const std::shared_ptr<PendingRead> &job)
@@ -129,15 +147,17 @@ void ShellListRows::applyPendingRead()
     shell::SortedFolder content;
     RestoredSelection restored;
     EntrySettler::Settling settling;
+    std::shared_ptr<const Companion> companion;
     {
         std::lock_guard hold(job->lock);
         content = std::move(job->content);
         restored = std::move(job->restored);
         settling = std::move(job->settling);
+        companion = std::move(job->companion);
     }
     if (onAboutToShowRead)
         onAboutToShowRead();
-    show(std::move(content), std::move(restored), std::move(settling));
+    show(std::move(content), std::move(restored), std::move(companion), std::move(settling));
     if (onFolderShown)
         onFolderShown();
 }
@@ -152,11 +172,13 @@ std::string ShellListRows::unreadableText() const
     return text;
 }
 
-void ShellListRows::show(shell::SortedFolder &&content, RestoredSelection &&restored, EntrySettler::Settling &&inFlight)
+void ShellListRows::show(shell::SortedFolder &&content, RestoredSelection &&restored,
+                         std::shared_ptr<const Companion> companion, EntrySettler::Settling &&inFlight)
 {
     restored_ = std::move(restored);
     if (listener_)
         listener_->rowsAboutToBeReset();
+    companion_ = std::move(companion);
     folder_ = std::move(content.folder);
     readable_ = content.readable;
     listing_ = std::move(content.listing);

@@ -86,6 +86,20 @@ public:
     // Whether kinds of the shown rows are still being asked.
     bool isSettling() const { return unsettled_ != 0; }
 
+    // What a view works out of a folder beside its rows, off the GUI thread, so that showing the
+    // rows asks the disk nothing more (the Windows list binds the folder for its columns there:
+    // bound on the GUI thread while a big folder was read, the bind waited for the read). It
+    // runs for every read, on a reader thread of its own beside the folder's reader, and the
+    // rows come once both are done; a view derives its answer from Companion.
+    struct Companion {
+        virtual ~Companion() = default;
+    };
+    using CompanionWork = std::function<std::shared_ptr<const Companion>(const shell::ItemIdList &)>;
+    void setCompanionWork(CompanionWork work) { companionWork_ = std::move(work); }
+    // The companion's answer for the read whose rows are shown; null for the rows shown while
+    // another folder is being read (none yet) and where no companion work is set.
+    const std::shared_ptr<const Companion> &companion() const { return companion_; }
+
     int rowCount() const { return static_cast<int>(order_.size()); }
     // A row's item as the namespace knows it: every action goes through these, never through the
     // shown text, which may have replaced bytes that are not valid UTF-8.
@@ -111,7 +125,11 @@ public:
 private:
     struct PendingRead;
 
-    void show(shell::SortedFolder &&content, RestoredSelection &&restored, EntrySettler::Settling &&inFlight = {});
+    void show(shell::SortedFolder &&content, RestoredSelection &&restored, std::shared_ptr<const Companion> companion,
+              EntrySettler::Settling &&inFlight = {});
+    // On the worker that finishes a part of the job, with its lock held: the last part hands
+    // the job over to the GUI thread (rows is reached there only while it lives).
+    static void partFinished(ShellListRows *rows, const std::shared_ptr<PendingRead> &job, Lifetime::Token token);
     void readDone(const std::shared_ptr<PendingRead> &job);
     void applyPendingRead();
     void startSettling(EntrySettler::Settling &&inFlight);
@@ -124,6 +142,8 @@ private:
     RestoredSelection restored_;
     ShellListListener *listener_ = nullptr;
     Reader reader_;
+    CompanionWork companionWork_;
+    std::shared_ptr<const Companion> companion_;
     std::shared_ptr<PendingRead> pending_;
     int readWait_ = 50;
     Lifetime lifetime_;

@@ -1,6 +1,6 @@
 """Names that would read as something else: a file and a folder whose names hold a right-to-left
-override show it as "<U+202E>" in the list and the tree, and a rename that leaves the escape in
-place keeps the character on disk. The steps work in a folder of their own, Disguises in the home
+override show it as "<U+202E>" in the path box, the list and the tree, and a rename that leaves
+the escape in place keeps the character on disk. The steps work in a folder of their own, Disguises in the home
 folder (CSIDL_PROFILE's); the context menu's key letters, the properties of a 255-byte name and a
 folder that cannot be read are looked at there too."""
 
@@ -55,7 +55,24 @@ def open_disguises_folder(s):
     return check(wait_for(lambda: selected_names(s.tree) == ["Disguises"], 10), "a double-click opens Disguises")
 
 
+def check_path_box_escapes(s):
+    """Documents named in user-dirs.dirs as the folder whose name holds the override, for as long
+    as CSIDL_PERSONAL is chosen: the path box shows the override as <U+202E>."""
+    user_dirs = os.path.join(s.config_home, "user-dirs.dirs")
+    with open(user_dirs, "w") as f:
+        f.write('XDG_DOCUMENTS_DIR="$HOME/Disguises/%s"\n' % DISGUISED_FOLDER)
+    try:
+        if not steps_names.type_into_selector(s, "CSIDL_P", "$05 / 5"):
+            return False
+        expected = shown(os.path.join(s.home, "Disguises", DISGUISED_FOLDER)) + "/"
+        return check(wait_for(lambda: text_of(s.path_box) == expected, 10),
+                     "the path box shows the override as <U+202E>: %r" % text_of(s.path_box))
+    finally:
+        os.remove(user_dirs)
+
+
 def step_bidi_names(s):
+    check_path_box_escapes(s)
     if not open_disguises_folder(s):
         return False
     folder = os.path.join(s.home, "Disguises")

@@ -1,5 +1,7 @@
 #include "framework/win32/ShellColumns.h"
 
+#include "system/ComApartment.h"
+
 #include <commctrl.h>
 #include <shlwapi.h>
 
@@ -52,32 +54,45 @@ bool textOf(STRRET &text, PCUITEMID_CHILD child, std::wstring &out)
     return true;
 }
 
-} // namespace
-
-bool ShellColumns::details(PCUITEMID_CHILD child, int shellIndex, SHELLDETAILS &out) const
+// The folder's object with the interfaces its details come through: IShellFolder2, or the older
+// IShellDetails of its view object.
+void bindDetails(const shell::ItemIdList &folder, shell::win::ComRef<IShellFolder> &bound,
+                 shell::win::ComRef<IShellFolder2> &folder2, shell::win::ComRef<IShellDetails> &details)
 {
-    const UINT column = static_cast<UINT>(shellIndex);
-    if (folder2_)
-        return SUCCEEDED(folder2_->GetDetailsOf(child, column, &out));
-    return details_ && SUCCEEDED(details_->GetDetailsOf(child, column, &out));
+    bound = shell::win::bindToFolder(folder);
+    if (!bound)
+        return;
+    if (FAILED(bound->QueryInterface(IID_IShellFolder2, reinterpret_cast<void **>(folder2.put()))))
+        folder2.reset();
+    if (!folder2 && FAILED(bound->CreateViewObject(nullptr, IID_IShellDetails, reinterpret_cast<void **>(details.put()))))
+        details.reset();
 }
 
-void ShellColumns::setFolder(const shell::ItemIdList &folder)
+bool detailsOf(IShellFolder2 *folder2, IShellDetails *details, PCUITEMID_CHILD child, int shellIndex, SHELLDETAILS &out)
 {
-    folder2_.reset();
-    details_.reset();
-    columns_.clear();
-    folder_ = shell::win::bindToFolder(folder);
-    if (folder_) {
-        if (FAILED(folder_->QueryInterface(IID_IShellFolder2, reinterpret_cast<void **>(folder2_.put()))))
-            folder2_.reset();
-        if (!folder2_
-            && FAILED(folder_->CreateViewObject(nullptr, IID_IShellDetails, reinterpret_cast<void **>(details_.put()))))
-            details_.reset();
-    }
-    for (int index = 0; index < kMostColumnsAsked; ++index) {
+    const UINT column = static_cast<UINT>(shellIndex);
+    if (folder2)
+        return SUCCEEDED(folder2->GetDetailsOf(child, column, &out));
+    return details && SUCCEEDED(details->GetDetailsOf(child, column, &out));
+}
+
+} // namespace
+
+ShellColumn nameColumn()
+{
+    return {-1, L"Name", LVCFMT_LEFT, 30, ColumnContent::Name};
+}
+
+FolderColumns readFolderColumns(const shell::ItemIdList &folder)
+{
+    FolderColumns read;
+    shell::win::ComRef<IShellFolder> bound;
+    shell::win::ComRef<IShellFolder2> folder2;
+    shell::win::ComRef<IShellDetails> details;
+    bindDetails(folder, bound, folder2, details);
+    for (int index = 0; bound && index < kMostColumnsAsked; ++index) {
         SHELLDETAILS detail{};
-        if (!details(nullptr, index, detail))
+        if (!detailsOf(folder2.get(), details.get(), nullptr, index, detail))
             break;
         ShellColumn column;
         column.shellIndex = index;
@@ -85,14 +100,27 @@ void ShellColumns::setFolder(const shell::ItemIdList &folder)
         column.widthInChars = detail.cxChar > 0 ? detail.cxChar : 20;
         const bool titled = textOf(detail.str, nullptr, column.title);
         SHCOLSTATEF state = 0;
-        const bool stated = folder2_ && SUCCEEDED(folder2_->GetDefaultColumnState(static_cast<UINT>(index), &state));
+        const bool stated = folder2 && SUCCEEDED(folder2->GetDefaultColumnState(static_cast<UINT>(index), &state));
         const bool shown = !stated || ((state & SHCOLSTATE_ONBYDEFAULT) && !(state & SHCOLSTATE_HIDDEN));
-        column.content = contentOf(folder2_.get(), index, stated ? state : 0);
+        column.content = contentOf(folder2.get(), index, stated ? state : 0);
         if (titled && shown)
-            columns_.push_back(std::move(column));
+            read.columns.push_back(std::move(column));
     }
-    if (columns_.empty())
-        columns_.push_back({-1, L"Name", LVCFMT_LEFT, 30, ColumnContent::Name});
+    if (read.columns.empty())
+        read.columns.push_back(nameColumn());
+    wchar_t path[MAX_PATH];
+    read.fileSystem = !folder.isDesktop() && SHGetPathFromIDListW(reinterpret_cast<PCIDLIST_ABSOLUTE>(folder.raw()), path);
+    return read;
+}
+
+void ShellColumns::setFolder(const FolderColumns &read)
+{
+    columns_ = read.columns;
+}
+
+void ShellColumns::clear()
+{
+    columns_.assign(1, nameColumn());
 }
 
 } // namespace framework::win32

@@ -8,7 +8,8 @@
 // type, date modified, attributes) and shows them all. A folder that offers none gets one
 // column: the name.
 //
-// GUI thread only: the folder object is bound on the thread that reads the columns.
+// readFolderColumns may run on any thread (a worker: binding a folder asks its disk, which may
+// be slow or hung); a ShellColumns is used on the GUI thread only and asks the disk nothing.
 #pragma once
 
 #include "shell/ItemIdList.h"
@@ -31,23 +32,32 @@ struct ShellColumn {
     ColumnContent content = ColumnContent::Other;
 };
 
+// What a folder offers the list: its columns (at least one: a folder that cannot be bound, or
+// offers none, gets the name column), and whether it is a file-system folder other than the
+// desktop (its items' icons can go by their type).
+struct FolderColumns {
+    std::vector<ShellColumn> columns;
+    bool fileSystem = false;
+};
+
+// The column we add where a folder offers none: its items' names.
+ShellColumn nameColumn();
+
+// Binds the folder and reads its columns; on the calling thread, with the folder's object
+// released before it returns.
+FolderColumns readFolderColumns(const shell::ItemIdList &folder);
+
 class ShellColumns
 {
 public:
-    // Binds the folder and reads its columns; a folder that cannot be bound gets the name column.
-    void setFolder(const shell::ItemIdList &folder);
+    // What readFolderColumns read of the shown folder.
+    void setFolder(const FolderColumns &read);
+    // No folder yet: the name column alone.
+    void clear();
     const std::vector<ShellColumn> &columns() const { return columns_; }
 
-    // The folder as bound (null when it could not be).
-    IShellFolder *folder() const { return folder_.get(); }
-
 private:
-    bool details(PCUITEMID_CHILD child, int shellIndex, SHELLDETAILS &out) const;
-
-    shell::win::ComRef<IShellFolder> folder_;
-    shell::win::ComRef<IShellFolder2> folder2_;
-    shell::win::ComRef<IShellDetails> details_;
-    std::vector<ShellColumn> columns_;
+    std::vector<ShellColumn> columns_{nameColumn()};
 };
 
 } // namespace framework::win32

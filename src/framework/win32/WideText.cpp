@@ -1,6 +1,7 @@
 #include "framework/win32/WideText.h"
 
 #include "shell/Utf16.h"
+#include "shell/VisibleControls.h"
 
 #include <algorithm>
 
@@ -26,6 +27,12 @@ std::string systemFromWide(std::wstring_view text)
     std::string narrow(static_cast<std::size_t>(narrowLength), '\0');
     WideCharToMultiByte(CP_ACP, 0, text.data(), length, narrow.data(), narrowLength, nullptr, nullptr);
     return narrow;
+}
+
+std::wstring shownFromSystem(std::string_view text)
+{
+    // Through UTF-8, which the escapes are made in: the system's code page need not be UTF-8.
+    return wideFromUtf8(shell::shownText(utf8FromWide(wideFromSystem(text))));
 }
 
 std::wstring wideFromUtf8(std::string_view text)

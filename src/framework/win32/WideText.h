@@ -15,6 +15,11 @@ namespace framework::win32 {
 // its default character on the way back.
 std::wstring wideFromSystem(std::string_view text);
 std::string systemFromWide(std::wstring_view text);
+// The system's 8-bit text as a window shows it to the user: wideFromSystem, with each
+// bidirectional control written as its escape ("<U+202E>", shell/VisibleControls), so that a
+// name in it reads in the order of its characters, as in the panes. Only for showing: what the
+// framework keeps stays as it is.
+std::wstring shownFromSystem(std::string_view text);
 
 // UTF-8 (the shell layer's names) to UTF-16 and back, losslessly (shell/Utf16.h: an unpaired
 // surrogate survives the round trip).

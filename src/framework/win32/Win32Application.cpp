@@ -109,7 +109,8 @@ void Win32Application::showErrorBox(const std::string &caption, const std::strin
         if (NativePeer *peer = NativePeer::of(mainForm_); peer && peer->hwnd() && IsWindowVisible(peer->hwnd()))
             owner = peer->hwnd();
     }
-    MessageBoxW(owner, wideFromSystem(text).c_str(), wideFromSystem(caption).c_str(),
+    // The names an error names read as they are, as in the panes.
+    MessageBoxW(owner, shownFromSystem(text).c_str(), shownFromSystem(caption).c_str(),
                 MB_OK | MB_ICONSTOP | (owner ? 0 : MB_TASKMODAL));
 }
 

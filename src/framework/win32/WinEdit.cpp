@@ -1,5 +1,7 @@
 // An edit box: the system's EDIT control with a sunken border. The user's edits and the focus
-// coming and going are reported to TEdit; the text the program writes is not reported back.
+// coming and going are reported to TEdit; the text the program writes is not reported back. The
+// box shows the text with its bidirectional controls as escapes (shownFromSystem): a path whose
+// folder names hold one reads in the order of its characters.
 #include "framework/TEdit.h"
 #include "framework/win32/NativePeer.h"
 
@@ -20,7 +22,7 @@ public:
         if (!hwnd())
             return;
         writing_ = true;
-        setWindowText(text);
+        SetWindowTextW(hwnd(), shownFromSystem(text).c_str());
         writing_ = false;
     }
 
@@ -46,7 +48,7 @@ protected:
     WindowClass windowClass() const override
     {
         return {L"EDIT", static_cast<DWORD>(ES_LEFT | ES_AUTOHSCROLL | (edit_.ReadOnly() ? ES_READONLY : 0)), WS_EX_CLIENTEDGE,
-                wideFromSystem(edit_.Text())};
+                shownFromSystem(edit_.Text())};
     }
 
     bool handleMessage(const Message &m, LRESULT &result) override

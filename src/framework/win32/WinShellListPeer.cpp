@@ -19,6 +19,15 @@ namespace {
 
 constexpr UINT kSelectionStates = LVIS_SELECTED | LVIS_FOCUSED;
 
+// The columns of a folder, read on the thread that reads its rows.
+struct ColumnsOfRead : ShellListRows::Companion {
+    explicit ColumnsOfRead(FolderColumns read)
+        : columns(std::move(read))
+    {
+    }
+    FolderColumns columns;
+};
+
 void setItemState(HWND list, int row, UINT state, UINT mask)
 {
     LVITEMW item{};
@@ -59,10 +68,14 @@ WinShellListPeer::WinShellListPeer(TShellListView &list)
             SendMessageW(hwnd(), LVM_REDRAWITEMS, static_cast<WPARAM>(rows.front()), static_cast<LPARAM>(rows.back()));
     };
     list_.rows().setListener(this);
+    list_.rows().setCompanionWork([](const shell::ItemIdList &folder) -> std::shared_ptr<const ShellListRows::Companion> {
+        return std::make_shared<const ColumnsOfRead>(readFolderColumns(folder));
+    });
 }
 
 WinShellListPeer::~WinShellListPeer()
 {
+    list_.rows().setCompanionWork(nullptr);
     list_.rows().setListener(nullptr);
 }
 
@@ -78,8 +91,8 @@ void WinShellListPeer::windowCreated()
     const DWORD extended = LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER;
     SendMessageW(hwnd(), LVM_SETEXTENDEDLISTVIEWSTYLE, extended, extended);
     SendMessageW(hwnd(), LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(systemSmallImages()));
-    if (!columnsRead_)
-        readColumnsOf(list_.folder());
+    if (!columnsRead_ && !takeColumns())
+        columns_.clear();
     buildColumns();
     forgetWorkedOutRows();
     showRowCount();
@@ -140,14 +153,17 @@ void WinShellListPeer::buildColumns()
     }
 }
 
-void WinShellListPeer::readColumnsOf(const shell::ItemIdList &folder)
+bool WinShellListPeer::takeColumns()
 {
-    columns_.setFolder(folder);
+    const auto *read = dynamic_cast<const ColumnsOfRead *>(list_.rows().companion().get());
+    if (!read)
+        return false;
+    const shell::ItemIdList &folder = list_.folder();
+    columns_.setFolder(read->columns);
+    fileSystemFolder_ = read->columns.fileSystem;
     columnsFolder_ = folder;
     columnsRead_ = true;
-    wchar_t path[MAX_PATH];
-    fileSystemFolder_ = !folder.isDesktop()
-                        && SHGetPathFromIDListW(reinterpret_cast<PCIDLIST_ABSOLUTE>(folder.raw()), path);
+    return true;
 }
 
 void WinShellListPeer::forgetWorkedOutRows()
@@ -216,15 +232,14 @@ void WinShellListPeer::rowsAboutToBeReset()
 void WinShellListPeer::rowsReset()
 {
     const shell::ItemIdList &folder = list_.folder();
-    const bool newFolder = !columnsRead_ || !(folder == columnsFolder_);
-    if (newFolder)
-        readColumnsOf(folder);
+    // Rows shown while another folder is read come without columns: the old ones stay till then.
+    const bool newColumns = (!columnsRead_ || !(folder == columnsFolder_)) && takeColumns();
     forgetWorkedOutRows();
     earlySelection_.clear();
     earlyCurrent_ = -1;
     if (!hwnd())
         return;
-    if (newFolder)
+    if (newColumns)
         buildColumns();
     showRowCount();
     showUnreadableNote();

@@ -6,7 +6,9 @@
 // shown. A file system item shows its type's icon at once; where its icon may be its own, the
 // shell works it out on a thread of its own (ShellIconLoader) and the row is painted again.
 //
-// Columns come anew with each folder (ShellColumns), each wide enough for its heading and usual
+// Columns come anew with each folder (ShellColumns), read on the rows' reading thread together
+// with the rows (a list that shows no rows yet while a folder is read keeps the columns it had;
+// one that never had any shows the name column), each wide enough for its heading and usual
 // content (ColumnStartWidth); a width the user gives a column stays with its title in every
 // folder while the program runs (ColumnWidths), and a re-read of the same folder keeps them all. Selection and focus are the control's own; the peer reports
 // their changes to the list (LVN_ITEMCHANGED, LVN_ODSTATECHANGED; one change for "all rows"),
@@ -74,7 +76,9 @@ protected:
     bool reflectedNotify(NMHDR &header, LRESULT &result) override;
 
 private:
-    void readColumnsOf(const shell::ItemIdList &folder);
+    // Takes the columns read with the rows shown now, if they came with them (not while the
+    // folder is still being read).
+    bool takeColumns();
     void forgetWorkedOutRows();
     void buildColumns();
     void showRowCount();
@@ -96,7 +100,7 @@ private:
     ShellColumns columns_;
     ColumnWidths widths_; // what the columns shown were given, and the user's widths by title
     shell::ItemIdList columnsFolder_;
-    bool columnsRead_ = false;
+    bool columnsRead_ = false;      // columns_ are columnsFolder_'s, not the stand-in before any
     bool fileSystemFolder_ = false; // its items' icons go by type first
     RowDetails details_; // the rows' detail texts and icons, by listing entry
     TypeIcons typeIcons_;

@@ -1,7 +1,8 @@
 // Names that would read as something else, in the real vireldo.exe from another process: a file
-// and a folder whose names hold a right-to-left override show it as "<U+202E>" in the list and
-// the tree, and a rename that keeps the escape keeps the character on disk; and a folder that
-// cannot be read says why in the list.
+// and a folder whose names hold a right-to-left override show it as "<U+202E>" in the path box,
+// the list and the tree, and a rename in either pane that keeps the escape keeps the character on
+// disk; and a folder that cannot be read says why in the list.
+#include "ExpectedPathBox.h"
 #include "RealProgram.h"
 #include "ScenarioTable.h"
 #include "SystemMessage.h"
@@ -21,6 +22,51 @@ namespace {
 // UTF-8 of U+202E, RIGHT-TO-LEFT OVERRIDE: "invoice" RLO "fdp.exe" reads "invoiceexe.pdf".
 #define RLO "\xE2\x80\xAE"
 
+std::wstring withEscapes(std::wstring text)
+{
+    for (std::size_t at = 0; (at = text.find(L'\x202E', at)) != std::wstring::npos;)
+        text.replace(at, 1, L"<U+202E>");
+    return text;
+}
+
+// The user's Documents (CSIDL_PERSONAL) in another folder while it lives, as the user's shell
+// folders in the registry say; the value there before comes back after.
+class DocumentsMoved
+{
+public:
+    explicit DocumentsMoved(const std::wstring &folder)
+    {
+        DWORD size = sizeof before_;
+        had_ = RegGetValueW(HKEY_CURRENT_USER, kKey, L"Personal", RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ | RRF_NOEXPAND,
+                            &type_, before_, &size)
+               == ERROR_SUCCESS;
+        moved_ = RegSetKeyValueW(HKEY_CURRENT_USER, kKey, L"Personal", REG_EXPAND_SZ, folder.c_str(),
+                                 static_cast<DWORD>((folder.size() + 1) * sizeof(wchar_t)))
+                 == ERROR_SUCCESS;
+    }
+    ~DocumentsMoved()
+    {
+        if (!moved_)
+            return;
+        if (had_)
+            RegSetKeyValueW(HKEY_CURRENT_USER, kKey, L"Personal", type_, before_,
+                            static_cast<DWORD>((wcslen(before_) + 1) * sizeof(wchar_t)));
+        else
+            RegDeleteKeyValueW(HKEY_CURRENT_USER, kKey, L"Personal");
+    }
+    DocumentsMoved(const DocumentsMoved &) = delete;
+    DocumentsMoved &operator=(const DocumentsMoved &) = delete;
+
+    bool moved() const { return moved_; }
+
+private:
+    static constexpr const wchar_t *kKey = L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
+    bool had_ = false;
+    bool moved_ = false;
+    DWORD type_ = REG_EXPAND_SZ;
+    wchar_t before_[MAX_PATH * 2] = {};
+};
+
 } // namespace
 
 VIRELDO_SCENARIO(bidi_names_show_their_controls)
@@ -29,6 +75,13 @@ VIRELDO_SCENARIO(bidi_names_show_their_controls)
     const HWND tree = controls->tree;
     wchar_t documents[MAX_PATH] = {};
     ASSERT_EQ(SHGetFolderPathW(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, documents), S_OK);
+    // Documents moves into a folder whose name holds the override, so that the path box shows one.
+    testsupport::WinTempFolder outer(testsupport::narrow(documents));
+    outer.mkdir("Docs" RLO "box");
+    const DocumentsMoved moved(testsupport::widen(outer.path("Docs" RLO "box")));
+    ASSERT_TRUE(moved.moved());
+    ASSERT_EQ(SHGetFolderPathW(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, documents), S_OK);
+    ASSERT_EQ(testsupport::narrow(documents), outer.path("Docs" RLO "box"));
     testsupport::WinTempFolder content(testsupport::narrow(documents));
     content.mkdir("in" RLO "side");
     content.write("invoice" RLO "fdp.exe", "MZ");
@@ -37,6 +90,10 @@ VIRELDO_SCENARIO(bidi_names_show_their_controls)
     // Into the folder as a user gets there: the selector, then a double-click on its row.
     typeIntoSelector(L"CSIDL_PE");
     ASSERT_TRUE(valueLabelReads(L"$05 / 5"));
+    const std::wstring path = apptest::expectedPathBoxText(CSIDL_PERSONAL);
+    ASSERT_NE(path.find(L'\x202E'), std::wstring::npos) << "the program's Documents hold the override too";
+    EXPECT_TRUE(RunningProgram::waitFor([&] { return e2e::textOf(pathBox) == withEscapes(path); }))
+        << "the path box: " << testsupport::narrow(e2e::textOf(pathBox));
     std::vector<std::wstring> rows;
     ASSERT_TRUE(RunningProgram::waitFor([&] {
         rows = e2e::listRows(*program, list);
@@ -46,6 +103,39 @@ VIRELDO_SCENARIO(bidi_names_show_their_controls)
     e2e::doubleClickRow(*program, list, row);
     EXPECT_TRUE(RunningProgram::waitFor([&] {
         return rowsAre(rows = e2e::listRows(*program, list), {L"in<U+202E>side", L"invoice<U+202E>fdp.exe"});
+    })) << "the list's rows: " << testsupport::narrow(rows.empty() ? L"" : rows.back());
+
+    // F2 on the file's row opens its shown name; a new name that keeps the escape keeps the
+    // override on disk, and the row shows it the same way.
+    const auto fileRow = static_cast<int>(std::find_if(rows.begin(), rows.end(), [](const std::wstring &row) {
+                                              return row.rfind(L"invoice", 0) == 0;
+                                          })
+                                          - rows.begin());
+    ASSERT_LT(fileRow, static_cast<int>(rows.size()));
+    const std::wstring shownFile = rows[static_cast<std::size_t>(fileRow)];
+    const bool extensionShown = shownFile == L"invoice<U+202E>fdp.exe";
+    const RECT label = e2e::listLabelRect(*program, list, fileRow);
+    SetForegroundWindow(program->window());
+    e2e::clickAt(list, {label.left + 4, (label.top + label.bottom) / 2});
+    ASSERT_TRUE(RunningProgram::waitFor([&] {
+        return e2e::send(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED) == fileRow;
+    }));
+    e2e::postKey(list, VK_F2);
+    HWND rowEditor = nullptr;
+    ASSERT_TRUE(RunningProgram::waitFor([&] {
+        return (rowEditor = reinterpret_cast<HWND>(e2e::send(list, LVM_GETEDITCONTROL))) != nullptr;
+    }));
+    EXPECT_EQ(e2e::textOf(rowEditor), shownFile);
+    const std::wstring renamedFile = extensionShown ? L"invoice<U+202E>fdp2.exe" : L"invoice<U+202E>fdp2";
+    e2e::send(rowEditor, EM_SETSEL, 0, -1);
+    e2e::postCharacters(rowEditor, renamedFile);
+    ASSERT_TRUE(RunningProgram::waitFor([&] { return e2e::textOf(rowEditor) == renamedFile; }));
+    e2e::postKey(rowEditor, VK_RETURN);
+    EXPECT_TRUE(RunningProgram::waitFor([&] {
+        return content.exists("invoice" RLO "fdp2.exe") && !content.exists("invoice" RLO "fdp.exe");
+    }));
+    EXPECT_TRUE(RunningProgram::waitFor([&] {
+        return rowsAre(rows = e2e::listRows(*program, list), {L"in<U+202E>side", L"invoice<U+202E>fdp2.exe"});
     })) << "the list's rows: " << testsupport::narrow(rows.empty() ? L"" : rows.back());
 
     // The tree's caret is on the folder the list shows: open it and go down to the disguised one.

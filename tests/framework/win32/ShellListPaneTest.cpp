@@ -1,5 +1,6 @@
 // The file list on the system's owner-data list view: the shell's columns and texts for a
-// file-system folder, work only for rows on screen, the keys' shared cases, opening folders
+// file-system folder (a folder read slowly gets its columns with its rows), work only for rows
+// on screen, the keys' shared cases, opening folders
 // (with the tree following), reading again with the selection kept, the change reports, renaming
 // in place and the context menu, all through the control's own messages.
 #include "framework/Exception.h"
@@ -233,6 +234,42 @@ TEST_F(ListPane, APaintReadsNoItemAndTheDetailsFillInOnceTheDiskAnswers)
     }
     disk->open();
     EXPECT_NE(detailText(data, size).find("KB"), std::string::npos) << cellText(data, size);
+}
+
+TEST_F(ListPane, AFolderReadSlowlyComesWithItsOwnColumnsAndTheOldOnesStayMeanwhile)
+{
+    // From the computer's columns (no date) to a file folder's, over a read held back: the
+    // columns are read beside the rows, never on the window's thread.
+    build({"slow/", "slow/inside.txt"});
+    LPITEMIDLIST drives = nullptr;
+    ASSERT_EQ(SHGetSpecialFolderLocation(nullptr, CSIDL_DRIVES, &drives), S_OK);
+    const shell::ItemIdList computer = shell::ItemIdList::fromRaw(drives);
+    CoTaskMemFree(drives);
+    panes->loadAndShow();
+    list().setFolder(computer);
+    ASSERT_TRUE(list().waitForRows(10000));
+    pump();
+    const std::vector<std::string> computerColumns = columnTitles();
+    ASSERT_LT(columnTitled("odified"), 0) << ::testing::PrintToString(computerColumns);
+
+    std::mutex gate;
+    std::unique_lock held(gate);
+    list().rows().setReader([&](const shell::ItemIdList &folder) {
+        std::lock_guard wait(gate);
+        return shell::readSortedFolder(folder);
+    });
+    list().setFolder(idOf("slow"));
+    ASSERT_TRUE(list().isReading());
+    pump();
+    EXPECT_EQ(rowCountInControl(), 0);
+    EXPECT_EQ(columnTitles(), computerColumns) << "no rows yet: the columns they will come with are not in";
+
+    held.unlock();
+    ASSERT_TRUE(list().waitForRows(10000));
+    pump();
+    EXPECT_EQ(rowCountInControl(), 1);
+    EXPECT_GT(columnTitled("odified"), 0) << ::testing::PrintToString(columnTitles());
+    EXPECT_NE(detailText(0, columnTitled("Type")), "") << "the rows' texts come through the new folder";
 }
 
 TEST_F(ListPane, EveryRowEndsWithTheShellsIconForItsItemAlsoWhereTheItemPicksItsOwn)
