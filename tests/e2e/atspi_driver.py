@@ -302,3 +302,37 @@ class Session:
         press(KEY_RETURN)
         return check(wait_for(lambda: not has_state(menu, Atspi.StateType.SHOWING), 10),
                      "Enter on %s closes the menu" % command)
+
+
+# --- the program started as the suites start it ---
+
+def program_environment(home, bin_dir=None):
+    """The program's environment: HOME and the XDG folders in home, the accessibility bridge on,
+    bin_dir (stand-ins for outside programs) first on PATH."""
+    env = dict(os.environ)
+    env.update(HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"),
+               XDG_DATA_HOME=os.path.join(home, ".local/share"), XDG_CACHE_HOME=os.path.join(home, ".cache"),
+               QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb")
+    if bin_dir:
+        env["PATH"] = bin_dir + ":" + env.get("PATH", "")
+    env.pop("XDG_RUNTIME_DIR", None)
+    return env
+
+
+def program_command(program):
+    """The command that starts program as a user's program: run as root, it meets the folders'
+    permissions all the same (root's would read past them)."""
+    if os.geteuid() == 0 and shutil.which("setpriv"):
+        return ["setpriv", "--inh-caps=-dac_override,-dac_read_search",
+                "--bounding-set=-dac_override,-dac_read_search", "--", program]
+    return [program]
+
+
+def stop_program(process):
+    if process.poll() is None:
+        process.terminate()
+    try:
+        process.wait(10)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()

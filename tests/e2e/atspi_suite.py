@@ -339,17 +339,8 @@ def main(program):
     build_home(home)
     steps_watch.prepare_watch_folders(home)
     data_home = os.path.join(home, ".local/share")
-    env = dict(os.environ)
-    env.update(HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"),
-               XDG_DATA_HOME=data_home, XDG_CACHE_HOME=os.path.join(home, ".cache"),
-               PATH=bin_dir + ":" + env.get("PATH", ""), QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
-               QT_QPA_PLATFORM="xcb")
-    env.pop("XDG_RUNTIME_DIR", None)
-    command = [program]
-    if os.geteuid() == 0 and shutil.which("setpriv"):
-        # A user's program meets the folders' permissions; root's would read past them.
-        command = ["setpriv", "--inh-caps=-dac_override,-dac_read_search",
-                   "--bounding-set=-dac_override,-dac_read_search", "--"] + command
+    env = program_environment(home, bin_dir)
+    command = program_command(program)
     process = subprocess.Popen(command, env=env)
     try:
         app = wait_for(lambda: application(process.pid) or process.poll() is not None)
@@ -365,12 +356,7 @@ def main(program):
         s.process = process
         run_scenarios(s)
     finally:
-        process.terminate()
-        try:
-            process.wait(10)
-        except subprocess.TimeoutExpired:
-            process.kill()
-            process.wait()
+        stop_program(process)
         shutil.rmtree(home, ignore_errors=True)
 
 
