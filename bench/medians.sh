@@ -1,10 +1,15 @@
-# Shared by the list benchmarks' run.sh: medians of the "mode=... field=value" lines they collect.
-# Source it, then call median MODE FIELD with RESULTS naming the file of lines, and
-# print_medians MODE... for the table.
+# Medians for the benchmarks' run scripts. Source it, then:
+#   median_of_lines        the median of the numbers on standard input, one a line ("n/a" for none;
+#                          the mean of the middle two for an even count)
+#   median MODE FIELD      over the "mode=... field=value" lines of the file RESULTS names
+#   print_medians MODE...  the table of the list benchmarks
+
+median_of_lines() {
+    sort -g | awk '{ v[NR] = $1 } END { if (NR == 0) print "n/a"; else if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
 
 median() { # mode field
-    grep "^mode=$1 " "$RESULTS" | tr ' ' '\n' | grep "^$2=" | cut -d= -f2 | sort -n |
-        awk '{ v[NR] = $1 } END { if (NR == 0) print "n/a"; else if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+    grep "^mode=$1 " "$RESULTS" | tr ' ' '\n' | grep "^$2=" | cut -d= -f2 | median_of_lines
 }
 
 print_medians() { # mode...

@@ -9,20 +9,14 @@ here=$(cd "$(dirname "$0")" && pwd)
 BUILD=$(cd "${1:-build}" && pwd)
 export COUNT=${COUNT:-1000000} ROUNDS=${ROUNDS:-5} MODES=${MODES:-names ours} QFSM=0
 state=$(mktemp -d)
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$state/display" 2>"$state/xvfb.log" &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null; wait $xvfb 2>/dev/null; rm -rf "$state"' EXIT
-i=0
-while [ ! -s "$state/display" ] && [ $i -lt 200 ]; do sleep 0.05; i=$((i + 1)); done
-[ -s "$state/display" ] || { echo "Xvfb did not start:" >&2; cat "$state/xvfb.log" >&2; exit 1; }
-DISPLAY=:$(cat "$state/display")
+trap 'rm -rf "$state"' EXIT
 # Nothing of the user's own: a home of its own for the run.
 mkdir -p "$state/home"
-export DISPLAY HOME="$state/home" XDG_CONFIG_HOME="$state/home/.config" XDG_DATA_HOME="$state/home/.local/share" \
+export HOME="$state/home" XDG_CONFIG_HOME="$state/home/.config" XDG_DATA_HOME="$state/home/.local/share" \
     XDG_CACHE_HOME="$state/home/.cache" QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 unset XDG_RUNTIME_DIR
 export HERE="$here" BUILD STATE="$state"
-dbus-run-session -- sh -c '
+"$here/../../scripts/on-private-display" --screen 1024x768x24 dbus-run-session -- sh -c '
     /usr/bin/python3 "$HERE/a11y_listener.py" "$STATE/ready" &
     listener=$!
     i=0

@@ -17,7 +17,7 @@ DIR=${DIR:-/tmp/vireldo-listpane-win-$COUNT-$SEED}
 WINDIR="Z:$(printf '%s' "$DIR" | tr / '\\')"
 
 [ -f "$BENCH" ] || { echo "build listpane_win_bench first: cmake --build $BUILD --target listpane_win_bench" >&2; exit 2; }
-run() { xvfb-run -a -s "-screen 0 1280x1024x24" "$WINE_RUN" "$BUILD/wine" "$BENCH" "$@"; }
+run() { "$here/../../scripts/on-private-display" "$WINE_RUN" "$BUILD/wine" "$BENCH" "$@"; }
 [ -d "$DIR" ] || "$here/generate.sh" "$DIR" "$COUNT" "$SEED"
 RESULTS=$(mktemp)
 trap 'rm -f "$RESULTS"' EXIT

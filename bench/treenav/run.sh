@@ -23,9 +23,9 @@ for ((i = 0; i < runs; i++)); do
   # Qt's own view over names read beforehand, in a fresh process of its own, run for run.
   results+=("$(HOME=$home XDG_CONFIG_HOME=$home/.config XDG_RUNTIME_DIR=$home QT_QPA_PLATFORM=offscreen "$qtfloor" "$work" dir1000 20)")
 done
+. "$here/../medians.sh"
 for key in readdir readdir2 readall setpath navigate again faults qtview qtlayout qtselect qtpaint qtscroll; do
   values=$(printf '%s\n' "${results[@]}" | tr ' ' '\n' | sed -n "s/^$key=//p" | sort -g)
-  count=$(wc -l <<< "$values")
-  median=$(sed -n "$(((count + 1) / 2))p" <<< "$values")
-  printf '%-9s median %9s ms of %d runs (all: %s)\n' "$key" "$median" "$count" "$(tr '\n' ' ' <<< "$values")"
+  count=$(grep -c . <<< "$values" || true)
+  printf '%-9s median %9s ms of %d runs (all: %s)\n' "$key" "$(median_of_lines <<< "$values")" "$count" "$(tr '\n' ' ' <<< "$values")"
 done

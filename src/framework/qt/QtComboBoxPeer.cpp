@@ -2,6 +2,7 @@
 
 #include "framework/TComboBox.h"
 #include "framework/qt/ComboAccessible.h"
+#include "framework/qt/Keys.h"
 #include "framework/qt/QtEditPeer.h"
 #include "framework/qt/QtTypes.h"
 

@@ -4,6 +4,7 @@
 #include "framework/Events.h"
 #include "framework/TShellListView.h"
 #include "framework/qt/ColumnsHeader.h"
+#include "framework/qt/Keys.h"
 #include "framework/qt/NameEditorDelegate.h"
 #include "framework/qt/QtTypes.h"
 #include "framework/qt/DesktopCommands.h"

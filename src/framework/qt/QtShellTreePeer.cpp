@@ -2,6 +2,7 @@
 
 #include "framework/Events.h"
 #include "framework/TShellTreeView.h"
+#include "framework/qt/Keys.h"
 #include "framework/qt/NameEditorDelegate.h"
 #include "framework/qt/QtTypes.h"
 #include "framework/qt/ShellTreeModel.h"

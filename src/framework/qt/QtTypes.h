@@ -13,8 +13,6 @@
 #include <string>
 #include <string_view>
 
-class QKeyEvent;
-
 namespace framework::qt {
 
 inline TSize toTSize(const QSize &s)
@@ -49,10 +47,5 @@ QColor toQColor(TColor color);
 QFont toQFont(const TFont &font);
 
 Qt::CursorShape toCursorShape(TCursor cursor);
-
-// A key as the framework's rules know it, with the shift keys held. The Menu key comes as
-// Other (see QtTypes.cpp): it reaches a widget as a keyboard context-menu event.
-TKey keyOf(const QKeyEvent &event);
-TShiftState shiftOf(const QKeyEvent &event);
 
 } // namespace framework::qt

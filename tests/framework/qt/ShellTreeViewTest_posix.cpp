@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPaintEvent>
+#include <QPointer>
 #include <QRegion>
 #include <QScrollBar>
 #include <QTest>
@@ -33,10 +34,15 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <poll.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 using framework::ShellTreeNode;
 using framework::TShellTreeView;
@@ -47,6 +53,104 @@ using shelltreetest::selectedPath;
 using shelltreetest::viewOf;
 
 namespace {
+
+// Keeps the window's posted tasks back: each wake-up of the application's task queue that Qt
+// delivers waits here until the test lets it through. A wake-up runs the oldest task, whichever
+// it was posted for, so the tasks keep their order.
+class PostedTaskGate : public QObject
+{
+public:
+    PostedTaskGate() { QCoreApplication::instance()->installEventFilter(this); }
+    ~PostedTaskGate() override
+    {
+        QCoreApplication::instance()->removeEventFilter(this);
+        repost(held_.size());
+    }
+
+    // Runs the oldest task held back, if there is one.
+    void releaseOne()
+    {
+        if (held_.empty())
+            return;
+        ++passing_;
+        repost(1);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::User);
+    }
+    // From now on every task runs as it comes; those held back run next.
+    void open()
+    {
+        open_ = true;
+        repost(held_.size());
+    }
+
+protected:
+    bool eventFilter(QObject *receiver, QEvent *event) override
+    {
+        // The queue's waker is a bare QObject that takes plain User events.
+        if (open_ || event->type() != QEvent::User || receiver->metaObject() != &QObject::staticMetaObject)
+            return false;
+        if (passing_ > 0) {
+            --passing_;
+            return false;
+        }
+        held_.push_back(receiver);
+        return true;
+    }
+
+private:
+    void repost(std::size_t count)
+    {
+        for (; count > 0 && !held_.empty(); --count) {
+            if (QObject *receiver = held_.front())
+                QCoreApplication::postEvent(receiver, new QEvent(QEvent::User));
+            held_.pop_front();
+        }
+    }
+
+    std::deque<QPointer<QObject>> held_;
+    int passing_ = 0;
+    bool open_ = false;
+};
+
+// Hears a folder being opened for reading (inotify's IN_OPEN), by anyone.
+class FolderOpenings
+{
+public:
+    explicit FolderOpenings(const std::string &folder)
+        : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        if (fd_ >= 0)
+            ::inotify_add_watch(fd_, folder.c_str(), IN_OPEN);
+    }
+    ~FolderOpenings()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    FolderOpenings(const FolderOpenings &) = delete;
+    FolderOpenings &operator=(const FolderOpenings &) = delete;
+
+    // Whether the folder has been opened since the last call, waiting up to timeoutMs for it.
+    bool seen(int timeoutMs)
+    {
+        pollfd ready{fd_, POLLIN, 0};
+        if (fd_ < 0 || ::poll(&ready, 1, timeoutMs) <= 0)
+            return false;
+        alignas(inotify_event) char buffer[4096];
+        bool opened = false;
+        for (ssize_t got; (got = ::read(fd_, buffer, sizeof buffer)) > 0;) {
+            for (char *at = buffer; at < buffer + got;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(at);
+                opened = opened || (event->mask & IN_OPEN);
+                at += sizeof(inotify_event) + event->len;
+            }
+        }
+        return opened;
+    }
+
+private:
+    int fd_;
+};
 
 const shell::ItemIdList kComputer = shell::ItemIdList().child(shell::ItemKind::Computer, {});
 
@@ -748,13 +852,21 @@ TEST_F(ShellTreeViewTest, AnAnswerForAFolderRenamedMeanwhileLeavesItsButtonAlone
     QAbstractItemModel *model = viewOf(tree)->model();
     const QPersistentModelIndex renamed = indexOf(tree, leaf);
 
+    PostedTaskGate gate;
+    FolderOpenings leafOpenings(path("p/leaf"));
     viewOf(tree)->viewport()->grab(); // the paint that puts the question
-    QCoreApplication::sendPostedEvents(); // and sends it out; its answer waits in the queue
-    if (!tree.nodes().probesPending())
-        GTEST_SKIP() << "the answer came in before the rename could happen";
+    // The window's tasks run one at a time until the worker has begun on the question; its
+    // answer then waits at the gate.
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        QCoreApplication::sendPostedEvents();
+        gate.releaseOne();
+        return leafOpenings.seen(20);
+    }, 5000)) << "the question about p/leaf never went out";
+    ASSERT_TRUE(tree.nodes().probesPending());
     // The folder gets a new name and a sub-folder before the answer for the old one comes in.
     ASSERT_TRUE(model->setData(renamed, QStringLiteral("twig")));
     files.mkdir("p/twig/sub");
+    gate.open();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !tree.nodes().probesPending(); }, 5000));
 
     EXPECT_TRUE(model->hasChildren(renamed));
