@@ -1,6 +1,5 @@
 #include "framework/TShellChangeThread.h"
 
-#include "framework/TApplication.h"
 #include "shell/FolderWatch.h"
 
 namespace framework {
@@ -15,14 +14,12 @@ TShellChangeThread::TShellChangeThread(std::unique_ptr<shell::FolderWatch> watch
     : folderPath_(std::move(folderPath))
     , onChanged_(std::move(onChanged))
     , watch_(std::move(watch))
-    , alive_(std::make_shared<bool>(true))
     , thread_([this] { run(); })
 {
 }
 
 TShellChangeThread::~TShellChangeThread()
 {
-    *alive_ = false;
     stop();
     if (thread_.joinable())
         thread_.join();
@@ -67,12 +64,7 @@ void TShellChangeThread::run()
                 return;
             awaitingHandled_ = true;
         }
-        if (TApplication *application = Application()) {
-            application->post([alive = alive_, report = onChanged_, change = std::move(change)] {
-                if (*alive)
-                    report(change);
-            });
-        }
+        answerOnGuiThread(lifetime_.token(), [report = onChanged_, change = std::move(change)] { report(change); });
         std::unique_lock lock(mutex_);
         handledOrStopped_.wait(lock, [this] { return !awaitingHandled_ || stopping_; });
         if (stopping_)

@@ -2,6 +2,8 @@
 // items created, deleted, given a new name or written to, and for the folder moving.
 #pragma once
 
+#include "framework/Lifetime.h"
+
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -66,7 +68,7 @@ private:
     const std::string folderPath_;
     std::function<void(const FolderChange &)> onChanged_;
     std::unique_ptr<shell::FolderWatch> watch_;
-    std::shared_ptr<bool> alive_; // read on the GUI thread only
+    Lifetime lifetime_; // reports already posted are dropped once the watch is gone
     std::mutex mutex_;
     std::condition_variable handledOrStopped_;
     bool stopping_ = false;

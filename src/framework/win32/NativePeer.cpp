@@ -140,12 +140,12 @@ void NativePeer::makeWindowTree(bool notifyLater)
     make(*this);
     // Every window exists before the first control hears of its own: a handler that runs now
     // (a panel's OnResize) finds its neighbours' windows too.
-    std::vector<std::weak_ptr<int>> alive;
+    std::vector<Lifetime::Token> alive;
     for (NativePeer *peer : made)
-        alive.push_back(peer->alive_);
+        alive.push_back(peer->lifetime_.token());
     const auto notify = [made, alive] {
         for (std::size_t i = 0; i < made.size(); ++i) {
-            if (!alive[i].expired())
+            if (alive[i].alive())
                 made[i]->notifyCreated();
         }
     };
@@ -297,8 +297,8 @@ void NativePeer::postTask(std::function<void()> task)
     TApplication *application = TApplication::instance();
     if (!application)
         return;
-    application->post([alive = std::weak_ptr<int>(alive_), task = std::move(task)] {
-        if (!alive.expired())
+    application->post([alive = lifetime_.token(), task = std::move(task)] {
+        if (alive.alive())
             task();
     });
 }

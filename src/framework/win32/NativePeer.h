@@ -57,6 +57,7 @@
 // has gone by then.
 #pragma once
 
+#include "framework/Lifetime.h"
 #include "framework/Peers.h"
 #include "framework/TControl.h"
 #include "framework/win32/Gdi.h"
@@ -223,7 +224,7 @@ private:
     bool capturesMouse_ = false;
     bool ownClass_ = false;
     int formDpi_ = 0; // the form's peer only
-    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+    Lifetime lifetime_; // tasks posted for this peer run only while it lives
 };
 
 // The ControlPeer part of a peer, on the base above: derive a peer from Peer<TheInterface>.
