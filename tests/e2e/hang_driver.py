@@ -24,7 +24,10 @@ import atspi_driver
 from hangfs import HungMount, responsive
 from steps_general import send_delete_window
 
-ANSWER_MS = 200
+# How soon the window must answer while the mount holds a call. A sanitizer build runs several
+# times slower and may allow more (scripts/test-sanitizers sets VIRELDO_HANG_ANSWER_MS): a GUI
+# thread stuck in the mount answers no bound at all, as the mount holds its call past the probe.
+ANSWER_MS = int(os.environ.get("VIRELDO_HANG_ANSWER_MS", "200"))
 CLOSE_SECONDS = 2.0
 
 
