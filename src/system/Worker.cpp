@@ -5,6 +5,10 @@
 #include <system_error>
 #include <thread>
 
+#ifdef _WIN32
+#include "system/ComApartment.h"
+#endif
+
 namespace sys {
 
 unsigned processorCount()
@@ -14,7 +18,16 @@ unsigned processorCount()
 
 void startWorker(std::function<void()> work)
 {
+#ifdef _WIN32
+    // The apartment the work's shell calls entered is left here, by the thread itself: no
+    // thread-local destructor does it (see ComApartment_win32.cpp).
+    std::thread([work = std::move(work)] {
+        work();
+        leaveComApartment();
+    }).detach();
+#else
     std::thread(std::move(work)).detach();
+#endif
 }
 
 struct WorkerRun::State {
