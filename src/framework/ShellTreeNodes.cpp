@@ -173,6 +173,7 @@ struct ShellTreeNodes::ReadJob {
     std::mutex mutex;
     std::condition_variable doneChanged;
     bool done = false;
+    bool answered = false; // its posted answer ran (GUI thread only); a done read is in only then
     std::unique_ptr<Node::Branch> branch; // a first read's children
     shell::FolderListing listing;         // a re-read's listing
     EntrySettler::Settling settling;      // a re-read's kinds still being asked
@@ -224,7 +225,11 @@ bool ShellTreeNodes::readsPending() const
         }
         return false;
     };
-    const bool waiting = std::any_of(reads_.begin(), reads_.end(), [](const std::shared_ptr<ReadJob> &job) {
+    // A read the worker has done is still out until its posted answer has merged it: a caller
+    // that sees none pending looks for the nodes it brought.
+    const bool waiting = std::any_of(reads_.begin(), reads_.end(), [this](const std::shared_ptr<ReadJob> &job) {
+        if (!readsInline_ && !job->answered)
+            return true;
         const std::lock_guard hold(job->mutex);
         return !job->done;
     });
@@ -290,6 +295,7 @@ bool ShellTreeNodes::waitFor(ReadJob &job, int ms)
 
 void ShellTreeNodes::readArrived(const std::shared_ptr<ReadJob> &job)
 {
+    job->answered = true;
     if (applyRead(job) && onReadIn) {
         if (Node *node = loadedNodeFor(job->folder))
             onReadIn(node);

@@ -7,6 +7,7 @@
 #include <shellapi.h>
 
 #include <cstdio>
+#include <iterator>
 
 namespace shell::win {
 
@@ -121,12 +122,13 @@ std::optional<std::wstring> fileSystemPathOf(LPCITEMIDLIST id)
     if (!sys::ensureComApartment())
         return std::nullopt;
     // Room for the longest path the system knows, kept per thread: this runs for every shown
-    // row, and 64 KiB made and cleared each time would cost more than the call.
-    thread_local std::wstring buffer(32768, L'\0');
+    // row, and 64 KiB made and cleared each time would cost more than the call. A plain array:
+    // a thread-local with a destructor can keep the process from ending (ComApartment_win32.cpp).
+    thread_local wchar_t buffer[32768];
     buffer[0] = L'\0';
-    if (!SHGetPathFromIDListEx(id, buffer.data(), static_cast<DWORD>(buffer.size()), GPFIDL_DEFAULT))
+    if (!SHGetPathFromIDListEx(id, buffer, static_cast<DWORD>(std::size(buffer)), GPFIDL_DEFAULT))
         return std::nullopt;
-    std::wstring path(buffer.c_str());
+    std::wstring path(buffer);
     if (!isWindowsFileSystemPath(path))
         return std::nullopt;
     trimTrailingSeparators(path);

@@ -7,8 +7,14 @@
 namespace sys {
 
 // Puts the calling thread into a single-threaded apartment unless it is in an apartment
-// already (of either kind; then that one is used). An apartment entered here is left when the
-// thread ends. False when COM cannot be used on this thread. Cheap after the first call.
+// already (of either kind; then that one is used). An apartment entered here is left by
+// leaveComApartment(), which the workers of sys::startWorker call as their work ends. False when
+// COM cannot be used on this thread. Cheap after the first call.
 bool ensureComApartment();
+
+// Balances what ensureComApartment() did on this thread (nothing when it was not called, or
+// failed); a later ensureComApartment() enters again. An apartment the thread had before, such
+// as OleSession's, stays.
+void leaveComApartment();
 
 } // namespace sys

@@ -4,6 +4,11 @@
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <utility>
+
+#ifdef _WIN32
+#include "system/ComApartment.h"
+#endif
 
 namespace sys {
 
@@ -14,7 +19,17 @@ unsigned processorCount()
 
 void startWorker(std::function<void()> work)
 {
+#ifdef _WIN32
+    // The apartment the work's shell calls entered is left here, by the thread itself: no
+    // thread-local destructor does it (see ComApartment_win32.cpp). The work and what it holds
+    // go first, so that a shell object it kept is released inside the apartment.
+    std::thread([work = std::move(work)]() mutable {
+        std::exchange(work, nullptr)();
+        leaveComApartment();
+    }).detach();
+#else
     std::thread(std::move(work)).detach();
+#endif
 }
 
 struct WorkerRun::State {

@@ -42,7 +42,13 @@ VIRELDO_SIGN_CERT=$work/cert.pem VIRELDO_SIGN_KEY=$work/locked-key.pem VIRELDO_S
   || { cat "$work/sign-msi.log"; fail "signing the package from the environment failed"; }
 signed_by_test_certificate "$work/signed.msi"
 # The package stays a package: msiinfo reads its tables.
-msiinfo export "$work/signed.msi" Property | grep -q "^ProductName	Vireldo" || fail "the signed package reads no ProductName"
+# (Read whole first: grep -q would stop reading at its match, and msiinfo, writing on, would die
+# of the closed pipe and fail the check under pipefail whenever grep got there first.)
+if properties=$(msiinfo export "$work/signed.msi" Property); then
+  grep -q "^ProductName	Vireldo" <<< "$properties" || fail "the signed package reads no ProductName"
+else
+  fail "msiinfo cannot read the signed package's Property table"
+fi
 
 # A certificate without its key: an error, and no file that could pass for a signed one.
 if out=$(sign "$program" "$work/half.exe" -DCERT="$work/cert.pem" 2>&1); then

@@ -64,3 +64,25 @@ TEST(ComApartment, ThreadsThatChoseTheirOwnKeepIt)
         EXPECT_TRUE(singleThreaded(apartmentType())) << apartmentType();
     });
 }
+
+// What a thread entered it leaves again; what it had before stays.
+TEST(ComApartment, LeavingUndoesOnlyWhatWasEntered)
+{
+    onNewThread([] {
+        sys::leaveComApartment(); // never entered: nothing to leave
+        EXPECT_EQ(apartmentType(), -1);
+        ASSERT_TRUE(sys::ensureComApartment());
+        sys::leaveComApartment();
+        EXPECT_EQ(apartmentType(), -1) << "the apartment entered is left";
+        ASSERT_TRUE(sys::ensureComApartment()) << "and can be entered again";
+        EXPECT_TRUE(singleThreaded(apartmentType())) << apartmentType();
+        sys::leaveComApartment();
+        EXPECT_EQ(apartmentType(), -1);
+    });
+    onNewThread([] {
+        sys::OleSession ole;
+        ASSERT_TRUE(sys::ensureComApartment());
+        sys::leaveComApartment();
+        EXPECT_TRUE(singleThreaded(apartmentType())) << "OLE's apartment stays: " << apartmentType();
+    });
+}
