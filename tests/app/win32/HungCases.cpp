@@ -274,6 +274,33 @@ TEST_F(HungCases, paste_with_keys_into_hung_folder)
                   nullptr);
 }
 
+// Enter on a file of the hung mount: which program opens it is the shell's to find, and the shell
+// reads the file for it. The window answers meanwhile; once the mount answers, the shell's answer
+// (no program for this type) shows in the error box.
+TEST_F(HungCases, open_file_on_hung_mount)
+{
+    writeBacking(L"data.vireldo-no-such-type");
+    ASSERT_TRUE(show(mount->mount(), {L"data.vireldo-no-such-type"}));
+    SetForegroundWindow(program->window());
+    ASSERT_NO_FATAL_FAILURE(clickList(e2e::listRowPoint(*program, controls->list, 0), 0));
+    mount->hang();
+    e2e::postKey(controls->list, VK_RETURN);
+    ASSERT_TRUE(mount->held()) << "opening the file reaches the hung mount";
+    const ::testing::AssertionResult answered = answers(program->window());
+    const std::string waiting = mount->waitingCalls();
+    mount->release();
+    const HWND box = program->topLevel(L"#32770", 20000);
+    const std::wstring said = box ? e2e::textOf(GetDlgItem(box, 0xFFFF)) : std::wstring();
+    if (box) {
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
+        RunningProgram::waitFor([&] { return !IsWindow(box); });
+    }
+    expectOutcome(answered && !said.empty(),
+                  std::string("the window: ") + answered.message() + "; once the mount answered the box said: "
+                      + testsupport::narrow(said) + "; waiting on the mount: " + waiting,
+                  nullptr);
+}
+
 // A folder holding a link into the hung mount opens at once with its entries, the link's among
 // them, though what the link leads to does not answer.
 TEST_F(HungCases, folder_with_link_into_hung_mount_lists_at_once)
