@@ -248,13 +248,15 @@ TEST_F(HungCases, close_while_list_reads_hung_folder)
 // The window answers meanwhile, and the file arrives once the mount answers.
 TEST_F(HungCases, paste_with_keys_into_hung_folder)
 {
-    writeBacking(L"inside.txt");
+    // A folder of its own on the mount: the cases share the mount, and other cases' files in it.
+    ASSERT_TRUE(CreateDirectoryW(mount->backing(L"pasted").c_str(), nullptr));
+    writeBacking(L"pasted\\inside.txt");
     writeFile(mount->beside(L"one.txt"));
     ASSERT_TRUE(show(mount->beside(), {L"to-mnt", L"one.txt"}));
     SetForegroundWindow(program->window());
     ASSERT_NO_FATAL_FAILURE(clickList(e2e::listRowPoint(*program, controls->list, 1), 1)); // one.txt
     pressKeys(VK_CONTROL, 'C');
-    ASSERT_TRUE(show(mount->mount(), {L"inside.txt"}));
+    ASSERT_TRUE(show(mount->mount() + L"\\pasted", {L"inside.txt"}));
     RECT area{};
     GetClientRect(controls->list, &area);
     ASSERT_NO_FATAL_FAILURE(clickList({area.right / 2, area.bottom - 8}, -1)); // below the rows: none selected
@@ -265,7 +267,7 @@ TEST_F(HungCases, paste_with_keys_into_hung_folder)
     const std::string waiting = mount->waitingCalls();
     mount->release();
     const bool pasted = RunningProgram::waitFor(
-        [&] { return GetFileAttributesW(mount->backing(L"one.txt").c_str()) != INVALID_FILE_ATTRIBUTES; }, 20000);
+        [&] { return GetFileAttributesW(mount->backing(L"pasted\\one.txt").c_str()) != INVALID_FILE_ATTRIBUTES; }, 20000);
     const HWND box = pasted ? nullptr : program->topLevel(L"#32770", 0);
     expectOutcome(answered && pasted,
                   std::string("the window: ") + answered.message() + "; pasted once the mount answered: "
@@ -279,8 +281,9 @@ TEST_F(HungCases, paste_with_keys_into_hung_folder)
 // (no program for this type) shows in the error box.
 TEST_F(HungCases, open_file_on_hung_mount)
 {
-    writeBacking(L"data.vireldo-no-such-type");
-    ASSERT_TRUE(show(mount->mount(), {L"data.vireldo-no-such-type"}));
+    ASSERT_TRUE(CreateDirectoryW(mount->backing(L"opened").c_str(), nullptr)); // as above
+    writeBacking(L"opened\\data.vireldo-no-such-type");
+    ASSERT_TRUE(show(mount->mount() + L"\\opened", {L"data.vireldo-no-such-type"}));
     SetForegroundWindow(program->window());
     ASSERT_NO_FATAL_FAILURE(clickList(e2e::listRowPoint(*program, controls->list, 0), 0));
     mount->hang();
