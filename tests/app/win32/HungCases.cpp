@@ -189,6 +189,20 @@ protected:
         return static_cast<long>(code);
     }
 
+    // Whether Wine's server sees what the mount holds: it opens the files its programs ask for,
+    // and one started before with-hangfs made the mount (scripts/test-windows keeps one for the
+    // whole run) lives outside the mount's namespace, where the mount point is an empty folder.
+    // A listing of the mount asks it; a stat of an entry through a link does not.
+    bool serverSeesTheMount(const std::wstring &name) const
+    {
+        WIN32_FIND_DATAW found{};
+        const HANDLE search = FindFirstFileW((mount->mount() + L"\\" + name).c_str(), &found);
+        if (search == INVALID_HANDLE_VALUE)
+            return false;
+        FindClose(search);
+        return true;
+    }
+
     // Clicks the list at a point, as a user does: then row (-1: none) is selected and the list
     // has the keyboard.
     void clickList(POINT at, int row) const
@@ -251,6 +265,8 @@ TEST_F(HungCases, paste_with_keys_into_hung_folder)
     // A folder of its own on the mount: the cases share the mount, and other cases' files in it.
     ASSERT_TRUE(CreateDirectoryW(mount->backing(L"pasted").c_str(), nullptr));
     writeBacking(L"pasted\\inside.txt");
+    if (!serverSeesTheMount(L"pasted\\inside.txt"))
+        GTEST_SKIP() << "Wine's server runs outside the mount's namespace: run it under tests/hang/with-hangfs alone";
     writeFile(mount->beside(L"one.txt"));
     ASSERT_TRUE(show(mount->beside(), {L"to-mnt", L"one.txt"}));
     SetForegroundWindow(program->window());
@@ -283,6 +299,8 @@ TEST_F(HungCases, open_file_on_hung_mount)
 {
     ASSERT_TRUE(CreateDirectoryW(mount->backing(L"opened").c_str(), nullptr)); // as above
     writeBacking(L"opened\\data.vireldo-no-such-type");
+    if (!serverSeesTheMount(L"opened\\data.vireldo-no-such-type"))
+        GTEST_SKIP() << "Wine's server runs outside the mount's namespace: run it under tests/hang/with-hangfs alone";
     ASSERT_TRUE(show(mount->mount() + L"\\opened", {L"data.vireldo-no-such-type"}));
     SetForegroundWindow(program->window());
     ASSERT_NO_FATAL_FAILURE(clickList(e2e::listRowPoint(*program, controls->list, 0), 0));
