@@ -5,6 +5,7 @@
 #include "framework/Peers.h"
 #include "framework/TApplication.h"
 #include "framework/TShellTreeView.h"
+#include "framework/TaskRunner.h"
 #include "shell/DefaultApplication.h"
 #include "shell/FileOperations.h"
 #include "shell/Namespace.h"
@@ -262,8 +263,24 @@ void TShellListView::openRow(int row)
         openFolder(item);
         return;
     }
-    if (const std::string error = shell::openWithDefaultApplication(item); !error.empty())
-        throw Exception(error);
+    // Which program opens the item is the system's to find, and it reads the item for it (on
+    // Windows its type and attributes), which may wait on a disk that hangs: a worker asks, and
+    // a failure shows in the error box when the answer comes, while the list still stands.
+    static TaskRunner openers(2); // one stuck on a hung share does not hold up the next
+    openers.post([item, token = lifetime_.token()] {
+        std::string error;
+        try {
+            error = shell::openWithDefaultApplication(item);
+        } catch (const std::exception &raised) {
+            error = raised.what();
+        }
+        if (error.empty())
+            return;
+        answerOnGuiThread(token, [error = std::move(error)] {
+            if (TApplication *application = TApplication::instance())
+                application->showErrorBox(error);
+        });
+    });
 }
 
 PaneCommandHost TShellListView::commandHost(int renameRow)

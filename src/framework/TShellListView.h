@@ -78,7 +78,9 @@ public:
     bool waitForRows(int ms = -1);
 
     // What the user can do to rows; also reached by keys, double-clicks and the context menu.
-    void openRow(int row);      // a folder opens in the list (and the tree follows), others by default
+    // A folder opens in the list (and the tree follows), others by default: the system finds
+    // their program on a worker, and a failure shows in the error box when it answers.
+    void openRow(int row);
     void openParent();          // nothing on the desktop
     void showRowProperties();   // of the action row
     void startRename();         // edits the action row's name in place

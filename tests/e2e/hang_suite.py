@@ -27,6 +27,7 @@ import steps_hang_paste as paste
 import steps_hang_menu as menu
 import steps_hang_tree as tree
 import steps_hang_select as select
+import steps_hang_audit as audit
 
 SKIPPED = 77
 
@@ -66,6 +67,8 @@ CASES = [
          action=select.click_path_box, while_hung=select.documents_stay, released=select.documents_stay),
     Case("open_hung_folder_from_the_list", select.documents_home, prepare=select.find_papers_row,
          action=select.open_papers, while_hung=select.papers_opening, released=select.papers_listed),
+    Case("paste_with_keys_into_hung_folder", audit.note_and_mount_home, prepare=audit.copy_note_and_open_mount,
+         action=audit.paste_key, while_hung=audit.nothing_pasted_yet, released=audit.note_pasted),
 ]
 
 

@@ -3,6 +3,8 @@
 #include "framework/PaneCommands.h"
 #include "framework/Peers.h"
 #include "framework/qt/BackgroundPaste.h"
+#include "framework/Lifetime.h"
+#include "framework/TaskRunner.h"
 #include "framework/TControl.h"
 #include "framework/qt/QtWidgets.h"
 #include "framework/qt/ShellErrorBox.h"
@@ -14,6 +16,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <condition_variable>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -33,18 +37,37 @@ std::optional<std::vector<std::string>> pathsOf(const std::vector<shell::ItemIdL
     return paths;
 }
 
-void paste(QWidget *pane, const shell::ItemIdList &target, const std::function<void()> &refresh)
+std::function<void()> &beforeTargetCheckHook()
 {
-    const auto files = shell::FileClipboard::files();
-    if (!files)
-        return;
-    const auto targetPath = shell::Namespace::fileSystemPath(target);
-    if (!targetPath || !shell::FileOperations::acceptsNewItems(target)) {
-        showShellError("Cannot paste into \"" + shell::Namespace::displayName(target)
-                       + "\": new items cannot be put there");
-        return;
+    static std::function<void()> hook;
+    return hook;
+}
+
+// Where a paste is to go, as a worker finds it: whether the folder takes new items asks the disk,
+// and the folder may be on a share that has stopped answering since the menu or the key asked.
+struct PasteTargetCheck {
+    std::mutex mutex;
+    std::condition_variable answered;
+    bool done = false;
+    bool taken = false; // on the GUI thread only
+    std::optional<std::string> path; // set when it takes new items
+    std::string name;                // for the box when it does not
+
+    // The answer, once; false before it has come and after it was taken.
+    bool take()
+    {
+        const std::lock_guard lock(mutex);
+        if (!done || taken)
+            return false;
+        taken = true;
+        return true;
     }
-    const bool cut = files->cut;
+};
+
+void startPaste(QWidget *pane, shell::ClipboardFiles files, const std::string &targetPath,
+                const std::function<void()> &refresh)
+{
+    const bool cut = files.cut;
     const auto finished = [livePane = QPointer<QWidget>(pane), refresh, cut](const shell::PasteOutcome &outcome) {
         // Moved items are no longer where the clipboard says; a second paste would find nothing.
         // After a cancel the clipboard stays, for the items that were not reached.
@@ -60,10 +83,63 @@ void paste(QWidget *pane, const shell::ItemIdList &target, const std::function<v
                        "given it back yet; try again once it answers");
         return;
     }
-    if (!BackgroundPaste::start(pane, files->paths, *targetPath, cut ? shell::PasteMode::Move : shell::PasteMode::Copy,
+    if (!BackgroundPaste::start(pane, files.paths, targetPath, cut ? shell::PasteMode::Move : shell::PasteMode::Copy,
                                 finished))
         showShellError("Cannot paste now: another paste into this window is still under way; wait for it to end "
                        "or cancel it");
+}
+
+void paste(QWidget *pane, const shell::ItemIdList &target, const std::function<void()> &refresh)
+{
+    auto files = shell::FileClipboard::files();
+    if (!files)
+        return;
+    auto check = std::make_shared<PasteTargetCheck>();
+    // Goes on once the answer is in, on the GUI thread, if the pane still stands.
+    auto goOn = [check, livePane = QPointer<QWidget>(pane), files = std::move(*files), refresh] {
+        if (!check->take() || !livePane)
+            return;
+        try {
+            if (!check->path)
+                showShellError("Cannot paste into \"" + check->name + "\": new items cannot be put there");
+            else
+                startPaste(livePane, files, *check->path, refresh);
+        } catch (const std::exception &error) {
+            showShellError(error.what());
+        }
+    };
+    static TaskRunner checks(4); // one stuck on a hung share does not hold up the next
+    static Lifetime always;      // the pane's own end is what goOn asks after
+    checks.post([check, target, goOn, hook = beforeTargetCheckHook(), token = always.token()] {
+        if (hook)
+            hook();
+        std::optional<std::string> path;
+        std::string name;
+        try {
+            path = shell::Namespace::fileSystemPath(target);
+            if (path && !shell::FileOperations::acceptsNewItems(target))
+                path.reset();
+            if (!path)
+                name = shell::Namespace::displayName(target);
+        } catch (const std::exception &) {
+            path.reset();
+        }
+        {
+            const std::lock_guard lock(check->mutex);
+            check->path = std::move(path);
+            check->name = std::move(name);
+            check->done = true;
+        }
+        check->answered.notify_all();
+        answerOnGuiThread(token, goOn);
+    });
+    // A disk that answers at once is waited for, so that the paste is under way when the key or
+    // the menu's entry has been handled.
+    {
+        std::unique_lock lock(check->mutex);
+        check->answered.wait_for(lock, framework::kDiskAnswerWait, [&] { return check->done; });
+    }
+    goOn();
 }
 
 void carryOut(shell::CommandRole role, const std::vector<shell::ItemIdList> &items, QWidget *pane,
@@ -121,6 +197,11 @@ public:
 };
 
 } // namespace
+
+void setBeforePasteTargetCheckHookForTests(std::function<void()> hook)
+{
+    beforeTargetCheckHook() = std::move(hook);
+}
 
 bool carryOutOnDesktop(shell::CommandRole role, const std::vector<shell::ItemIdList> &items, QWidget *pane,
                        const std::function<void()> &refresh)

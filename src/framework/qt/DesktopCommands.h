@@ -15,11 +15,16 @@ class QWidget;
 namespace framework::qt {
 
 // Carries out role for items in pane (never null); false, and nothing done, for a role that is
-// not the desktop's. A paste returns at once; refresh and the one box with every problem come
-// when it has ended, and neither when pane's window has gone meanwhile. Failures go to the
-// application's error box; nothing escapes.
+// not the desktop's. A paste returns at once; whether the target takes new items is asked on a
+// worker (waited for briefly, as the menu waits), so the paste starts, or its box shows, when the
+// disk answers, and not at all when pane has gone by then; refresh and the one box with every
+// problem come when it has ended, and neither when pane's window has gone meanwhile. Failures go
+// to the application's error box; nothing escapes.
 bool carryOutOnDesktop(shell::CommandRole role, const std::vector<shell::ItemIdList> &items, QWidget *pane,
                        const std::function<void()> &refresh);
+
+// Tests: runs on the worker before it asks where a paste goes (a hung disk stands there).
+void setBeforePasteTargetCheckHookForTests(std::function<void()> hook);
 
 // A window with the item's properties (name, kind, location, size, dates, permissions).
 void showProperties(QWidget *parent, const shell::ItemIdList &item);

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <commctrl.h>
+
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -187,6 +189,48 @@ protected:
         return static_cast<long>(code);
     }
 
+    // Whether Wine's server sees what the mount holds: it opens the files its programs ask for,
+    // and one started before with-hangfs made the mount (scripts/test-windows keeps one for the
+    // whole run) lives outside the mount's namespace, where the mount point is an empty folder.
+    // A listing of the mount asks it; a stat of an entry through a link does not.
+    bool serverSeesTheMount(const std::wstring &name) const
+    {
+        WIN32_FIND_DATAW found{};
+        const HANDLE search = FindFirstFileW((mount->mount() + L"\\" + name).c_str(), &found);
+        if (search == INVALID_HANDLE_VALUE)
+            return false;
+        FindClose(search);
+        return true;
+    }
+
+    // Clicks the list at a point, as a user does: then row (-1: none) is selected and the list
+    // has the keyboard.
+    void clickList(POINT at, int row) const
+    {
+        e2e::clickAt(controls->list, at);
+        ASSERT_TRUE(RunningProgram::waitFor([&] {
+            return static_cast<int>(e2e::send(controls->list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED)) == row
+                && program->focus() == controls->list;
+        })) << "row " << row << " selected, the list focused";
+    }
+    // Presses key with modifier held, as a user types it.
+    static void pressKeys(WORD modifier, WORD key)
+    {
+        const auto send = [](WORD virtualKey, bool up) {
+            INPUT input{};
+            input.type = INPUT_KEYBOARD;
+            input.ki.wVk = virtualKey;
+            input.ki.wScan = static_cast<WORD>(MapVirtualKeyW(virtualKey, MAPVK_VK_TO_VSC));
+            input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+            SendInput(1, &input, sizeof input);
+        };
+        send(modifier, false);
+        send(key, false);
+        send(key, true);
+        send(modifier, true);
+        Sleep(50);
+    }
+
     std::optional<HangMount> mount;
 };
 
@@ -211,6 +255,70 @@ TEST_F(HungCases, close_while_list_reads_hung_folder)
     expectOutcome(answered && code == 0,
                   std::string("the window: ") + answered.message() + "; closing it: exit code " + std::to_string(code)
                       + " (-1: still running after 2 s); waiting on the mount: " + waiting,
+                  nullptr);
+}
+
+// Ctrl+V in the list showing the hung mount: whether its folder takes new items asks the mount.
+// The window answers meanwhile, and the file arrives once the mount answers.
+TEST_F(HungCases, paste_with_keys_into_hung_folder)
+{
+    // A folder of its own on the mount: the cases share the mount, and other cases' files in it.
+    ASSERT_TRUE(CreateDirectoryW(mount->backing(L"pasted").c_str(), nullptr));
+    writeBacking(L"pasted\\inside.txt");
+    if (!serverSeesTheMount(L"pasted\\inside.txt"))
+        GTEST_SKIP() << "Wine's server runs outside the mount's namespace: run it under tests/hang/with-hangfs alone";
+    writeFile(mount->beside(L"one.txt"));
+    ASSERT_TRUE(show(mount->beside(), {L"to-mnt", L"one.txt"}));
+    SetForegroundWindow(program->window());
+    ASSERT_NO_FATAL_FAILURE(clickList(e2e::listRowPoint(*program, controls->list, 1), 1)); // one.txt
+    pressKeys(VK_CONTROL, 'C');
+    ASSERT_TRUE(show(mount->mount() + L"\\pasted", {L"inside.txt"}));
+    RECT area{};
+    GetClientRect(controls->list, &area);
+    ASSERT_NO_FATAL_FAILURE(clickList({area.right / 2, area.bottom - 8}, -1)); // below the rows: none selected
+    mount->hang();
+    pressKeys(VK_CONTROL, 'V');
+    ASSERT_TRUE(mount->held()) << "the paste's question reaches the hung mount";
+    const ::testing::AssertionResult answered = answers(program->window());
+    const std::string waiting = mount->waitingCalls();
+    mount->release();
+    const bool pasted = RunningProgram::waitFor(
+        [&] { return GetFileAttributesW(mount->backing(L"pasted\\one.txt").c_str()) != INVALID_FILE_ATTRIBUTES; }, 20000);
+    const HWND box = pasted ? nullptr : program->topLevel(L"#32770", 0);
+    expectOutcome(answered && pasted,
+                  std::string("the window: ") + answered.message() + "; pasted once the mount answered: "
+                      + (pasted ? "yes" : "no") + "; waiting on the mount: " + waiting
+                      + (box ? "; a box says: " + testsupport::narrow(e2e::textOf(GetDlgItem(box, 0xFFFF))) : std::string()),
+                  nullptr);
+}
+
+// Enter on a file of the hung mount: which program opens it is the shell's to find, and the shell
+// reads the file for it. The window answers meanwhile; once the mount answers, the shell's answer
+// (no program for this type) shows in the error box.
+TEST_F(HungCases, open_file_on_hung_mount)
+{
+    ASSERT_TRUE(CreateDirectoryW(mount->backing(L"opened").c_str(), nullptr)); // as above
+    writeBacking(L"opened\\data.vireldo-no-such-type");
+    if (!serverSeesTheMount(L"opened\\data.vireldo-no-such-type"))
+        GTEST_SKIP() << "Wine's server runs outside the mount's namespace: run it under tests/hang/with-hangfs alone";
+    ASSERT_TRUE(show(mount->mount() + L"\\opened", {L"data.vireldo-no-such-type"}));
+    SetForegroundWindow(program->window());
+    ASSERT_NO_FATAL_FAILURE(clickList(e2e::listRowPoint(*program, controls->list, 0), 0));
+    mount->hang();
+    e2e::postKey(controls->list, VK_RETURN);
+    ASSERT_TRUE(mount->held()) << "opening the file reaches the hung mount";
+    const ::testing::AssertionResult answered = answers(program->window());
+    const std::string waiting = mount->waitingCalls();
+    mount->release();
+    const HWND box = program->topLevel(L"#32770", 20000);
+    const std::wstring said = box ? e2e::textOf(GetDlgItem(box, 0xFFFF)) : std::wstring();
+    if (box) {
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
+        RunningProgram::waitFor([&] { return !IsWindow(box); });
+    }
+    expectOutcome(answered && !said.empty(),
+                  std::string("the window: ") + answered.message() + "; once the mount answered the box said: "
+                      + testsupport::narrow(said) + "; waiting on the mount: " + waiting,
                   nullptr);
 }
 

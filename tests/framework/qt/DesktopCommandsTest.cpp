@@ -130,6 +130,45 @@ TEST_F(DesktopCommandsFixture, FailuresGoToTheErrorBox)
     EXPECT_EQ(refreshes, 1);
 }
 
+TEST_F(DesktopCommandsFixture, APasteAsksWhereItGoesOffTheWindowAndGoesOnWhenTheDiskAnswers)
+{
+    // Whether the target takes new items is held as a hung disk holds it.
+    auto gate = std::make_shared<std::atomic<bool>>(false);
+    auto asked = std::make_shared<std::atomic<int>>(0);
+    framework::qt::setBeforePasteTargetCheckHookForTests([gate, asked] {
+        ++*asked;
+        for (int i = 0; i < 3000 && !*gate; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    });
+    FileClipboard::put({tree.path("file.txt")}, false);
+    auto *gone = new QWidget;
+    gone->show();
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_TRUE(framework::qt::carryOutOnDesktop(CommandRole::Paste, {item("folder")}, &pane, [this] { ++refreshes; }));
+    EXPECT_TRUE(framework::qt::carryOutOnDesktop(CommandRole::Paste, {item("file.txt")}, &pane, {}));
+    EXPECT_TRUE(framework::qt::carryOutOnDesktop(CommandRole::Paste, {item("folder")}, gone, {}));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1000))
+        << "each key waits a moment for the disk at most";
+    framework::qt::setBeforePasteTargetCheckHookForTests(nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return *asked == 3; }, 30000));
+    bool answered = false;
+    QTimer::singleShot(0, &pane, [&] { answered = true; });
+    QTest::qWait(20);
+    EXPECT_TRUE(answered) << "the window answers while the disk does not";
+    EXPECT_FALSE(exists(tree.path("folder/file.txt")));
+    EXPECT_TRUE(errors().empty());
+
+    delete gone; // closed before the disk answers: its paste never starts
+    *gate = true;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return refreshes == 1 && errors().size() == 1; }, 30000));
+    QTest::qWait(50);
+    EXPECT_EQ(readFile(tree.path("folder/file.txt")), "text");
+    EXPECT_FALSE(exists(tree.path("folder/file (copy).txt"))) << "the pane that went pasted nothing";
+    ASSERT_EQ(errors().size(), 1u);
+    EXPECT_NE(errors()[0].find("Cannot paste into \"file.txt\": new items cannot be put there"), std::string::npos)
+        << errors()[0];
+}
+
 TEST_F(DesktopCommandsFixture, PropertiesShowWhatTheItemIs)
 {
     tree.write("notes.txt", "12345");
