@@ -142,17 +142,24 @@ TEST_F(NamespaceWin, LabelsFollowTheShellForEveryNameShape)
         for (std::size_t i = 0; i < listing.size(); ++i)
             EXPECT_EQ(listing.label(i), shellLabel(folder->child(ItemKind::Shell, listing.name(i))));
     };
-    {
-        SCOPED_TRACE("extensions as the system shows them");
-        check();
-    }
-    HiddenExtensions hidden;
-    if (hidden.active()) {
-        SCOPED_TRACE("extensions hidden");
-        check();
-        FolderListing listing;
-        Namespace::list(*folder, ListWhat::Everything, listing);
-        EXPECT_EQ(byLabel(listing).count("a"), 1u); // the setting did take
+    // A desktop.ini may rename any item, so its folder's labels are the shell's one by one; its
+    // presence is found out beside the listing, after the quick labels were made.
+    for (const bool withDesktopIni : {false, true}) {
+        SCOPED_TRACE(withDesktopIni ? "a folder with a desktop.ini" : "a plain folder");
+        if (withDesktopIni)
+            shapes.write("desktop.ini", "[.ShellClassInfo]\r\n");
+        {
+            SCOPED_TRACE("extensions as the system shows them");
+            check();
+        }
+        HiddenExtensions hidden;
+        if (hidden.active()) {
+            SCOPED_TRACE("extensions hidden");
+            check();
+            FolderListing listing;
+            Namespace::list(*folder, ListWhat::Everything, listing);
+            EXPECT_EQ(byLabel(listing).count("a"), 1u); // the setting did take
+        }
     }
 }
 
