@@ -95,6 +95,26 @@ private:
     std::wstring dir_;
 };
 
+INPUT keyInput(WORD key, bool up)
+{
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = key;
+    input.ki.wScan = static_cast<WORD>(MapVirtualKeyW(key, MAPVK_VK_TO_VSC));
+    input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    return input;
+}
+
+INPUT mouseInput(POINT screen, DWORD flags)
+{
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dx = MulDiv(screen.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+    input.mi.dy = MulDiv(screen.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+    input.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    return input;
+}
+
 // The window answers a WM_NULL within withinMs, one after another, for forMs.
 ::testing::AssertionResult answers(HWND window, int withinMs = kAnswerMs, int forMs = 1000)
 {
@@ -185,6 +205,32 @@ protected:
         DWORD code = 0;
         GetExitCodeProcess(program->process(), &code);
         return static_cast<long>(code);
+    }
+
+    // A row whose item lies on the hung mount, chosen while it answered: the mount is shown
+    // through the link beside it (Wine lists the mount point itself as empty), its one file
+    // selected by a click, and every read the showing made (the rows' details and icons) has
+    // come back.
+    void chooseRowOnMount()
+    {
+        writeBacking(L"inside.txt");
+        ASSERT_TRUE(show(mount->beside(L"to-mnt"), {L"inside.txt"}));
+        SetForegroundWindow(program->window());
+        e2e::clickAt(controls->list, e2e::listRowPoint(*program, controls->list, 0));
+        ASSERT_TRUE(RunningProgram::waitFor([&] {
+            return e2e::listSelectedRows(controls->list) == std::vector<int>{0} && program->focus() == controls->list;
+        })) << "the click selects the row and gives the list the keyboard";
+        ASSERT_TRUE(RunningProgram::waitFor([&] { return mount->waiting() == 0; })) << mount->waitingCalls();
+        std::this_thread::sleep_for(std::chrono::milliseconds(300)); // what the selection asks, settled
+    }
+    // Closes whatever the program shows over its window (a menu, a property sheet) and the
+    // window itself; the exit code as closeWithin gives it.
+    long closeAll() const
+    {
+        const INPUT escape[] = {keyInput(VK_ESCAPE, false), keyInput(VK_ESCAPE, true)};
+        SendInput(2, const_cast<INPUT *>(escape), sizeof(INPUT));
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        return closeWithin();
     }
 
     std::optional<HangMount> mount;
@@ -333,4 +379,53 @@ TEST_F(HungCases, choose_another_entry_while_documents_hang)
                       + testsupport::narrow(e2e::textOf(pathBox)) + " (shown while hung: " + (shownWhileHung ? "yes" : "no")
                       + ")",
                   nullptr);
+}
+
+// Alt+Enter on a file of the hung mount: the shell's property sheet is made on a thread of its
+// own, so the window answers while the sheet waits on the mount.
+TEST_F(HungCases, properties_of_file_on_hung_mount)
+{
+    chooseRowOnMount();
+    if (HasFatalFailure())
+        return;
+    mount->hang();
+    const INPUT altEnter[] = {keyInput(VK_MENU, false), keyInput(VK_RETURN, false), keyInput(VK_RETURN, true),
+                              keyInput(VK_MENU, true)};
+    SendInput(4, const_cast<INPUT *>(altEnter), sizeof(INPUT));
+    const bool reached = mount->held();
+    const ::testing::AssertionResult answered = answers(program->window());
+    const std::string waiting = mount->waitingCalls();
+    mount->release();
+    const long code = closeAll();
+    expectOutcome(answered && code == 0,
+                  std::string("the window: ") + answered.message() + "; the sheet's read reached the mount: "
+                      + (reached ? "yes" : "no") + "; waiting on the mount: " + waiting + "; closing: exit code "
+                      + std::to_string(code),
+                  nullptr);
+}
+
+// A right-click on a file of the hung mount: the shell's menu for it is made on the GUI thread
+// (its handlers own windows of that thread), and must not wait on the mount there.
+TEST_F(HungCases, context_menu_of_file_on_hung_mount)
+{
+    chooseRowOnMount();
+    if (HasFatalFailure())
+        return;
+    mount->hang();
+    POINT at = e2e::listRowPoint(*program, controls->list, 0);
+    ClientToScreen(controls->list, &at);
+    const INPUT click[] = {mouseInput(at, 0), mouseInput(at, MOUSEEVENTF_RIGHTDOWN), mouseInput(at, MOUSEEVENTF_RIGHTUP)};
+    SendInput(3, const_cast<INPUT *>(click), sizeof(INPUT));
+    const bool reached = mount->held(2000);
+    const ::testing::AssertionResult answered = answers(program->window());
+    const std::string waiting = mount->waitingCalls();
+    mount->release();
+    const bool menuShown = program->topLevel(L"#32768", 5000) != nullptr;
+    const long code = closeAll();
+    expectOutcome(answered && menuShown && code == 0,
+                  std::string("the window: ") + answered.message() + "; the menu's questions reached the mount: "
+                      + (reached ? "yes" : "no") + "; waiting on the mount: " + waiting + "; the menu shown after: "
+                      + (menuShown ? "yes" : "no") + "; closing: exit code " + std::to_string(code),
+                  "the shell's menu for the item is made on the GUI thread (ShellCommands::make: the bind of"
+                  " the item's folder, GetUIObjectOf, QueryContextMenu), which waits on the mount");
 }
