@@ -245,6 +245,8 @@ std::uint8_t flagsOf(SFGAOF attributes)
         flags |= IsLink;
     if (attributes & SFGAO_FILESYSTEM)
         flags |= IsFileSystem;
+    if ((attributes & SFGAO_FOLDER) && (attributes & (SFGAO_READONLY | SFGAO_SYSTEM)))
+        flags |= IsCustomisable;
     return flags;
 }
 

@@ -121,6 +121,19 @@ TEST_F(NamespaceWin, ListsEverythingWithTheShellsLabelsAndAttributes)
     // Hidden items are listed; their hidden attribute says so.
     const bool hiddenFileListed = flags.count("hidden.txt") || flags.count("hidden");
     EXPECT_TRUE(hiddenFileListed);
+
+    // Only a folder marked read-only (or system) may be customised by its desktop.ini. (Wine
+    // keeps no read-only mark on a folder: there none is.)
+    temp.mkdir("marked");
+    const std::wstring marked = testsupport::widen(temp.path("marked"));
+    ASSERT_TRUE(SetFileAttributesW(marked.c_str(), FILE_ATTRIBUTE_READONLY));
+    const bool markTaken = GetFileAttributesW(marked.c_str()) & FILE_ATTRIBUTE_READONLY;
+    FolderListing again;
+    ASSERT_TRUE(Namespace::list(root, ListWhat::Everything, again));
+    const auto flagsAgain = byLabel(again);
+    EXPECT_EQ(flagsAgain.at("marked"), IsFolder | IsFileSystem | (markTaken ? IsCustomisable : 0));
+    EXPECT_EQ(flagsAgain.at("dir"), IsFolder | IsFileSystem);
+    SetFileAttributesW(marked.c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
 TEST_F(NamespaceWin, LabelsFollowTheShellForEveryNameShape)

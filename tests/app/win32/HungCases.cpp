@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -208,20 +209,32 @@ protected:
     }
 
     // A row whose item lies on the hung mount, chosen while it answered: the mount is shown
-    // through the link beside it (Wine lists the mount point itself as empty), its one file
+    // through the link beside it (Wine lists the mount point itself as empty), a file of it
     // selected by a click, and every read the showing made (the rows' details and icons) has
     // come back.
-    void chooseRowOnMount()
+    // Returns the row's index (-1 with a failure recorded).
+    int chooseRowOnMount()
     {
-        writeBacking(L"inside.txt");
-        ASSERT_TRUE(show(mount->beside(L"to-mnt"), {L"inside.txt"}));
+        writeBacking(L"on-mount.txt"); // beside what earlier cases left on the mount
+        pastePath(mount->beside(L"to-mnt"));
+        int row = -1;
+        const bool listed = RunningProgram::waitFor([&] {
+            const std::vector<std::wstring> rows = e2e::listRows(*program, controls->list);
+            const auto found = std::find(rows.begin(), rows.end(), L"on-mount.txt");
+            row = found == rows.end() ? -1 : static_cast<int>(found - rows.begin());
+            return row >= 0;
+        }, 20000);
+        EXPECT_TRUE(listed) << "the mount, shown through the link beside it, lists on-mount.txt";
+        if (!listed)
+            return -1;
         SetForegroundWindow(program->window());
-        e2e::clickAt(controls->list, e2e::listRowPoint(*program, controls->list, 0));
-        ASSERT_TRUE(RunningProgram::waitFor([&] {
-            return e2e::listSelectedRows(controls->list) == std::vector<int>{0} && program->focus() == controls->list;
+        e2e::clickAt(controls->list, e2e::listRowPoint(*program, controls->list, row));
+        EXPECT_TRUE(RunningProgram::waitFor([&] {
+            return e2e::listSelectedRows(controls->list) == std::vector<int>{row} && program->focus() == controls->list;
         })) << "the click selects the row and gives the list the keyboard";
-        ASSERT_TRUE(RunningProgram::waitFor([&] { return mount->waiting() == 0; })) << mount->waitingCalls();
+        EXPECT_TRUE(RunningProgram::waitFor([&] { return mount->waiting() == 0; })) << mount->waitingCalls();
         std::this_thread::sleep_for(std::chrono::milliseconds(300)); // what the selection asks, settled
+        return row;
     }
     // Closes whatever the program shows over its window (a menu, a property sheet) and the
     // window itself; the exit code as closeWithin gives it.
@@ -385,8 +398,8 @@ TEST_F(HungCases, choose_another_entry_while_documents_hang)
 // own, so the window answers while the sheet waits on the mount.
 TEST_F(HungCases, properties_of_file_on_hung_mount)
 {
-    chooseRowOnMount();
-    if (HasFatalFailure())
+    const int row = chooseRowOnMount();
+    if (row < 0 || HasFailure())
         return;
     mount->hang();
     const INPUT altEnter[] = {keyInput(VK_MENU, false), keyInput(VK_RETURN, false), keyInput(VK_RETURN, true),
@@ -408,11 +421,11 @@ TEST_F(HungCases, properties_of_file_on_hung_mount)
 // (its handlers own windows of that thread), and must not wait on the mount there.
 TEST_F(HungCases, context_menu_of_file_on_hung_mount)
 {
-    chooseRowOnMount();
-    if (HasFatalFailure())
+    const int row = chooseRowOnMount();
+    if (row < 0 || HasFailure())
         return;
     mount->hang();
-    POINT at = e2e::listRowPoint(*program, controls->list, 0);
+    POINT at = e2e::listRowPoint(*program, controls->list, row);
     ClientToScreen(controls->list, &at);
     const INPUT click[] = {mouseInput(at, 0), mouseInput(at, MOUSEEVENTF_RIGHTDOWN), mouseInput(at, MOUSEEVENTF_RIGHTUP)};
     SendInput(3, const_cast<INPUT *>(click), sizeof(INPUT));
