@@ -1,7 +1,9 @@
 // Times one way of listing a big folder, in a fresh process each run (run.sh interleaves them):
 //   floor     a bare FindFirstFileW / FindNextFileW loop over the folder: what any listing pays
 //   ours      TShellListView on a shown form: from setting the folder until its rows are in (every
-//             entry, sorted) and the first screen is painted with its texts and icons
+//             entry, sorted) and the first screen is painted with its texts and icons; icons_ms:
+//             from setting the folder until the first screen's rows have the icons of their own
+//             items (folders, programs), which the list looks up beside the GUI thread
 //   selectall the same list with a change handler that runs the message pump, as the program's
 //             own does: from Ctrl+A on the focused list until every message it caused is handled;
 //             entries is then the number of change reports the handler had
@@ -11,6 +13,7 @@
 #include "framework/TApplication.h"
 #include "framework/TForm.h"
 #include "framework/TShellListView.h"
+#include "framework/win32/WinShellListPeer.h"
 #include "shell/Namespace.h"
 
 #include <windows.h>
@@ -44,10 +47,13 @@ long privateBytes()
     return static_cast<long>(counters.PrivateUsage ? counters.PrivateUsage : counters.PagefileUsage);
 }
 
-void report(const char *mode, long entries, double ms, double freezeMs, long bytes)
+void report(const char *mode, long entries, double ms, double freezeMs, long bytes, double iconsMs = -1)
 {
-    std::printf("mode=%s entries=%ld ms=%.1f freeze_ms=%.1f bytes_per_entry=%.1f\n", mode, entries, ms, freezeMs,
+    std::printf("mode=%s entries=%ld ms=%.1f freeze_ms=%.1f bytes_per_entry=%.1f", mode, entries, ms, freezeMs,
                 entries > 0 ? double(bytes) / double(entries) : 0.0);
+    if (iconsMs >= 0)
+        std::printf(" icons_ms=%.1f", iconsMs);
+    std::printf("\n");
 }
 
 std::wstring wideOf(const char *text)
@@ -150,6 +156,14 @@ int runOurs(int argc, char **argv, const std::string &folder)
         const double ms = msSince(start);
         const double freeze = probe.finish();
 
+        // The icons' lookups were asked for while the first screen was painted.
+        const auto &peer = dynamic_cast<const framework::win32::WinShellListPeer &>(*list->listPeer());
+        while (!peer.iconsSettled() && msSince(start) < 120000) {
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 2, QS_ALLINPUT);
+            application.ProcessMessages();
+        }
+        const double iconsMs = peer.iconsSettled() ? msSince(start) : -1;
+
         // What the screen shows is what the rows hold.
         wchar_t text[MAX_PATH] = {};
         LVITEMW item{};
@@ -161,7 +175,7 @@ int runOurs(int argc, char **argv, const std::string &folder)
             std::fprintf(stderr, "the first row shows something else than the rows hold\n");
             status = 1;
         }
-        report("ours", list->rows().rowCount(), ms, freeze, privateBytes() - before);
+        report("ours", list->rows().rowCount(), ms, freeze, privateBytes() - before, iconsMs);
     }
     OleUninitialize();
     return status;

@@ -51,5 +51,6 @@ done
 echo
 printf "medians over %s rounds, %s:\n" "$ROUNDS" "$WINDIR"
 print_medians floor ours
+echo "ours: the first screen's own icons settled after $(median ours icons_ms) ms (median icons_ms)"
 floor=$(median floor ms); ours=$(median ours ms); freeze=$(median ours freeze_ms)
 awk -v f="$floor" -v o="$ours" -v z="$freeze" 'BEGIN { printf "ours / floor = %.2f (goal <= 1.5), longest freeze %.0f ms (goal < 100)\n", o / f, z }'

@@ -32,6 +32,9 @@ enum ItemFlag : std::uint8_t {
     // (it counts as a file, and as a link where IsLink is set) until settledFlags says. Never set
     // on Windows.
     IsUnsettled = 1 << 6,
+    // Windows: a folder marked read-only or system, the only folders whose desktop.ini the shell
+    // reads (it may give them an icon or a name of their own). Never set on Linux.
+    IsCustomisable = 1 << 7,
 };
 
 // The children of one folder in flat arrays: one heap block for all names, no object per row.

@@ -6,8 +6,12 @@
 #include "shell/IdListPtr.h"
 #include "shell/VisibleControls.h"
 #include "shell/WinShell.h"
+#include "system/Worker.h"
 
+#include <atomic>
+#include <cstring>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -241,7 +245,64 @@ std::uint8_t flagsOf(SFGAOF attributes)
         flags |= IsLink;
     if (attributes & SFGAO_FILESYSTEM)
         flags |= IsFileSystem;
+    if ((attributes & SFGAO_FOLDER) && (attributes & (SFGAO_READONLY | SFGAO_SYSTEM)))
+        flags |= IsCustomisable;
     return flags;
+}
+
+// Whether a folder holds a desktop.ini (which may rename its items), asked beside the listing:
+// under Wine a name that is missing is looked for in every entry of the folder, which at a
+// million entries takes as long as the shell's own bind. The look-up needs nothing of the
+// listing, so it runs on a worker from the start, and the listing asks for its answer at the end.
+class DesktopIniCheck
+{
+public:
+    explicit DesktopIniCheck(const std::optional<std::wstring> &folderPath)
+        : found_(std::make_shared<std::atomic<bool>>(false))
+        , run_(folderPath ? sys::WorkerRun([found = found_, ini = iniPathIn(*folderPath)] {
+            found->store(GetFileAttributesW(ini.c_str()) != INVALID_FILE_ATTRIBUTES);
+        })
+                          : sys::WorkerRun([] {}))
+    {
+    }
+    // Waits as the listing itself would have: the folder was just read, so its entry answers.
+    bool found() const
+    {
+        run_.wait();
+        return found_->load();
+    }
+
+private:
+    static std::wstring iniPathIn(std::wstring folder)
+    {
+        if (!isSeparator(folder.back()))
+            folder.push_back(L'\\');
+        return folder + L"desktop.ini";
+    }
+    std::shared_ptr<std::atomic<bool>> found_;
+    sys::WorkerRun run_;
+};
+
+// Asks the shell for every entry's label, for a folder whose desktop.ini may rename any of them.
+void relabelAskingEach(IShellFolder *folder, FolderListing &out)
+{
+    out.labels.clear();
+    out.labelSpans.clear();
+    std::vector<BYTE> child;
+    std::wstring label;
+    for (const FolderListing::Entry &entry : out.entries) {
+        const USHORT size = static_cast<USHORT>(entry.nameLength + 2u);
+        child.assign(size + 2u, 0);
+        std::memcpy(child.data(), &size, sizeof size);
+        std::memcpy(child.data() + 2, out.names.data() + entry.nameOffset, entry.nameLength);
+        if (!win::displayName(folder, reinterpret_cast<PCUITEMID_CHILD>(child.data()), SHGDN_INFOLDER, label))
+            label.clear();
+        const std::size_t labelStart = out.labels.size();
+        win::appendUtf8(label, out.labels);
+        out.labelSpans.push_back({static_cast<std::uint32_t>(labelStart),
+                                  static_cast<std::uint32_t>(out.labels.size() - labelStart)});
+        out.labels.push_back('\0');
+    }
 }
 
 bool pathExists(const std::optional<std::wstring> &path)
@@ -324,6 +385,8 @@ bool Namespace::sameObject(const ItemIdList &a, const ItemIdList &b)
 bool Namespace::list(const ItemIdList &folder, ListWhat what, FolderListing &out)
 {
     out.clear();
+    const std::optional<std::wstring> folderPath = win::fileSystemPathOf(folder.raw());
+    const DesktopIniCheck desktopIni(folderPath);
     const auto unreadable = [&](HRESULT why) {
         out.clear();
         out.unreadable = win::errorText(why);
@@ -340,17 +403,9 @@ bool Namespace::list(const ItemIdList &folder, ListWhat what, FolderListing &out
     if (FAILED(enumerated))
         return unreadable(enumerated);
 
-    const std::optional<std::wstring> folderPath = win::fileSystemPathOf(folder.raw());
-    bool hasDesktopIni = false;
-    if (folderPath) {
-        std::wstring ini = *folderPath;
-        if (!isSeparator(ini.back()))
-            ini.push_back(L'\\');
-        ini += L"desktop.ini";
-        hasDesktopIni = GetFileAttributesW(ini.c_str()) != INVALID_FILE_ATTRIBUTES;
-    }
     const std::vector<std::wstring> desktopFolders = folder.isDesktop() ? desktopFolderPaths() : std::vector<std::wstring>();
-    LabelReader labels(shellFolder.get(), hasDesktopIni);
+    // Labelled the quick way meanwhile; a folder found with a desktop.ini is labelled anew.
+    LabelReader labels(shellFolder.get(), false);
     std::wstring label;
     std::wstring parsingName;
 
@@ -374,6 +429,8 @@ bool Namespace::list(const ItemIdList &folder, ListWhat what, FolderListing &out
             appendEntry(out, next, label, parsingName, itemFlags);
         }
     }
+    if (desktopIni.found())
+        relabelAskingEach(shellFolder.get(), out);
     // The shell enumerates a folder that is gone as an empty one.
     if (out.size() == 0 && folderPath && !pathExists(folderPath))
         return unreadable(HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND));

@@ -121,6 +121,19 @@ TEST_F(NamespaceWin, ListsEverythingWithTheShellsLabelsAndAttributes)
     // Hidden items are listed; their hidden attribute says so.
     const bool hiddenFileListed = flags.count("hidden.txt") || flags.count("hidden");
     EXPECT_TRUE(hiddenFileListed);
+
+    // Only a folder marked read-only (or system) may be customised by its desktop.ini. (Wine
+    // keeps no read-only mark on a folder: there none is.)
+    temp.mkdir("marked");
+    const std::wstring marked = testsupport::widen(temp.path("marked"));
+    ASSERT_TRUE(SetFileAttributesW(marked.c_str(), FILE_ATTRIBUTE_READONLY));
+    const bool markTaken = GetFileAttributesW(marked.c_str()) & FILE_ATTRIBUTE_READONLY;
+    FolderListing again;
+    ASSERT_TRUE(Namespace::list(root, ListWhat::Everything, again));
+    const auto flagsAgain = byLabel(again);
+    EXPECT_EQ(flagsAgain.at("marked"), IsFolder | IsFileSystem | (markTaken ? IsCustomisable : 0));
+    EXPECT_EQ(flagsAgain.at("dir"), IsFolder | IsFileSystem);
+    SetFileAttributesW(marked.c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
 TEST_F(NamespaceWin, LabelsFollowTheShellForEveryNameShape)
@@ -142,17 +155,24 @@ TEST_F(NamespaceWin, LabelsFollowTheShellForEveryNameShape)
         for (std::size_t i = 0; i < listing.size(); ++i)
             EXPECT_EQ(listing.label(i), shellLabel(folder->child(ItemKind::Shell, listing.name(i))));
     };
-    {
-        SCOPED_TRACE("extensions as the system shows them");
-        check();
-    }
-    HiddenExtensions hidden;
-    if (hidden.active()) {
-        SCOPED_TRACE("extensions hidden");
-        check();
-        FolderListing listing;
-        Namespace::list(*folder, ListWhat::Everything, listing);
-        EXPECT_EQ(byLabel(listing).count("a"), 1u); // the setting did take
+    // A desktop.ini may rename any item, so its folder's labels are the shell's one by one; its
+    // presence is found out beside the listing, after the quick labels were made.
+    for (const bool withDesktopIni : {false, true}) {
+        SCOPED_TRACE(withDesktopIni ? "a folder with a desktop.ini" : "a plain folder");
+        if (withDesktopIni)
+            shapes.write("desktop.ini", "[.ShellClassInfo]\r\n");
+        {
+            SCOPED_TRACE("extensions as the system shows them");
+            check();
+        }
+        HiddenExtensions hidden;
+        if (hidden.active()) {
+            SCOPED_TRACE("extensions hidden");
+            check();
+            FolderListing listing;
+            Namespace::list(*folder, ListWhat::Everything, listing);
+            EXPECT_EQ(byLabel(listing).count("a"), 1u); // the setting did take
+        }
     }
 }
 

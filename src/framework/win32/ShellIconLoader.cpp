@@ -1,5 +1,7 @@
 #include "framework/win32/ShellIconLoader.h"
 
+#include "framework/win32/ShellIcons.h"
+#include "shell/WinShell.h"
 #include "system/ComApartment.h"
 
 #include <windows.h>
@@ -7,6 +9,44 @@
 #include <shlobj.h>
 
 namespace framework::win32 {
+namespace {
+
+// The folder whose rows are being looked up, bound once for all of them: under Wine every bind
+// of a folder reads the whole folder (a third of a second at a million entries), and a lookup
+// by absolute identifier binds the item's parent again each time. Kept per loader thread, for
+// the rows of one ticket: rows replaced (another folder, or the same one read again) bind anew.
+struct BoundParent {
+    bool bound = false;
+    std::uint64_t ticket = 0;
+    shell::ItemIdList id;
+    shell::win::ComRef<IShellFolder> folder;
+};
+
+int iconOf(std::uint64_t ticket, const shell::ItemIdList &item)
+{
+    thread_local BoundParent parent;
+    if (!item.isDesktop()) {
+        shell::ItemIdList parentId = item.parent();
+        if (!parent.bound || parent.ticket != ticket || !(parent.id == parentId)) {
+            parent.folder = shell::win::bindToFolder(parentId);
+            parent.id = std::move(parentId);
+            parent.ticket = ticket;
+            parent.bound = true;
+        }
+        if (parent.folder) {
+            const int icon = shellIconOfChild(parent.folder.get(), ILFindLastID(item.raw()));
+            if (icon >= 0)
+                return icon;
+        }
+    }
+    SHFILEINFOW info{};
+    return SHGetFileInfoW(reinterpret_cast<LPCWSTR>(item.raw()), 0, &info, sizeof info,
+                          SHGFI_PIDL | SHGFI_SYSICONINDEX | SHGFI_SMALLICON)
+        ? info.iIcon
+        : -1;
+}
+
+} // namespace
 
 ShellIconLoader::ShellIconLoader(Answer answer)
     : answer_(std::move(answer))
@@ -57,11 +97,7 @@ void ShellIconLoader::serveNewest(const std::shared_ptr<Requests> &requests, Lif
     }
     // The shell's icon lookups want COM on the calling thread.
     sys::ensureComApartment();
-    SHFILEINFOW info{};
-    const int icon = SHGetFileInfoW(reinterpret_cast<LPCWSTR>(next.item.raw()), 0, &info, sizeof info,
-                                    SHGFI_PIDL | SHGFI_SYSICONINDEX | SHGFI_SMALLICON)
-                         ? info.iIcon
-                         : -1;
+    const int icon = iconOf(next.ticket, next.item);
     // The answer function belongs to the loader: it is reached only while the loader lives.
     answerOnGuiThread(std::move(token), [requests, answer, ticket = next.ticket, row = next.row, icon] {
         {

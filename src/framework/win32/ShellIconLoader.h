@@ -4,8 +4,10 @@
 // long for the GUI thread, which shows the type's icon meanwhile (TypeIcons).
 //
 // Answers come back on the GUI thread through the application's queue, never after the loader
-// is gone; a lookup stuck in the shell (an item on a hung share) is let go with it, not waited for. The newest request is served first: what the user scrolled to last is on screen.
-// A ticket tells answers for the rows of now from those of rows since replaced.
+// is gone; a lookup stuck in the shell (an item on a hung share) is let go with it, not waited for. The newest request is served first: what the user
+// scrolled to last is on screen.
+// A ticket tells answers for the rows of now from those of rows since replaced; the rows of one
+// ticket that share a folder are looked up in that folder bound once, not once per row.
 #pragma once
 
 #include "framework/Lifetime.h"

@@ -405,7 +405,12 @@ void WinShellListPeer::workOutIcon(int row)
     const TypeIcons::Answer type = rows.isFolder(row) ? typeIcons_.folder()
                                    : typeIcons_.file(named ? wideFromUtf8(std::string_view(key).substr(1)) : std::wstring());
     details_.setIcon(entry, type.icon);
-    if (type.perItem)
+    // Of the folders, only those the shell reads a desktop.ini for, shortcuts and the namespace's
+    // own may look otherwise than any folder: asking for every folder would read the item's
+    // parent once more under Wine, and follow a link into a share that may not answer.
+    const std::uint8_t flags = rows.flags(row);
+    const bool ownFolderIcon = !(flags & shell::IsFileSystem) || (flags & (shell::IsLink | shell::IsCustomisable));
+    if (type.perItem && (!rows.isFolder(row) || ownFolderIcon))
         iconLoader_.request(rowsTicket_, row, rows.itemId(row));
 }
 

@@ -16,6 +16,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -96,6 +97,26 @@ private:
 
     std::wstring dir_;
 };
+
+INPUT keyInput(WORD key, bool up)
+{
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = key;
+    input.ki.wScan = static_cast<WORD>(MapVirtualKeyW(key, MAPVK_VK_TO_VSC));
+    input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    return input;
+}
+
+INPUT mouseInput(POINT screen, DWORD flags)
+{
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dx = MulDiv(screen.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+    input.mi.dy = MulDiv(screen.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+    input.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    return input;
+}
 
 // The window answers a WM_NULL within withinMs, one after another, for forMs.
 ::testing::AssertionResult answers(HWND window, int withinMs = kAnswerMs, int forMs = 1000)
@@ -229,6 +250,43 @@ protected:
         send(key, true);
         send(modifier, true);
         Sleep(50);
+    }
+    // A row whose item lies on the hung mount, chosen while it answered: the mount is shown
+    // through the link beside it (Wine lists the mount point itself as empty), a file of it
+    // selected by a click, and every read the showing made (the rows' details and icons) has
+    // come back.
+    // Returns the row's index (-1 with a failure recorded).
+    int chooseRowOnMount()
+    {
+        writeBacking(L"on-mount.txt"); // beside what earlier cases left on the mount
+        pastePath(mount->beside(L"to-mnt"));
+        int row = -1;
+        const bool listed = RunningProgram::waitFor([&] {
+            const std::vector<std::wstring> rows = e2e::listRows(*program, controls->list);
+            const auto found = std::find(rows.begin(), rows.end(), L"on-mount.txt");
+            row = found == rows.end() ? -1 : static_cast<int>(found - rows.begin());
+            return row >= 0;
+        }, 20000);
+        EXPECT_TRUE(listed) << "the mount, shown through the link beside it, lists on-mount.txt";
+        if (!listed)
+            return -1;
+        SetForegroundWindow(program->window());
+        e2e::clickAt(controls->list, e2e::listRowPoint(*program, controls->list, row));
+        EXPECT_TRUE(RunningProgram::waitFor([&] {
+            return e2e::listSelectedRows(controls->list) == std::vector<int>{row} && program->focus() == controls->list;
+        })) << "the click selects the row and gives the list the keyboard";
+        EXPECT_TRUE(RunningProgram::waitFor([&] { return mount->waiting() == 0; })) << mount->waitingCalls();
+        std::this_thread::sleep_for(std::chrono::milliseconds(300)); // what the selection asks, settled
+        return row;
+    }
+    // Closes whatever the program shows over its window (a menu, a property sheet) and the
+    // window itself; the exit code as closeWithin gives it.
+    long closeAll() const
+    {
+        const INPUT escape[] = {keyInput(VK_ESCAPE, false), keyInput(VK_ESCAPE, true)};
+        SendInput(2, const_cast<INPUT *>(escape), sizeof(INPUT));
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        return closeWithin();
     }
 
     std::optional<HangMount> mount;
@@ -441,4 +499,53 @@ TEST_F(HungCases, choose_another_entry_while_documents_hang)
                       + testsupport::narrow(e2e::textOf(pathBox)) + " (shown while hung: " + (shownWhileHung ? "yes" : "no")
                       + ")",
                   nullptr);
+}
+
+// Alt+Enter on a file of the hung mount: the shell's property sheet is made on a thread of its
+// own, so the window answers while the sheet waits on the mount.
+TEST_F(HungCases, properties_of_file_on_hung_mount)
+{
+    const int row = chooseRowOnMount();
+    if (row < 0 || HasFailure())
+        return;
+    mount->hang();
+    const INPUT altEnter[] = {keyInput(VK_MENU, false), keyInput(VK_RETURN, false), keyInput(VK_RETURN, true),
+                              keyInput(VK_MENU, true)};
+    SendInput(4, const_cast<INPUT *>(altEnter), sizeof(INPUT));
+    const bool reached = mount->held();
+    const ::testing::AssertionResult answered = answers(program->window());
+    const std::string waiting = mount->waitingCalls();
+    mount->release();
+    const long code = closeAll();
+    expectOutcome(answered && code == 0,
+                  std::string("the window: ") + answered.message() + "; the sheet's read reached the mount: "
+                      + (reached ? "yes" : "no") + "; waiting on the mount: " + waiting + "; closing: exit code "
+                      + std::to_string(code),
+                  nullptr);
+}
+
+// A right-click on a file of the hung mount: the shell's menu for it is made on the GUI thread
+// (its handlers own windows of that thread), and must not wait on the mount there.
+TEST_F(HungCases, context_menu_of_file_on_hung_mount)
+{
+    const int row = chooseRowOnMount();
+    if (row < 0 || HasFailure())
+        return;
+    mount->hang();
+    POINT at = e2e::listRowPoint(*program, controls->list, row);
+    ClientToScreen(controls->list, &at);
+    const INPUT click[] = {mouseInput(at, 0), mouseInput(at, MOUSEEVENTF_RIGHTDOWN), mouseInput(at, MOUSEEVENTF_RIGHTUP)};
+    SendInput(3, const_cast<INPUT *>(click), sizeof(INPUT));
+    const bool reached = mount->held(2000);
+    const ::testing::AssertionResult answered = answers(program->window());
+    const std::string waiting = mount->waitingCalls();
+    mount->release();
+    const bool menuShown = program->topLevel(L"#32768", 5000) != nullptr;
+    const long code = closeAll();
+    expectOutcome(answered && menuShown && code == 0,
+                  std::string("the window: ") + answered.message() + "; the menu's questions reached the mount: "
+                      + (reached ? "yes" : "no") + "; waiting on the mount: " + waiting + "; the menu shown after: "
+                      + (menuShown ? "yes" : "no") + "; closing: exit code " + std::to_string(code),
+                  "the shell's menu for the item is made on the GUI thread (ShellCommands::make: the bind of"
+                  " the item's folder, GetUIObjectOf, QueryContextMenu), which waits on the mount");
 }

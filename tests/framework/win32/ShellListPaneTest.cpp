@@ -275,13 +275,16 @@ TEST_F(ListPane, AFolderReadSlowlyComesWithItsOwnColumnsAndTheOldOnesStayMeanwhi
 TEST_F(ListPane, EveryRowEndsWithTheShellsIconForItsItemAlsoWhereTheItemPicksItsOwn)
 {
     // A program and a folder may carry icons of their own: those come from the item, later.
-    build({"sub/", "notes.txt", "no-extension"});
+    // A folder marked read-only takes the icon its desktop.ini names; a plain one never asks.
+    build({"sub/", "custom/", "notes.txt", "no-extension"});
     wchar_t self[MAX_PATH] = {};
     GetModuleFileNameW(nullptr, self, MAX_PATH);
     ASSERT_TRUE(CopyFileW(self, testsupport::widen(files.path("tool.exe")).c_str(), FALSE));
+    files.write("custom\\desktop.ini", "[.ShellClassInfo]\r\nIconResource=shell32.dll,3\r\n");
+    ASSERT_TRUE(SetFileAttributesW(testsupport::widen(files.path("custom")).c_str(), FILE_ATTRIBUTE_READONLY));
     panes->loadAndShow();
     showFolder("");
-    ASSERT_EQ(rowCountInControl(), 4);
+    ASSERT_EQ(rowCountInControl(), 5);
     UpdateWindow(listWindow());
     for (int waited = 0; !peer().iconsSettled() && waited < 10000; waited += 10) {
         Sleep(10);
@@ -289,10 +292,11 @@ TEST_F(ListPane, EveryRowEndsWithTheShellsIconForItsItemAlsoWhereTheItemPicksIts
     }
     ASSERT_TRUE(peer().iconsSettled());
     pump();
-    for (int row = 0; row < 4; ++row) {
+    for (int row = 0; row < 5; ++row) {
         SCOPED_TRACE(list().rows().displayName(row));
         EXPECT_EQ(iconOf(row), framework::win32::shellIconOf(list().rows().itemId(row), false).index);
     }
+    SetFileAttributesW(testsupport::widen(files.path("custom")).c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
 TEST_F(ListPane, OnlyRowsOnScreenAreWorkedOut)
