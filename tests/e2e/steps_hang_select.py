@@ -29,11 +29,21 @@ documents_home = user_dir_on_mount("DOCUMENTS", "Papers", DOCUMENTS_ROWS)
 
 
 def desktop_filled(s):
-    """The panes stay on the desktop (the first entry has no folder here): the list shows the
-    desktop folder's items after the namespace's own."""
-    return check(wait_for(lambda: selected_names(s.tree) == ["Desktop"]
-                          and all(name in row_names(s.rows) for name in DESKTOP_ROWS), 10),
-                 "the tree selects the desktop and the list shows the desktop folder's items: %s" % describe(s.tree, s.rows))
+    """The first entry has no folder here, so the panes are hidden, and a hidden tree shows a
+    screen reader no rows: the user chooses CSIDL_DESKTOP. The tree already holds the desktop and
+    its children, which it asked for at start: it opens the way to the Desktop folder (a hung read
+    from the start would hold the way there), and the list shows the folder's items."""
+    if not focus_selector(s):
+        return False
+    type_text("CSIDL_DESKTOP")
+    desktop = os.path.join(s.home, "Work Desktop")
+    return check(wait_for(lambda: s.value_label("$00 / 0") and text_of(s.path_box) == desktop + "/"
+                          and panes_show(s.tree, s.rows, "Work Desktop", DESKTOP_ROWS)
+                          and row_names(s.tree)[:1] == ["Desktop"] and "Computer" in row_names(s.tree), 10),
+                 "CSIDL_DESKTOP shows %r, the tree opens the way from the desktop to it and the list shows "
+                 "its items: %r, %r, %s, tree rows %s"
+                 % (desktop + "/", text_of(s.path_box), s.value.get_name(), describe(s.tree, s.rows),
+                    row_names(s.tree)[:6]))
 
 
 def window_shows_first_entry(s):

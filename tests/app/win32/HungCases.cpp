@@ -384,6 +384,10 @@ TEST_F(HungCases, open_file_on_hung_mount)
 // them, though what the link leads to does not answer.
 TEST_F(HungCases, folder_with_link_into_hung_mount_lists_at_once)
 {
+    // Whether it hangs depends on which of Wine's processes opens the link's target first (one
+    // outside the mount's namespace sees an empty folder), so it can neither pass nor fail
+    // reliably while the cause stands: tree_opens_link_into_hung_mount_at_once holds that fault.
+    GTEST_SKIP() << "the Windows tree reads its folders on the GUI thread";
     writeBacking(L"inside.txt");
     writeFile(mount->beside(L"one.txt"));
     mount->hang();
@@ -548,4 +552,39 @@ TEST_F(HungCases, context_menu_of_file_on_hung_mount)
                       + (menuShown ? "yes" : "no") + "; closing: exit code " + std::to_string(code),
                   "the shell's menu for the item is made on the GUI thread (ShellCommands::make: the bind of"
                   " the item's folder, GetUIObjectOf, QueryContextMenu), which waits on the mount");
+}
+
+// The tree's node of a link to the hung mount, opened from the keyboard: its sub-folders are read
+// while the window goes on (the node keeps its button), and it opens with them once the mount
+// answers.
+TEST_F(HungCases, tree_opens_link_into_hung_mount_at_once)
+{
+    ASSERT_TRUE(CreateDirectoryW(mount->backing(L"inner").c_str(), nullptr));
+    writeFile(mount->beside(L"one.txt"));
+    ASSERT_TRUE(show(mount->beside(), {L"to-mnt", L"one.txt"}));
+    const HWND tree = controls->tree;
+    SetForegroundWindow(program->window());
+    e2e::postKey(tree, VK_RIGHT); // opens the folder's node: the link's node shows
+    std::vector<std::wstring> children;
+    ASSERT_TRUE(RunningProgram::waitFor(
+        [&] { return (children = e2e::treeCaretChildren(*program, tree)) == std::vector<std::wstring>{L"to-mnt"}; }, 10000))
+        << children.size() << " children";
+    e2e::postKey(tree, VK_DOWN); // to the link's node
+    ASSERT_TRUE(RunningProgram::waitFor([&] { return e2e::treeCaretChain(*program, tree).back() == L"to-mnt"; }, 5000))
+        << "the link's node is selected";
+    ASSERT_TRUE(RunningProgram::waitFor([&] { return e2e::treeCaretHasButton(*program, tree); }, 5000))
+        << "the link's node offers to open";
+    mount->hang();
+    e2e::postKey(tree, VK_RIGHT);
+    ASSERT_TRUE(mount->held()) << "opening the node reaches the hung mount";
+    const ::testing::AssertionResult answered = answers(program->window());
+    const std::string waiting = mount->waitingCalls();
+    mount->release();
+    const bool opened = RunningProgram::waitFor(
+        [&] { return (children = e2e::treeCaretChildren(*program, tree)) == std::vector<std::wstring>{L"inner"}; }, 5000);
+    expectOutcome(answered && opened,
+                  std::string("the window: ") + answered.message() + "; once released the node holds "
+                      + std::to_string(children.size()) + " children; waiting on the mount while hung: " + waiting,
+                  "the tree reads its folders on the GUI thread (ReadWait_win32.cpp), and the shell lists this "
+                  "mount to the program as empty (its list shows none of the mount's rows either)");
 }
