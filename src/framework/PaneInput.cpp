@@ -27,7 +27,8 @@ PaneKeyRule paneKeyRule(TPaneKind pane, TKey key, TShiftState shift, bool autoNa
     const bool shiftAlone = shift.Shift && !shift.Ctrl && !shift.Alt;
     switch (key) {
     case TKey::F2:
-        return plain ? take(TPaneAction::Rename) : PaneKeyRule{};
+        // Taken with a modifier too: a native view would start its own edit.
+        return take(plain ? TPaneAction::Rename : TPaneAction::None);
     case TKey::C:
         return ctrlAlone ? take(TPaneAction::Copy) : PaneKeyRule{};
     case TKey::X:

@@ -4,7 +4,8 @@
 // click's own position, reports where an item shows on screen, and decides nothing else.
 //
 // Keys (no name being edited; a key whose rule is "none" is left to the native view):
-//   both panes  F2 renames (plain only); Ctrl+C copies, Ctrl+X cuts, Ctrl+V pastes (Ctrl alone,
+//   both panes  F2 renames (plain only; with a modifier it is taken and does nothing, so that
+//               no native view starts an edit of its own); Ctrl+C copies, Ctrl+X cuts, Ctrl+V pastes (Ctrl alone,
 //               so AltGr+C still types); Delete moves to the trash (plain only: Shift+Delete
 //               deletes nothing for good); Shift+F10 and the Menu key call up the context menu.
 //   the list    Enter opens, Alt+Enter shows the properties, Backspace opens the parent, F5
@@ -14,7 +15,8 @@
 // every selected row for the commands and the menu, the one selected folder row or else the
 // list's own folder for Ctrl+V; in the tree, the selected node. A right-click is for the item
 // under the pointer: in the list it first becomes the one selected row when it was not selected,
-// in the tree the selection stays; on no item, the keyboard's target.
+// in the tree the selection stays. On no item: in the list the selection is cleared and no menu
+// shows (as a click there clears it); in the tree the menu is the selected node's.
 #pragma once
 
 #include "framework/Types.h"

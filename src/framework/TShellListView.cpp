@@ -245,8 +245,14 @@ int TShellListView::actionRow() const
 
 int TShellListView::menuRow(TMenuOrigin origin, int rowUnderPointer)
 {
-    if (origin == TMenuOrigin::Keyboard || rowUnderPointer < 0 || rowUnderPointer >= rows_.rowCount())
+    if (origin == TMenuOrigin::Keyboard)
         return actionRow();
+    if (rowUnderPointer < 0 || rowUnderPointer >= rows_.rowCount()) {
+        // As a click there does: some views leave the selection to the pane on a right press.
+        if (!listPeer()->selectedRows().empty())
+            listPeer()->setSelection({}, listPeer()->currentRow());
+        return -1;
+    }
     const std::vector<int> selected = listPeer()->selectedRows();
     if (!std::binary_search(selected.begin(), selected.end(), rowUnderPointer))
         listPeer()->setSelection({rowUnderPointer}, rowUnderPointer);

@@ -88,7 +88,8 @@ public:
     int actionRow() const;
     // The row a context menu is for (-1: no menu), the menu being for all selected rows. With the
     // pointer on a row, that row: when it is not selected it first becomes the one selected and
-    // current row. With the pointer on no row, or from the keyboard, the action row.
+    // current row. With the pointer on no row, none: the selection is cleared, as a click there
+    // clears it, and no menu shows. From the keyboard, the action row.
     int menuRow(TMenuOrigin origin, int rowUnderPointer);
     void openFolder(const shell::ItemIdList &folder);
     // The context menu for every selected row (row, which renames, among them) at screenAt (screen

@@ -90,7 +90,10 @@ protected:
             case PaneGesture::Key:
                 return list->nativeKey(c.key, c.shift);
             case PaneGesture::RightClick:
-                list->nativeContextMenu(framework::TMenuOrigin::Pointer, row(c.on), centre(rectOf(c.pane, c.on)));
+                if (c.on.empty())
+                    list->nativeContextMenu(framework::TMenuOrigin::Pointer, -1, {5, 1000});
+                else
+                    list->nativeContextMenu(framework::TMenuOrigin::Pointer, row(c.on), centre(rectOf(c.pane, c.on)));
                 return false;
             case PaneGesture::DoubleClick:
                 list->nativeRowDoubleClicked(row(c.on));
@@ -101,7 +104,10 @@ protected:
         case PaneGesture::Key:
             return tree->nativeKey(c.key, c.shift);
         case PaneGesture::RightClick:
-            tree->nativeContextMenu(framework::TMenuOrigin::Pointer, node(c.on), centre(rectOf(c.pane, c.on)));
+            if (c.on.empty())
+                tree->nativeContextMenu(framework::TMenuOrigin::Pointer, nullptr, {5, 1000});
+            else
+                tree->nativeContextMenu(framework::TMenuOrigin::Pointer, node(c.on), centre(rectOf(c.pane, c.on)));
             return false;
         case PaneGesture::DoubleClick:
             return false;
@@ -125,10 +131,16 @@ TEST_F(PaneInput, EveryInputLeadsToItsActionOnItsItems)
             for (const std::string &name : c.selected)
                 rows.push_back(row(name));
             list->listPeer()->setSelection(rows, rows.empty() ? -1 : rows.back());
+        } else if (c.selected.empty()) {
+            headless::peerOf<headless::ShellTreePeer>(tree).select(nullptr);
         } else {
             tree->setPath(files.path(c.selected.front()));
             ASSERT_EQ(tree->Selected(), node(c.selected.front()));
         }
+        auto &listPeer = headless::peerOf<headless::ShellListPeer>(list);
+        auto &treePeer = headless::peerOf<headless::ShellTreePeer>(tree);
+        listPeer.editing = -1;
+        treePeer.editing = nullptr;
         seen = {};
         const bool taken = feed(c);
         if (c.gesture == PaneGesture::Key) {
@@ -147,6 +159,9 @@ TEST_F(PaneInput, EveryInputLeadsToItsActionOnItsItems)
                 EXPECT_EQ(tree->Selected(), node(c.selectedAfter->front()));
             }
         }
+        EXPECT_EQ(listPeer.editing, -1);
+        EXPECT_EQ(treePeer.editing, nullptr);
+        EXPECT_EQ(list->folder(), idOf("."));
         if (!c.menuOn.empty()) {
             EXPECT_TRUE(rectOf(c.pane, c.menuOn).contains(seen.menuAt))
                 << "at " << seen.menuAt.X << "," << seen.menuAt.Y;

@@ -2,7 +2,9 @@
 // double-click leads to in the file list or the folder tree, and which items it is for. Each
 // backend's test feeds the input its own native way (the headless one calls the panes' entry
 // points) and sees the action through framework::setPaneActionWatcher, which carries it no
-// further, so no case depends on the one before.
+// further, so no case depends on the one before. Besides the case's own expectations, every
+// runner checks that no input opened a name editor or changed the list's folder by itself (the
+// native view's own handling of a key or click).
 //
 // Every case starts from kPaneInputTree in a temporary folder: the list shows its root, the tree
 // has the root's node expanded. Items are named relative to the root; "." is the root itself
@@ -29,12 +31,12 @@ struct PaneInputCase {
     const char *what;
     framework::TPaneKind pane;
     // Before: in the list the selected rows, the last of them current; in the tree the one
-    // selected node.
+    // selected node (none: no node selected).
     std::vector<std::string> selected;
     PaneGesture gesture;
     framework::TKey key;          // for a key
     framework::TShiftState shift; // for a key
-    std::string on;               // for the pointer: the item under it
+    std::string on;               // for the pointer: the item under it; empty: below every item
     // After: what the input does (None: nothing), for which items, and the selection then
     // (nothing: as before).
     framework::TPaneAction action;
@@ -81,6 +83,8 @@ inline const std::vector<PaneInputCase> &paneInputCases()
         {"list: the Menu key too", TPaneKind::List, {"c.txt", "a.txt"}, key, TKey::Menu, none, "", TPaneAction::Menu, {"a.txt", "c.txt"}, std::vector<std::string>{"a.txt", "c.txt"}, "a.txt", true},
         {"list: no menu with nothing selected", TPaneKind::List, {}, key, TKey::Menu, none, "", TPaneAction::None, {}, std::vector<std::string>{}, "", true},
         {"list: F10 alone is the view's", TPaneKind::List, ab, key, TKey::F10, none, "", TPaneAction::None, {}, {}, "", false},
+        {"list: Shift+F2 renames nothing, and no view edits on its own", TPaneKind::List, {"b.txt"}, key, TKey::F2, shift, "", TPaneAction::None, {}, {}, "", true},
+        {"list: Enter with nothing selected opens nothing", TPaneKind::List, {}, key, TKey::Enter, none, "", TPaneAction::None, {}, {}, "", true},
         {"list: F2 renames the current row", TPaneKind::List, {"a.txt", "b.txt"}, key, TKey::F2, none, "", TPaneAction::Rename, {"b.txt"}, {}, "", true},
         {"list: Enter opens the current row", TPaneKind::List, folder, key, TKey::Enter, none, "", TPaneAction::Open, folder, {}, "", true},
         {"list: Alt+Enter shows the current row's properties", TPaneKind::List, {"a.txt"}, key, TKey::Enter, alt, "", TPaneAction::Properties, {"a.txt"}, {}, "", true},
@@ -89,6 +93,7 @@ inline const std::vector<PaneInputCase> &paneInputCases()
         // The pointer in the list.
         {"list: a right-click on a row not selected selects it alone, for its menu", TPaneKind::List, ab, PaneGesture::RightClick, TKey::Other, none, "c.txt", TPaneAction::Menu, {"c.txt"}, std::vector<std::string>{"c.txt"}, "c.txt", false},
         {"list: a right-click on a selected row gives every selected row's menu", TPaneKind::List, {"a.txt", "b.txt", "c.txt"}, PaneGesture::RightClick, TKey::Other, none, "b.txt", TPaneAction::Menu, {"a.txt", "b.txt", "c.txt"}, std::vector<std::string>{"a.txt", "b.txt", "c.txt"}, "b.txt", false},
+        {"list: a right-click below the rows clears the selection and gives no menu", TPaneKind::List, ab, PaneGesture::RightClick, TKey::Other, none, "", TPaneAction::None, {}, std::vector<std::string>{}, "", false},
         {"list: a double-click opens the row", TPaneKind::List, {}, PaneGesture::DoubleClick, TKey::Other, none, "Other", TPaneAction::Open, {"Other"}, {}, "", false},
         // The tree's keys, on the selected node.
         {"tree: F2 renames the selected node", TPaneKind::Tree, folder, key, TKey::F2, none, "", TPaneAction::Rename, folder, {}, "", true},
@@ -98,9 +103,12 @@ inline const std::vector<PaneInputCase> &paneInputCases()
         {"tree: Delete moves it to the trash", TPaneKind::Tree, folder, key, TKey::Delete, none, "", TPaneAction::MoveToTrash, folder, {}, "", true},
         {"tree: Shift+Delete deletes nothing for good", TPaneKind::Tree, folder, key, TKey::Delete, shift, "", TPaneAction::None, {}, {}, "", false},
         {"tree: AltGr+V types a character", TPaneKind::Tree, folder, key, TKey::V, altGr, "", TPaneAction::None, {}, {}, "", false},
+        {"tree: Ctrl+F2 renames nothing, and no view edits on its own", TPaneKind::Tree, folder, key, TKey::F2, ctrl, "", TPaneAction::None, {}, {}, "", true},
+        {"tree: with no node selected the keys do nothing", TPaneKind::Tree, {}, key, TKey::Delete, none, "", TPaneAction::None, {}, {}, "", true},
         {"tree: Shift+F10 gives its menu beside it", TPaneKind::Tree, folder, key, TKey::F10, shift, "", TPaneAction::Menu, folder, folder, "Folder", true},
         {"tree: the Menu key too", TPaneKind::Tree, folder, key, TKey::Menu, none, "", TPaneAction::Menu, folder, folder, "Folder", true},
         // The pointer in the tree.
+        {"tree: a right-click below the nodes gives the selected node's menu", TPaneKind::Tree, folder, PaneGesture::RightClick, TKey::Other, none, "", TPaneAction::Menu, folder, folder, "", false},
         {"tree: a right-click gives the menu of the node under the pointer; the selection stays", TPaneKind::Tree, folder, PaneGesture::RightClick, TKey::Other, none, "Other", TPaneAction::Menu, {"Other"}, folder, "Other", false},
     };
     return cases;

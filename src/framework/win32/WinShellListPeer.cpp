@@ -11,6 +11,7 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <utility>
 #include <cstring>
 #include <iterator>
 
@@ -509,8 +510,12 @@ void WinShellListPeer::showContextMenu(LPARAM at)
     LVHITTESTINFO hit{};
     hit.pt = point;
     ScreenToClient(hwnd(), &hit.pt);
+    if (rightPressAt_)
+        hit.pt = *std::exchange(rightPressAt_, std::nullopt);
     const int underPointer = static_cast<int>(SendMessageW(hwnd(), LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
-    list_.nativeContextMenu(TMenuOrigin::Pointer, underPointer, TPoint{point.x, point.y}, extended);
+    POINT screen = hit.pt;
+    ClientToScreen(hwnd(), &screen);
+    list_.nativeContextMenu(TMenuOrigin::Pointer, underPointer, TPoint{screen.x, screen.y}, extended);
 }
 
 TRect WinShellListPeer::rowOnScreen(int row)
@@ -564,6 +569,10 @@ bool WinShellListPeer::handleMessage(const Message &m, LRESULT &result)
         return true;
     }
     switch (m.message) {
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK:
+        rightPressAt_ = POINT{GET_X_LPARAM(m.lParam), GET_Y_LPARAM(m.lParam)};
+        return false;
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
         swallowChar_ = onKeyDown(m.wParam);

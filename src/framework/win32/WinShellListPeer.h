@@ -32,6 +32,7 @@
 #include <cstdint>
 
 #include <string>
+#include <optional>
 #include <vector>
 
 namespace framework::win32 {
@@ -110,6 +111,9 @@ private:
     bool reading_ = false;
     bool swallowChar_ = false;         // the character of a key we handled
     MenuKey menuKey_;
+    // Where the last right press was (client coordinates), until its menu is asked for: the
+    // control asks after its own mouse loop, at wherever the pointer is by then.
+    std::optional<POINT> rightPressAt_;
     std::vector<int> earlySelection_;  // what the framework selected before the window existed
     int earlyCurrent_ = -1;
     HWND unreadableNote_ = nullptr; // a static child of the list, made when first needed

@@ -16,6 +16,7 @@
 
 #include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <QTableView>
 #include <QTest>
 #include <QTreeView>
@@ -136,6 +137,14 @@ protected:
         };
         return treeView()->visualRect(find(QModelIndex()));
     }
+    QLineEdit *openEditor(TPaneKind pane) const
+    {
+        for (QLineEdit *editor : viewOf(pane)->findChildren<QLineEdit *>()) {
+            if (editor->isVisible())
+                return editor;
+        }
+        return nullptr;
+    }
     std::vector<std::string> selectedNames() const
     {
         std::vector<std::string> names;
@@ -158,7 +167,7 @@ protected:
             return;
         case PaneGesture::RightClick: {
             // As the X11 platform has it: the press, the menu's event, the release.
-            const QPoint at = itemRect(c.pane, c.on).center();
+            const QPoint at = c.on.empty() ? QPoint(5, view->viewport()->height() - 5) : itemRect(c.pane, c.on).center();
             QTest::mousePress(view->viewport(), Qt::RightButton, {}, at);
             QContextMenuEvent event(QContextMenuEvent::Mouse, at, view->viewport()->mapToGlobal(at));
             QCoreApplication::sendEvent(view->viewport(), &event);
@@ -191,6 +200,9 @@ TEST_F(QtPaneInput, EveryInputLeadsToItsActionOnItsItems)
             for (const std::string &name : c.selected)
                 rows.push_back(row(name));
             list->listPeer()->setSelection(rows, rows.empty() ? -1 : rows.back());
+        } else if (c.selected.empty()) {
+            tree->treePeer()->select(nullptr);
+            ASSERT_EQ(tree->Selected(), nullptr);
         } else {
             tree->setPath(files.path(c.selected.front()));
             ASSERT_EQ(tree->Selected(), node(c.selected.front()));
@@ -211,6 +223,10 @@ TEST_F(QtPaneInput, EveryInputLeadsToItsActionOnItsItems)
                 EXPECT_EQ(tree->Selected(), node(c.selectedAfter->front()));
             }
         }
+        EXPECT_EQ(openEditor(c.pane), nullptr) << "no view edits a name on its own";
+        if (QLineEdit *editor = openEditor(c.pane))
+            QTest::keyClick(editor, Qt::Key_Escape);
+        EXPECT_EQ(list->folder(), idOf(".")) << "no view opens a folder on its own";
         if (!c.menuOn.empty()) {
             const QPoint at = viewOf(c.pane)->viewport()->mapFromGlobal(QPoint(seen.menuAt.X, seen.menuAt.Y));
             EXPECT_TRUE(itemRect(c.pane, c.menuOn).contains(at)) << "at " << at.x() << "," << at.y();

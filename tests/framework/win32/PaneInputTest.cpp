@@ -129,7 +129,10 @@ protected:
             return;
         }
         case PaneGesture::RightClick: {
-            const RECT rect = itemRect(c.pane, c.on);
+            RECT below{};
+            GetClientRect(window, &below);
+            below = {5, below.bottom - 18, 11, below.bottom - 2};
+            const RECT rect = c.on.empty() ? below : itemRect(c.pane, c.on);
             const LPARAM at = MAKELPARAM(rect.left + 6, (rect.top + rect.bottom) / 2);
             // The pointer is where it clicks: the control reports the menu's place from it.
             POINT screen{rect.left + 6, (rect.top + rect.bottom) / 2};
@@ -161,6 +164,10 @@ TEST_F(WinPaneInput, EveryInputLeadsToItsActionOnItsItems)
         if (c.pane == TPaneKind::List) {
             showRoot();
             selectRows(c.selected);
+        } else if (c.selected.empty()) {
+            SendMessageW(treeWindow(), TVM_SELECTITEM, TVGN_CARET, 0);
+            pump();
+            ASSERT_EQ(tree().Selected(), nullptr);
         } else {
             tree().setPath(path(c.selected.front()) + "\\");
             pump();
@@ -181,6 +188,18 @@ TEST_F(WinPaneInput, EveryInputLeadsToItsActionOnItsItems)
             } else {
                 EXPECT_EQ(tree().Selected(), nodeFor(c.selectedAfter->front()));
             }
+        }
+        if (c.gesture == PaneGesture::Key) {
+            EXPECT_EQ(GetFocus(), windowOf(c.pane)) << "the keys go on to the pane, not to a menu mode";
+        }
+        const HWND editor = reinterpret_cast<HWND>(
+            c.pane == TPaneKind::List ? SendMessageW(listWindow(), LVM_GETEDITCONTROL, 0, 0)
+                                      : SendMessageW(treeWindow(), TVM_GETEDITCONTROL, 0, 0));
+        EXPECT_EQ(editor, nullptr) << "no view edits a name on its own";
+        if (editor)
+            SendMessageW(windowOf(c.pane), c.pane == TPaneKind::List ? LVM_CANCELEDITLABEL : TVM_ENDEDITLABELNOW, TRUE, 0);
+        if (c.pane == TPaneKind::List) {
+            EXPECT_TRUE(isFolder(list().folder(), "")) << "no view opens a folder on its own";
         }
         if (!c.menuOn.empty()) {
             POINT at{seen.menuAt.X, seen.menuAt.Y};
