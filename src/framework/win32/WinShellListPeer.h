@@ -13,9 +13,10 @@
 // folder while the program runs (ColumnWidths), and a re-read of the same folder keeps them all. Selection and focus are the control's own; the peer reports
 // their changes to the list (LVN_ITEMCHANGED, LVN_ODSTATECHANGED; one change for "all rows"),
 // except for those the framework makes itself (a new folder, a restored selection), which come
-// as one report of the rows that changed. Keys the framework decides (Enter, Alt+Enter,
-// Backspace, F2, F5) go to TShellListView::nativeKey before the control sees them; Ctrl+A selects
-// all rows. Names are edited in the control's own editor; the new name reaches the list after
+// as one report of the rows that changed. Every key goes to TShellListView::nativeKey (the panes'
+// input rule, PaneInput.h) before the control sees it; Ctrl+A selects all rows. A right-click's
+// menu is asked for at the press's own position, and the keyboard's beside the row the framework
+// names (rowOnScreen). Names are edited in the control's own editor; the new name reaches the list after
 // the editor has closed, so an error box never opens over it.
 #pragma once
 
