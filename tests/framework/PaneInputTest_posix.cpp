@@ -24,14 +24,6 @@ using sharedcases::PaneInputCase;
 
 namespace {
 
-// What the watcher saw of one input.
-struct Seen {
-    TPaneAction action = TPaneAction::None;
-    std::vector<shell::ItemIdList> items;
-    framework::TPoint menuAt;
-    int count = 0;
-};
-
 class PaneInput : public ::testing::Test
 {
 protected:
@@ -48,15 +40,7 @@ protected:
         tree = new framework::TShellTreeView(&form);
         tree->loaded();
         list->setFolder(idOf("."));
-        framework::setPaneActionWatcher([this](const framework::PaneActionSeen &seen) {
-            ++this->seen.count;
-            this->seen.action = seen.action;
-            this->seen.items = seen.items;
-            this->seen.menuAt = seen.menuAt;
-            return true;
-        });
     }
-    ~PaneInput() override { framework::setPaneActionWatcher(nullptr); }
 
     shell::ItemIdList idOf(const std::string &relative) const
     {
@@ -119,7 +103,7 @@ protected:
     framework::TForm form;
     framework::TShellListView *list = nullptr;
     framework::TShellTreeView *tree = nullptr;
-    Seen seen;
+    sharedcases::PaneActionRecorder seen;
 };
 
 TEST_F(PaneInput, EveryInputLeadsToItsActionOnItsItems)
@@ -141,7 +125,7 @@ TEST_F(PaneInput, EveryInputLeadsToItsActionOnItsItems)
         auto &treePeer = headless::peerOf<headless::ShellTreePeer>(tree);
         listPeer.editing = -1;
         treePeer.editing = nullptr;
-        seen = {};
+        seen.forget();
         const bool taken = feed(c);
         if (c.gesture == PaneGesture::Key) {
             EXPECT_EQ(taken, c.taken);

@@ -48,6 +48,39 @@ struct PaneInputCase {
     bool taken;
 };
 
+// While it lives, records each action the panes decide (the last one, and how many) and carries
+// none of them out.
+class PaneActionRecorder
+{
+public:
+    PaneActionRecorder()
+    {
+        framework::setPaneActionWatcher([this](const framework::PaneActionSeen &seen) {
+            ++count;
+            action = seen.action;
+            items = seen.items;
+            menuAt = seen.menuAt;
+            return true;
+        });
+    }
+    ~PaneActionRecorder() { framework::setPaneActionWatcher(nullptr); }
+    PaneActionRecorder(const PaneActionRecorder &) = delete;
+    PaneActionRecorder &operator=(const PaneActionRecorder &) = delete;
+
+    void forget()
+    {
+        action = framework::TPaneAction::None;
+        items.clear();
+        menuAt = {};
+        count = 0;
+    }
+
+    framework::TPaneAction action = framework::TPaneAction::None;
+    std::vector<shell::ItemIdList> items;
+    framework::TPoint menuAt;
+    int count = 0;
+};
+
 inline const std::vector<PaneInputCase> &paneInputCases()
 {
     using framework::TKey;

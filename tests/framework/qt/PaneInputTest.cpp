@@ -61,13 +61,6 @@ Qt::KeyboardModifiers modifiersOf(framework::TShiftState shift)
     return modifiers;
 }
 
-struct Seen {
-    TPaneAction action = TPaneAction::None;
-    std::vector<shell::ItemIdList> items;
-    framework::TPoint menuAt;
-    int count = 0;
-};
-
 class QtPaneInput : public ::testing::Test
 {
 protected:
@@ -86,15 +79,7 @@ protected:
         list->rows().setReadWait(60000);
         tree = new framework::TShellTreeView(&form);
         tree->setAlign(framework::TAlign::alClient);
-        framework::setPaneActionWatcher([this](const framework::PaneActionSeen &seen) {
-            ++this->seen.count;
-            this->seen.action = seen.action;
-            this->seen.items = seen.items;
-            this->seen.menuAt = seen.menuAt;
-            return true;
-        });
     }
-    ~QtPaneInput() override { framework::setPaneActionWatcher(nullptr); }
 
     void show()
     {
@@ -187,7 +172,7 @@ protected:
     framework::TForm form;
     framework::TShellListView *list = nullptr;
     framework::TShellTreeView *tree = nullptr;
-    Seen seen;
+    sharedcases::PaneActionRecorder seen;
 };
 
 TEST_F(QtPaneInput, EveryInputLeadsToItsActionOnItsItems)
@@ -208,7 +193,7 @@ TEST_F(QtPaneInput, EveryInputLeadsToItsActionOnItsItems)
             ASSERT_EQ(tree->Selected(), node(c.selected.front()));
         }
         viewOf(c.pane)->setFocus();
-        seen = {};
+        seen.forget();
         feed(c);
         EXPECT_EQ(seen.count, c.action == TPaneAction::None ? 0 : 1);
         EXPECT_EQ(seen.action, c.action);

@@ -20,13 +20,6 @@ using sharedcases::PaneInputCase;
 
 namespace {
 
-struct Seen {
-    TPaneAction action = TPaneAction::None;
-    std::vector<shell::ItemIdList> items;
-    framework::TPoint menuAt;
-    int count = 0;
-};
-
 class WinPaneInput : public ShellPanesTest
 {
 protected:
@@ -34,18 +27,6 @@ protected:
     {
         build(sharedcases::kPaneInputTree);
         panes->loadAndShow();
-        framework::setPaneActionWatcher([this](const framework::PaneActionSeen &seen) {
-            ++this->seen.count;
-            this->seen.action = seen.action;
-            this->seen.items = seen.items;
-            this->seen.menuAt = seen.menuAt;
-            return true;
-        });
-    }
-    void TearDown() override
-    {
-        framework::setPaneActionWatcher(nullptr);
-        ShellPanesTest::TearDown();
     }
 
     std::string relative(const std::string &name) const { return name == "." ? "" : name; }
@@ -154,7 +135,7 @@ protected:
         }
     }
 
-    Seen seen;
+    sharedcases::PaneActionRecorder seen;
 };
 
 TEST_F(WinPaneInput, EveryInputLeadsToItsActionOnItsItems)
@@ -175,7 +156,7 @@ TEST_F(WinPaneInput, EveryInputLeadsToItsActionOnItsItems)
         }
         SetFocus(windowOf(c.pane));
         pump();
-        seen = {};
+        seen.forget();
         feed(c);
         EXPECT_EQ(seen.count, c.action == TPaneAction::None ? 0 : 1);
         EXPECT_EQ(seen.action, c.action);
