@@ -197,9 +197,12 @@ public:
     // (TShellTreeView::runItemCommand); a backend whose system cannot paste by its own command
     // pastes here itself.
     virtual void runCommand(TItemCommand command, ShellTreeNode *node) = 0;
-    // The context menu called up from the keyboard: for the selected node, shown beside it; no
-    // menu when none is selected.
-    virtual void showContextMenu() = 0;
+    // Scrolls node into view and tells where its name shows, in screen coordinates (where a menu
+    // from the keyboard goes: keyboardMenuPoint); an empty rectangle when it has no line on screen.
+    virtual TRect nodeOnScreen(ShellTreeNode *node) = 0;
+    // The node a context menu is up for, while it is up (null: the menu has gone): a view may mark
+    // it without moving the selection.
+    virtual void markMenuNode(ShellTreeNode *) {}
 };
 
 // The file list's native view of TShellListView's rows (ShellListRows.h): an owner-data report
@@ -229,9 +232,9 @@ public:
     // (TShellListView::runItemCommand); a backend whose system cannot paste by its own command
     // pastes here itself.
     virtual void runCommand(TItemCommand command, const std::vector<int> &rows) = 0;
-    // The context menu called up from the keyboard: for the selected rows, shown beside the
-    // action row (TShellListView::actionRow); no menu when no row is selected.
-    virtual void showContextMenu() = 0;
+    // Scrolls row into view and tells where its name shows, in screen coordinates (where a menu
+    // from the keyboard goes: keyboardMenuPoint); an empty rectangle when it has no line on screen.
+    virtual TRect rowOnScreen(int row) = 0;
 };
 
 namespace backend {

@@ -246,8 +246,14 @@ int TShellListView::actionRow() const
 
 int TShellListView::menuRow(TMenuOrigin origin, int rowUnderPointer)
 {
-    if (origin == TMenuOrigin::Keyboard || rowUnderPointer < 0 || rowUnderPointer >= rows_.rowCount())
+    if (origin == TMenuOrigin::Keyboard)
         return actionRow();
+    if (rowUnderPointer < 0 || rowUnderPointer >= rows_.rowCount()) {
+        // As a click there does: some views leave the selection to the pane on a right press.
+        if (!listPeer()->selectedRows().empty())
+            listPeer()->setSelection({}, listPeer()->currentRow());
+        return -1;
+    }
     const std::vector<int> selected = listPeer()->selectedRows();
     if (!std::binary_search(selected.begin(), selected.end(), rowUnderPointer))
         listPeer()->setSelection({rowUnderPointer}, rowUnderPointer);
@@ -408,61 +414,84 @@ void TShellListView::nativeRename(int row, const std::string &newName)
 
 bool TShellListView::nativeKey(TKey key, TShiftState shift)
 {
-    switch (key) {
-    case TKey::Enter:
-        if (shift.Alt)
-            dispatchEvent(this, [&] { showRowProperties(); });
-        else if (autoNavigate_)
-            dispatchEvent(this, [&] { openRow(actionRow()); });
-        return true;
-    case TKey::Backspace:
-        if (autoNavigate_)
-            dispatchEvent(this, [&] { openParent(); });
-        return true;
-    case TKey::F5:
-        dispatchEvent(this, [&] { refresh(); });
-        return true;
-    case TKey::F2:
-        dispatchEvent(this, [&] { startRename(); });
-        return true;
-    default:
-        return commandKey(key, shift);
+    const PaneKeyRule rule = paneKeyRule(TPaneKind::List, key, shift, autoNavigate_);
+    if (rule.taken)
+        dispatchEvent(this, [&] { act(rule.action); });
+    return rule.taken;
+}
+
+std::vector<shell::ItemIdList> TShellListView::itemsOf(const std::vector<int> &rows) const
+{
+    std::vector<shell::ItemIdList> items;
+    items.reserve(rows.size());
+    for (const int row : rows)
+        items.push_back(rows_.itemId(row));
+    return items;
+}
+
+void TShellListView::act(TPaneAction action)
+{
+    const auto watched = [&](std::vector<shell::ItemIdList> items, TPoint at = {}) {
+        return paneActionWatched(PaneActionSeen{this, action, std::move(items), at});
+    };
+    const int row = actionRow();
+    switch (action) {
+    case TPaneAction::None:
+        return;
+    case TPaneAction::Open:
+        if (row >= 0 && !watched(itemsOf({row})))
+            openRow(row);
+        return;
+    case TPaneAction::OpenParent:
+        if (!watched({folder()}))
+            openParent();
+        return;
+    case TPaneAction::Refresh:
+        if (!watched({folder()}))
+            refresh();
+        return;
+    case TPaneAction::Rename:
+        if (row >= 0 && !watched(itemsOf({row})))
+            startRename(row);
+        return;
+    case TPaneAction::Properties:
+        if (row >= 0 && !watched(itemsOf({row})))
+            listPeer()->showProperties(row);
+        return;
+    case TPaneAction::Paste: {
+        const std::vector<int> into = pasteTarget();
+        if (!watched(into.empty() ? std::vector<shell::ItemIdList>{folder()} : itemsOf(into)))
+            listPeer()->runCommand(TItemCommand::Paste, into);
+        return;
+    }
+    case TPaneAction::Copy:
+    case TPaneAction::Cut:
+    case TPaneAction::MoveToTrash:
+        // With no row selected the key is taken all the same: the native view would put the
+        // current row's name on the clipboard as text in place of the files copied before.
+        if (const std::vector<int> rows = listPeer()->selectedRows(); !rows.empty() && !watched(itemsOf(rows)))
+            listPeer()->runCommand(itemCommandOf(action), rows);
+        return;
+    case TPaneAction::Menu:
+        openMenu(TMenuOrigin::Keyboard, -1, {}, false);
+        return;
     }
 }
 
-bool TShellListView::commandKey(TKey key, TShiftState shift)
+void TShellListView::nativeContextMenu(TMenuOrigin origin, int rowUnderPointer, TPoint screenAt, bool extended)
 {
-    const bool ctrlAlone = shift.Ctrl && !shift.Shift && !shift.Alt;
-    const bool plain = !shift.Ctrl && !shift.Shift && !shift.Alt;
-    const auto onSelection = [this](TItemCommand command) {
-        // Taken with no row selected too: the native view would put the current row's name on
-        // the clipboard as text in place of the files the user copied before.
-        if (const std::vector<int> rows = listPeer()->selectedRows(); !rows.empty())
-            dispatchEvent(this, [&] { listPeer()->runCommand(command, rows); });
-        return true;
-    };
-    switch (key) {
-    case TKey::C:
-        return ctrlAlone && onSelection(TItemCommand::Copy);
-    case TKey::X:
-        return ctrlAlone && onSelection(TItemCommand::Cut);
-    case TKey::V:
-        if (!ctrlAlone)
-            return false;
-        dispatchEvent(this, [&] { listPeer()->runCommand(TItemCommand::Paste, pasteTarget()); });
-        return true;
-    case TKey::Delete:
-        return plain && onSelection(TItemCommand::MoveToTrash); // Shift+Delete deletes nothing for good
-    case TKey::F10:
-        if (!(shift.Shift && !shift.Ctrl && !shift.Alt))
-            return false;
-        [[fallthrough]];
-    case TKey::Menu:
-        dispatchEvent(this, [&] { listPeer()->showContextMenu(); });
-        return true;
-    default:
-        return false;
-    }
+    dispatchEvent(this, [&] { openMenu(origin, rowUnderPointer, screenAt, extended); });
+}
+
+void TShellListView::openMenu(TMenuOrigin origin, int rowUnderPointer, TPoint screenAt, bool extended)
+{
+    const int row = menuRow(origin, rowUnderPointer);
+    if (row < 0)
+        return; // nothing selected: no menu
+    if (origin == TMenuOrigin::Keyboard)
+        screenAt = keyboardMenuPoint(listPeer()->rowOnScreen(row));
+    if (!paneActionWatched(PaneActionSeen{this, TPaneAction::Menu, itemsOf(listPeer()->selectedRows()), screenAt}))
+        showMenu(row, screenAt, extended);
 }
 
 std::vector<int> TShellListView::pasteTarget() const
@@ -475,8 +504,12 @@ std::vector<int> TShellListView::pasteTarget() const
 
 void TShellListView::nativeRowDoubleClicked(int row)
 {
-    if (autoNavigate_ && row >= 0)
-        dispatchEvent(this, [&] { openRow(row); });
+    if (!autoNavigate_ || row < 0 || row >= rows_.rowCount())
+        return;
+    dispatchEvent(this, [&] {
+        if (!paneActionWatched(PaneActionSeen{this, TPaneAction::Open, itemsOf({row}), {}}))
+            openRow(row);
+    });
 }
 
 void TShellListView::nativeRowsChanged(const std::vector<int> &rows, TItemChange change)

@@ -22,6 +22,7 @@
 #include "framework/Lifetime.h"
 #include "framework/ListViewState.h"
 #include "framework/PaneCommands.h"
+#include "framework/PaneInput.h"
 #include "framework/ShellListRows.h"
 #include "framework/ShownFolderWatch.h"
 #include "framework/TControl.h"
@@ -89,7 +90,8 @@ public:
     int actionRow() const;
     // The row a context menu is for (-1: no menu), the menu being for all selected rows. With the
     // pointer on a row, that row: when it is not selected it first becomes the one selected and
-    // current row. With the pointer on no row, or from the keyboard, the action row.
+    // current row. With the pointer on no row, none: the selection is cleared, as a click there
+    // clears it, and no menu shows. From the keyboard, the action row.
     int menuRow(TMenuOrigin origin, int rowUnderPointer);
     void openFolder(const shell::ItemIdList &folder);
     // The context menu for every selected row (row, which renames, among them) at screenAt (screen
@@ -105,12 +107,14 @@ public:
     TLVChangeEvent OnChange;
 
     // For the backend: a key while no name is being edited; false when the list leaves it to the
-    // native view. Besides the keys above: Ctrl+C and Ctrl+X copy and cut every selected row,
-    // Delete moves every selected row to the trash (Shift+Delete is left alone), Ctrl+V pastes
-    // into the one selected row when it is a folder, else into the list's folder, and Shift+F10
-    // and the Menu key call up the context menu; each as the context menu's command of that
-    // name does (ShellListPeer::runCommand).
+    // native view. The keys and their targets are the panes' input rule (PaneInput.h); the
+    // commands' keys act as the context menu's command of that name does
+    // (ShellListPeer::runCommand).
     bool nativeKey(TKey key, TShiftState shift);
+    // For the backend: the user asks for the context menu, with the pointer at screenAt (screen
+    // coordinates) over rowUnderPointer (-1: no row), or from the keyboard (the menu shows
+    // beside the action row, which is scrolled into view). The target is menuRow's.
+    void nativeContextMenu(TMenuOrigin origin, int rowUnderPointer, TPoint screenAt, bool extended = false);
     // Where Ctrl+V pastes: the one selected row when it is a folder; else none, the list's folder.
     std::vector<int> pasteTarget() const;
     void nativeRowDoubleClicked(int row);
@@ -126,7 +130,9 @@ private:
     // The menu runs an event loop of its own, and a paste ends later: the folder may be read
     // again meanwhile, so the row to rename is found again by its key (-1: none).
     PaneCommandHost commandHost(int renameRow);
-    bool commandKey(TKey key, TShiftState shift);
+    void act(TPaneAction action);
+    void openMenu(TMenuOrigin origin, int rowUnderPointer, TPoint screenAt, bool extended);
+    std::vector<shell::ItemIdList> itemsOf(const std::vector<int> &rows) const;
     void followInTree(const shell::ItemIdList &folder);
     ListViewState saveState() const;
     // now: the list's state as it stands, when the caller has just saved it (it is what a choice

@@ -420,37 +420,60 @@ void TShellTreeView::runItemCommand(TItemCommand command, ShellTreeNode *node)
 
 bool TShellTreeView::nativeKey(TKey key, TShiftState shift)
 {
-    const bool ctrlAlone = shift.Ctrl && !shift.Shift && !shift.Alt;
-    const bool plain = !shift.Ctrl && !shift.Shift && !shift.Alt;
-    const auto onSelected = [this](TItemCommand command) {
-        if (ShellTreeNode *node = Selected())
-            dispatchEvent(this, [&] { treePeer()->runCommand(command, node); });
-        return true;
-    };
-    switch (key) {
-    case TKey::F2:
-        if (!plain)
-            return false;
-        dispatchEvent(this, [&] { startRename(Selected()); });
-        return true;
-    case TKey::C:
-        return ctrlAlone && onSelected(TItemCommand::Copy);
-    case TKey::X:
-        return ctrlAlone && onSelected(TItemCommand::Cut);
-    case TKey::V:
-        return ctrlAlone && onSelected(TItemCommand::Paste);
-    case TKey::Delete:
-        return plain && onSelected(TItemCommand::MoveToTrash);
-    case TKey::F10:
-        if (!(shift.Shift && !shift.Ctrl && !shift.Alt))
-            return false;
-        [[fallthrough]];
-    case TKey::Menu:
-        dispatchEvent(this, [&] { treePeer()->showContextMenu(); });
-        return true;
-    default:
-        return false;
+    const PaneKeyRule rule = paneKeyRule(TPaneKind::Tree, key, shift, false);
+    if (rule.taken)
+        dispatchEvent(this, [&] { act(rule.action); });
+    return rule.taken;
+}
+
+void TShellTreeView::act(TPaneAction action)
+{
+    if (action == TPaneAction::Menu) {
+        openMenu(TMenuOrigin::Keyboard, nullptr, {}, false);
+        return;
     }
+    ShellTreeNode *node = Selected();
+    if (!node || action == TPaneAction::None)
+        return; // with no node selected the keys ask for nothing
+    if (paneActionWatched(PaneActionSeen{this, action, {nodes_.itemIdList(node)}, {}}))
+        return;
+    switch (action) {
+    case TPaneAction::Rename:
+        startRename(node);
+        return;
+    case TPaneAction::Copy:
+    case TPaneAction::Cut:
+    case TPaneAction::Paste:
+    case TPaneAction::MoveToTrash:
+        treePeer()->runCommand(itemCommandOf(action), node);
+        return;
+    default:
+        return; // the tree's keys lead to no other action
+    }
+}
+
+void TShellTreeView::nativeContextMenu(TMenuOrigin origin, ShellTreeNode *nodeUnderPointer, TPoint screenAt,
+                                       bool extended)
+{
+    dispatchEvent(this, [&] { openMenu(origin, nodeUnderPointer, screenAt, extended); });
+}
+
+void TShellTreeView::openMenu(TMenuOrigin origin, ShellTreeNode *nodeUnderPointer, TPoint screenAt, bool extended)
+{
+    ShellTreeNode *node = menuNode(origin, nodeUnderPointer);
+    if (!node)
+        return;
+    if (origin == TMenuOrigin::Keyboard)
+        screenAt = keyboardMenuPoint(treePeer()->nodeOnScreen(node));
+    if (paneActionWatched(PaneActionSeen{this, TPaneAction::Menu, {nodes_.itemIdList(node)}, screenAt}))
+        return;
+    // The node the menu is for shows it while the menu is up (the selection stays where it is).
+    treePeer()->markMenuNode(node);
+    struct Unmark {
+        ShellTreePeer *peer;
+        ~Unmark() { peer->markMenuNode(nullptr); }
+    } unmark{treePeer()};
+    showMenu(node, screenAt, extended);
 }
 
 void TShellTreeView::nativeRename(ShellTreeNode *node, const std::string &newName)

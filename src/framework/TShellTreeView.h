@@ -27,6 +27,7 @@
 
 #include "framework/Lifetime.h"
 #include "framework/PaneCommands.h"
+#include "framework/PaneInput.h"
 #include "framework/ShellTreeNodes.h"
 #include "framework/ShownFolderWatch.h"
 #include "framework/TControl.h"
@@ -118,7 +119,13 @@ public:
     // cut it, Ctrl+V pastes into its folder, Delete moves it to the trash (Shift+Delete is left
     // alone), Shift+F10 and the Menu key call up its context menu; each as the context menu's
     // command of that name does (ShellTreePeer::runCommand). With no node selected they do nothing.
+    // The rule is the panes' input rule (PaneInput.h).
     bool nativeKey(TKey key, TShiftState shift);
+    // For the backend: the user asks for the context menu, with the pointer at screenAt (screen
+    // coordinates) over nodeUnderPointer (null: no node), or from the keyboard (the menu shows
+    // beside the selected node, which is scrolled into view). The target is menuNode's.
+    void nativeContextMenu(TMenuOrigin origin, ShellTreeNode *nodeUnderPointer, TPoint screenAt,
+                           bool extended = false);
     // For the backend: the selected node changed (by the user, or by the tree itself).
     void nativeSelectionChanged(ShellTreeNode *node);
     // For the backend: a node is being expanded; its children are read. False when it shows
@@ -136,6 +143,8 @@ private:
     // The menu runs an event loop of its own, and a paste ends later: the node may have gone
     // meanwhile, so what the pane does for it finds the node again by its identifier.
     PaneCommandHost commandHost(const shell::ItemIdList &id);
+    void act(TPaneAction action);
+    void openMenu(TMenuOrigin origin, ShellTreeNode *nodeUnderPointer, TPoint screenAt, bool extended);
 
 public:
 

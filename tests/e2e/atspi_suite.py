@@ -30,6 +30,7 @@ import steps_keys
 import steps_watch
 import steps_details
 import steps_treeread
+import steps_input
 
 
 def build_home(home):
@@ -266,6 +267,8 @@ SEQUENCE = [
     ("every_row_shows_its_own_size", steps_details.step_every_row_shows_its_own_size, True),
     ("menu_open_opens_folder_in_the_pane", steps_commands.step_menu_open_opens_folder_in_the_pane, True),
     ("links_list_with_their_kinds", steps_treeread.step_links_list_with_their_kinds, True),
+    ("f2_with_a_modifier_edits_no_name", steps_input.step_f2_with_a_modifier_edits_no_name, True),
+    ("right_click_below_rows_clears_selection", steps_input.step_right_click_below_rows_clears_selection, True),
     # Last: the program ends with it.
     ("closing_ends_with_exit_code_0", step_close, True),
 ]

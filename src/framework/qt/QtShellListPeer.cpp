@@ -187,30 +187,23 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override
     {
         event->accept();
-        if (event->reason() == QContextMenuEvent::Mouse) {
-            // The row under the pointer, selected first if it was not.
-            const int row = list_.menuRow(TMenuOrigin::Pointer, indexAt(event->pos()).row());
-            if (row >= 0)
-                popupMenu(event->globalPos(), row);
-        } else {
+        if (event->reason() == QContextMenuEvent::Mouse)
+            list_.nativeContextMenu(TMenuOrigin::Pointer, indexAt(event->pos()).row(),
+                                    TPoint{event->globalPos().x(), event->globalPos().y()});
+        else
             list_.nativeKey(TKey::Menu, {}); // the Menu key, as the platform reports it
-        }
     }
 
 public:
-    // The menu from the keyboard: beside the action row.
-    void popupMenu(std::optional<QPoint> at) { popupMenu(at, list_.menuRow(TMenuOrigin::Keyboard, -1)); }
-
-    // The menu for every selected row, row among them: at the pointer, or beside row.
-    void popupMenu(std::optional<QPoint> at, int row)
+    TRect rowOnScreen(int row)
     {
-        if (row < 0)
-            return; // nothing selected: no menu
-        if (!at) {
-            scrollTo(model_.index(row, 0));
-            at = viewport()->mapToGlobal(visualRect(model_.index(row, 0)).center());
-        }
-        runGuarded([&] { list_.showMenu(row, TPoint{at->x(), at->y()}); });
+        const QModelIndex index = model_.index(row, 0);
+        if (!index.isValid())
+            return {};
+        scrollTo(index);
+        const QRect cell = visualRect(index);
+        const QPoint topLeft = viewport()->mapToGlobal(cell.topLeft());
+        return {topLeft.x(), topLeft.y(), cell.width(), cell.height()};
     }
 
 protected:
@@ -425,10 +418,10 @@ void QtShellListPeer::runCommand(TItemCommand command, const std::vector<int> &r
     list_.runItemCommand(command, rows);
 }
 
-void QtShellListPeer::showContextMenu()
+TRect QtShellListPeer::rowOnScreen(int row)
 {
-    if (QTableView *list = view())
-        static_cast<ListWidget *>(list)->popupMenu(std::nullopt);
+    QTableView *list = view();
+    return list ? static_cast<ListWidget *>(list)->rowOnScreen(row) : TRect{};
 }
 
 void QtShellListPeer::setReading(bool reading)

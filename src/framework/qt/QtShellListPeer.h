@@ -34,7 +34,7 @@ public:
     void showProperties(int row) override;
     void setReading(bool reading) override;
     void runCommand(TItemCommand command, const std::vector<int> &rows) override;
-    void showContextMenu() override;
+    TRect rowOnScreen(int row) override;
 
 protected:
     QPalette::ColorRole backgroundRole() const override { return QPalette::Base; }

@@ -159,23 +159,20 @@ protected:
             tree_.nativeKey(TKey::Menu, {}); // the Menu key, as the platform reports it
             return;
         }
-        // The node under the pointer, the selection left where it is; on no node, the selected one.
-        ShellTreeNode *node = tree_.menuNode(TMenuOrigin::Pointer, model_.nodeOf(indexAt(event->pos())));
-        popupMenu(model_.indexOf(node), event->globalPos());
+        tree_.nativeContextMenu(TMenuOrigin::Pointer, model_.nodeOf(indexAt(event->pos())),
+                                TPoint{event->globalPos().x(), event->globalPos().y()});
     }
 
 public:
-    // The menu for node: at the pointer, or beside the node from the keyboard.
-    void popupMenu(const QModelIndex &node, std::optional<QPoint> at)
+    TRect nodeOnScreen(ShellTreeNode *node)
     {
-        if (!node.isValid())
-            return;
-        if (!at) {
-            scrollTo(node);
-            at = viewport()->mapToGlobal(visualRect(node).center());
-        }
-        ShellTreeNode *shown = model_.nodeOf(node);
-        runGuarded([&] { tree_.showMenu(shown, TPoint{at->x(), at->y()}); });
+        const QModelIndex index = model_.indexOf(node);
+        if (!index.isValid())
+            return {};
+        scrollTo(index);
+        const QRect line = visualRect(index);
+        const QPoint topLeft = viewport()->mapToGlobal(line.topLeft());
+        return {topLeft.x(), topLeft.y(), line.width(), line.height()};
     }
 
     void runCommand(TItemCommand command, ShellTreeNode *node)
@@ -356,10 +353,10 @@ void QtShellTreePeer::runCommand(TItemCommand command, ShellTreeNode *node)
         static_cast<TreeWidget *>(tree)->runCommand(command, node);
 }
 
-void QtShellTreePeer::showContextMenu()
+TRect QtShellTreePeer::nodeOnScreen(ShellTreeNode *node)
 {
-    if (QTreeView *tree = view())
-        static_cast<TreeWidget *>(tree)->popupMenu(tree->currentIndex(), std::nullopt);
+    QTreeView *tree = view();
+    return tree ? static_cast<TreeWidget *>(tree)->nodeOnScreen(node) : TRect{};
 }
 
 } // namespace framework::qt

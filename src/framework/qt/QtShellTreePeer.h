@@ -34,7 +34,7 @@ public:
     ShellTreeNode *topItem() const override;
     void editName(ShellTreeNode *node) override;
     void runCommand(TItemCommand command, ShellTreeNode *node) override;
-    void showContextMenu() override;
+    TRect nodeOnScreen(ShellTreeNode *node) override;
 
 protected:
     QPalette::ColorRole backgroundRole() const override { return QPalette::Base; }

@@ -11,6 +11,7 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <utility>
 #include <cstring>
 #include <iterator>
 
@@ -504,29 +505,35 @@ bool WinShellListPeer::onKeyDown(WPARAM key)
 
 void WinShellListPeer::showContextMenu(LPARAM at)
 {
-    POINT point{GET_X_LPARAM(at), GET_Y_LPARAM(at)};
-    const bool fromKeyboard = point.x == -1 && point.y == -1;
-    int underPointer = -1;
-    if (!fromKeyboard) {
-        // The row at the click's own position, whatever the selection says by now.
-        LVHITTESTINFO hit{};
-        hit.pt = point;
-        ScreenToClient(hwnd(), &hit.pt);
-        underPointer = static_cast<int>(SendMessageW(hwnd(), LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
+    const POINT point{GET_X_LPARAM(at), GET_Y_LPARAM(at)};
+    const bool extended = shiftNow().Shift;
+    if (point.x == -1 && point.y == -1) {
+        list_.nativeContextMenu(TMenuOrigin::Keyboard, -1, {}, extended);
+        return;
     }
-    const int row = list_.menuRow(fromKeyboard ? TMenuOrigin::Keyboard : TMenuOrigin::Pointer, underPointer);
-    if (row < 0)
-        return; // nothing selected: no menu
-    if (fromKeyboard) {
-        // At the row the keys act on.
-        SendMessageW(hwnd(), LVM_ENSUREVISIBLE, static_cast<WPARAM>(row), FALSE);
-        RECT label{};
-        label.left = LVIR_LABEL;
-        SendMessageW(hwnd(), LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&label));
-        point = {label.left + scale(8), (label.top + label.bottom) / 2};
-        ClientToScreen(hwnd(), &point);
-    }
-    list_.showMenu(row, TPoint{point.x, point.y}, shiftNow().Shift);
+    // The row at the click's own position, whatever the selection says by now.
+    LVHITTESTINFO hit{};
+    hit.pt = point;
+    ScreenToClient(hwnd(), &hit.pt);
+    if (rightPressAt_)
+        hit.pt = *std::exchange(rightPressAt_, std::nullopt);
+    const int underPointer = static_cast<int>(SendMessageW(hwnd(), LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
+    POINT screen = hit.pt;
+    ClientToScreen(hwnd(), &screen);
+    list_.nativeContextMenu(TMenuOrigin::Pointer, underPointer, TPoint{screen.x, screen.y}, extended);
+}
+
+TRect WinShellListPeer::rowOnScreen(int row)
+{
+    if (!hwnd() || row < 0 || row >= list_.rows().rowCount())
+        return {};
+    SendMessageW(hwnd(), LVM_ENSUREVISIBLE, static_cast<WPARAM>(row), FALSE);
+    RECT label{};
+    label.left = LVIR_LABEL;
+    SendMessageW(hwnd(), LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&label));
+    POINT topLeft{label.left, label.top};
+    ClientToScreen(hwnd(), &topLeft);
+    return {topLeft.x, topLeft.y, label.right - label.left, label.bottom - label.top};
 }
 
 void WinShellListPeer::runCommand(TItemCommand command, const std::vector<int> &rows)
@@ -539,11 +546,6 @@ void WinShellListPeer::runCommand(TItemCommand command, const std::vector<int> &
     const shell::ItemIdList target = rows.empty() ? list_.folder() : list_.rows().itemId(rows.front());
     if (rows.size() <= 1)
         paste_.start(target, [this] { list_.refresh(); });
-}
-
-void WinShellListPeer::showContextMenu()
-{
-    showContextMenu(MAKELPARAM(-1, -1)); // as the system reports the keyboard's
 }
 
 void WinShellListPeer::endEdit(const NMLVDISPINFOW &info)
@@ -572,6 +574,10 @@ bool WinShellListPeer::handleMessage(const Message &m, LRESULT &result)
         return true;
     }
     switch (m.message) {
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK:
+        rightPressAt_ = POINT{GET_X_LPARAM(m.lParam), GET_Y_LPARAM(m.lParam)};
+        return false;
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
         swallowChar_ = onKeyDown(m.wParam);

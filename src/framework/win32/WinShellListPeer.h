@@ -13,9 +13,10 @@
 // folder while the program runs (ColumnWidths), and a re-read of the same folder keeps them all. Selection and focus are the control's own; the peer reports
 // their changes to the list (LVN_ITEMCHANGED, LVN_ODSTATECHANGED; one change for "all rows"),
 // except for those the framework makes itself (a new folder, a restored selection), which come
-// as one report of the rows that changed. Keys the framework decides (Enter, Alt+Enter,
-// Backspace, F2, F5) go to TShellListView::nativeKey before the control sees them; Ctrl+A selects
-// all rows. Names are edited in the control's own editor; the new name reaches the list after
+// as one report of the rows that changed. Every key goes to TShellListView::nativeKey (the panes'
+// input rule, PaneInput.h) before the control sees it; Ctrl+A selects all rows. A right-click's
+// menu is asked for at the press's own position, and the keyboard's beside the row the framework
+// names (rowOnScreen). Names are edited in the control's own editor; the new name reaches the list after
 // the editor has closed, so an error box never opens over it.
 #pragma once
 
@@ -32,6 +33,7 @@
 #include <cstdint>
 
 #include <string>
+#include <optional>
 #include <vector>
 
 namespace framework::win32 {
@@ -55,7 +57,7 @@ public:
     void showProperties(int row) override;
     void setReading(bool reading) override;
     void runCommand(TItemCommand command, const std::vector<int> &rows) override;
-    void showContextMenu() override;
+    TRect rowOnScreen(int row) override;
 
     void rowsAboutToBeReset() override;
     void rowsReset() override;
@@ -110,6 +112,9 @@ private:
     bool reading_ = false;
     bool swallowChar_ = false;         // the character of a key we handled
     MenuKey menuKey_;
+    // Where the last right press was (client coordinates), until its menu is asked for: the
+    // control asks after its own mouse loop, at wherever the pointer is by then.
+    std::optional<POINT> rightPressAt_;
     std::vector<int> earlySelection_;  // what the framework selected before the window existed
     int earlyCurrent_ = -1;
     HWND unreadableNote_ = nullptr; // a static child of the list, made when first needed

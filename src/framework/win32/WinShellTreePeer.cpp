@@ -468,42 +468,41 @@ void WinShellTreePeer::reportShownNodes()
 
 void WinShellTreePeer::showContextMenu(LPARAM at)
 {
-    POINT point{GET_X_LPARAM(at), GET_Y_LPARAM(at)};
-    const bool fromKeyboard = point.x == -1 && point.y == -1;
-    ShellTreeNode *underPointer = nullptr;
-    if (!fromKeyboard) {
-        TVHITTESTINFO hit{};
-        hit.pt = point;
-        ScreenToClient(hwnd(), &hit.pt);
-        SendMessageW(hwnd(), TVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit));
-        if (hit.flags & TVHT_ONITEM)
-            underPointer = nodeOf(hit.hItem);
-    }
-    ShellTreeNode *node = tree_.menuNode(fromKeyboard ? TMenuOrigin::Keyboard : TMenuOrigin::Pointer, underPointer);
-    HTREEITEM item = itemOf(node);
-    if (!node || !item)
+    const POINT point{GET_X_LPARAM(at), GET_Y_LPARAM(at)};
+    const bool extended = shiftNow().Shift;
+    if (point.x == -1 && point.y == -1) {
+        tree_.nativeContextMenu(TMenuOrigin::Keyboard, nullptr, {}, extended);
         return;
-    if (fromKeyboard) {
-        SendMessageW(hwnd(), TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(item));
-        RECT rect{};
-        itemRect(hwnd(), item, true, rect);
-        point = {rect.left + scale(8), (rect.top + rect.bottom) / 2};
-        ClientToScreen(hwnd(), &point);
     }
-    // The node the menu is for shows it while the menu is up, without becoming selected.
-    const bool marked = item != selectedItem();
-    if (marked)
-        SendMessageW(hwnd(), TVM_SELECTITEM, TVGN_DROPHILITE, reinterpret_cast<LPARAM>(item));
-    struct Unmark {
-        HWND tree;
-        bool marked;
-        ~Unmark()
-        {
-            if (marked && IsWindow(tree))
-                SendMessageW(tree, TVM_SELECTITEM, TVGN_DROPHILITE, 0);
-        }
-    } unmark{hwnd(), marked};
-    tree_.showMenu(node, TPoint{point.x, point.y}, shiftNow().Shift);
+    TVHITTESTINFO hit{};
+    hit.pt = point;
+    ScreenToClient(hwnd(), &hit.pt);
+    SendMessageW(hwnd(), TVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit));
+    ShellTreeNode *underPointer = (hit.flags & TVHT_ONITEM) ? nodeOf(hit.hItem) : nullptr;
+    tree_.nativeContextMenu(TMenuOrigin::Pointer, underPointer, TPoint{point.x, point.y}, extended);
+}
+
+TRect WinShellTreePeer::nodeOnScreen(ShellTreeNode *node)
+{
+    HTREEITEM item = itemOf(node);
+    if (!hwnd() || !item)
+        return {};
+    SendMessageW(hwnd(), TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(item));
+    RECT rect{};
+    itemRect(hwnd(), item, true, rect);
+    POINT topLeft{rect.left, rect.top};
+    ClientToScreen(hwnd(), &topLeft);
+    return {topLeft.x, topLeft.y, rect.right - rect.left, rect.bottom - rect.top};
+}
+
+void WinShellTreePeer::markMenuNode(ShellTreeNode *node)
+{
+    // Marked while the menu is up, without becoming selected; the selected node needs no mark.
+    if (!hwnd())
+        return;
+    HTREEITEM item = itemOf(node);
+    SendMessageW(hwnd(), TVM_SELECTITEM, TVGN_DROPHILITE,
+                 reinterpret_cast<LPARAM>(item && item != selectedItem() ? item : nullptr));
 }
 
 void WinShellTreePeer::runCommand(TItemCommand command, ShellTreeNode *node)
@@ -517,11 +516,6 @@ void WinShellTreePeer::runCommand(TItemCommand command, ShellTreeNode *node)
     // Wine's own "paste" reports success and pastes nothing: the pane pastes itself.
     const shell::ItemIdList id = tree_.itemIdList(node);
     paste_.start(id, [this, id] { tree_.rereadAround(tree_.nodes().loadedNodeFor(id)); });
-}
-
-void WinShellTreePeer::showContextMenu()
-{
-    showContextMenu(MAKELPARAM(-1, -1)); // as the system reports the keyboard's
 }
 
 void WinShellTreePeer::endEdit(const NMTVDISPINFOW &info)

@@ -44,7 +44,8 @@ public:
     ShellTreeNode *topItem() const override;
     void editName(ShellTreeNode *node) override;
     void runCommand(TItemCommand command, ShellTreeNode *node) override;
-    void showContextMenu() override;
+    TRect nodeOnScreen(ShellTreeNode *node) override;
+    void markMenuNode(ShellTreeNode *node) override;
 
     void nodesAboutToBeInserted(ShellTreeNode *, int, int) override {}
     void nodesInserted(ShellTreeNode *parent, int first, int last) override;

@@ -643,35 +643,6 @@ TEST_F(ListPaneWithPumpingHandler, DownThenEnterTypedTogetherOpensTheNextRow)
     EXPECT_TRUE(isFolder(list().folder(), "second")) << "shows " << rowCountInControl() << " rows";
 }
 
-TEST_F(ListPane, ShiftF10AndTheMenuKeyGiveTheSelectedRowsMenu)
-{
-    build({"one.txt", "two.txt"});
-    panes->loadAndShow();
-    showFolder("");
-    clickRow(rowNamed("two"));
-    SetFocus(listWindow());
-    pump();
-    int shown = 0;
-    setCommandMenuChooser([&](const CommandMenuChoice &) -> unsigned {
-        ++shown;
-        return 0;
-    });
-    // As the keyboard's translation delivers them: F10 is a system key.
-    win32test::withKeysDown({VK_SHIFT}, [&] {
-        PostMessageW(listWindow(), WM_SYSKEYDOWN, VK_F10, win32test::keyData(VK_F10, false));
-        PostMessageW(listWindow(), WM_SYSKEYUP, VK_F10, win32test::keyData(VK_F10, true));
-        pump();
-    });
-    EXPECT_EQ(shown, 1) << "Shift+F10";
-    EXPECT_EQ(GetFocus(), listWindow()) << "the keys go on to the list, not to a menu mode";
-    SendMessageW(listWindow(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(listWindow()), MAKELPARAM(-1, -1));
-    pump();
-    EXPECT_EQ(shown, 2) << "the Menu key";
-    win32test::pressKey(VK_F10);
-    EXPECT_EQ(shown, 2) << "F10 alone is no menu of ours";
-    setCommandMenuChooser(nullptr);
-}
-
 TEST_F(ListPane, WhileAFolderIsReadTheListShowsTheBusyPointer)
 {
     build({"slow/"});

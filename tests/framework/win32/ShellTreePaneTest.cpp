@@ -527,32 +527,6 @@ TEST_F(TreePane, ARightClickOnANodeGivesThatNodesMenuQuickOrHeld)
     EXPECT_EQ(tree().Selected(), b);
 }
 
-TEST_F(TreePane, ShiftF10AndTheMenuKeyGiveTheSelectedNodesMenu)
-{
-    build({"a/b/"});
-    panes->loadAndShow();
-    tree().setPath(path("a/b") + "\\");
-    SetFocus(treeWindow());
-    pump();
-    MenuPick pick("rename");
-    win32test::withKeysDown({VK_SHIFT}, [&] {
-        PostMessageW(treeWindow(), WM_SYSKEYDOWN, VK_F10, win32test::keyData(VK_F10, false));
-        PostMessageW(treeWindow(), WM_SYSKEYUP, VK_F10, win32test::keyData(VK_F10, true));
-        pump();
-    });
-    EXPECT_EQ(pick.shown, 1) << "Shift+F10";
-    HWND editor = reinterpret_cast<HWND>(SendMessageW(treeWindow(), TVM_GETEDITCONTROL, 0, 0));
-    ASSERT_NE(editor, nullptr);
-    EXPECT_EQ(win32test::textOf(editor), "b");
-    SendMessageW(treeWindow(), TVM_ENDEDITLABELNOW, TRUE, 0);
-    pump();
-    SendMessageW(treeWindow(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(treeWindow()), MAKELPARAM(-1, -1));
-    pump();
-    EXPECT_EQ(pick.shown, 2) << "the Menu key";
-    SendMessageW(treeWindow(), TVM_ENDEDITLABELNOW, TRUE, 0);
-    pump();
-}
-
 TEST_F(TreePane, AfterAShellCommandTheTreeReadsTheNodesFolderAgain)
 {
     build({"a/b/"});

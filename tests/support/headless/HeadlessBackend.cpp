@@ -147,6 +147,15 @@ void ShellTreePeer::expand(ShellTreeNode *node)
         expanded.insert(node);
 }
 
+TRect ShellTreePeer::nodeOnScreen(ShellTreeNode *node)
+{
+    // One line for every node, indented by its depth.
+    int depth = 0;
+    for (const ShellTreeNode *up = node; up && up->parent(); up = up->parent())
+        ++depth;
+    return node ? TRect{depth * indent, 40, 120, 18} : TRect{};
+}
+
 void ShellTreePeer::select(ShellTreeNode *node)
 {
     if (node == selectedNode)

@@ -188,7 +188,8 @@ public:
     ShellTreeNode *topItem() const override { return top; }
     void editName(ShellTreeNode *node) override { editing = node; }
     void runCommand(TItemCommand command, ShellTreeNode *node) override { commands.push_back({command, node}); }
-    void showContextMenu() override { ++menusShown; }
+    TRect nodeOnScreen(ShellTreeNode *node) override;
+    void markMenuNode(ShellTreeNode *node) override { menuMarked.push_back(node); }
 
     void nodesAboutToBeInserted(ShellTreeNode *, int, int) override {}
     void nodesInserted(ShellTreeNode *, int, int) override {}
@@ -209,7 +210,7 @@ public:
         ShellTreeNode *node;
     };
     std::vector<Command> commands; // what runCommand was asked, in order
-    int menusShown = 0;
+    std::vector<ShellTreeNode *> menuMarked; // what markMenuNode was told, in order
 
 private:
     TShellTreeView &tree_;
@@ -231,7 +232,10 @@ public:
     void showProperties(int row) override { propertiesShown.push_back(row); }
     void setReading(bool on) override { reading = on; }
     void runCommand(TItemCommand command, const std::vector<int> &rows) override { commands.push_back({command, rows}); }
-    void showContextMenu() override { ++menusShown; }
+    // Every row is kRowHeight high, from the top of the screen, and kRowWidth wide.
+    TRect rowOnScreen(int row) override { return {0, row * kRowHeight, kRowWidth, kRowHeight}; }
+    static constexpr int kRowHeight = 18;
+    static constexpr int kRowWidth = 200;
 
     void rowsAboutToBeReset() override {}
     void rowsReset() override;
@@ -248,7 +252,6 @@ public:
         std::vector<int> rows;
     };
     std::vector<Command> commands; // what runCommand was asked, in order
-    int menusShown = 0;
 
 private:
     TShellListView &list_;
