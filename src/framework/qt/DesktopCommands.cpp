@@ -1,6 +1,7 @@
 #include "framework/qt/DesktopCommands.h"
 
 #include "framework/PaneCommands.h"
+#include "framework/PasteTarget.h"
 #include "framework/Peers.h"
 #include "framework/qt/BackgroundPaste.h"
 #include "framework/Lifetime.h"
@@ -16,8 +17,6 @@
 #include <QPointer>
 #include <QWidget>
 
-#include <condition_variable>
-#include <mutex>
 #include <optional>
 #include <string>
 
@@ -42,27 +41,6 @@ std::function<void()> &beforeTargetCheckHook()
     static std::function<void()> hook;
     return hook;
 }
-
-// Where a paste is to go, as a worker finds it: whether the folder takes new items asks the disk,
-// and the folder may be on a share that has stopped answering since the menu or the key asked.
-struct PasteTargetCheck {
-    std::mutex mutex;
-    std::condition_variable answered;
-    bool done = false;
-    bool taken = false; // on the GUI thread only
-    std::optional<std::string> path; // set when it takes new items
-    std::string name;                // for the box when it does not
-
-    // The answer, once; false before it has come and after it was taken.
-    bool take()
-    {
-        const std::lock_guard lock(mutex);
-        if (!done || taken)
-            return false;
-        taken = true;
-        return true;
-    }
-};
 
 void startPaste(QWidget *pane, shell::ClipboardFiles files, const std::string &targetPath,
                 const std::function<void()> &refresh)
@@ -94,7 +72,7 @@ void paste(QWidget *pane, const shell::ItemIdList &target, const std::function<v
     auto files = shell::FileClipboard::files();
     if (!files)
         return;
-    auto check = std::make_shared<PasteTargetCheck>();
+    auto check = std::make_shared<PasteTarget>();
     // Goes on once the answer is in, on the GUI thread, if the pane still stands.
     auto goOn = [check, livePane = QPointer<QWidget>(pane), files = std::move(*files), refresh] {
         if (!check->take() || !livePane)
@@ -113,32 +91,12 @@ void paste(QWidget *pane, const shell::ItemIdList &target, const std::function<v
     checks.post([check, target, goOn, hook = beforeTargetCheckHook(), token = always.token()] {
         if (hook)
             hook();
-        std::optional<std::string> path;
-        std::string name;
-        try {
-            path = shell::Namespace::fileSystemPath(target);
-            if (path && !shell::FileOperations::acceptsNewItems(target))
-                path.reset();
-            if (!path)
-                name = shell::Namespace::displayName(target);
-        } catch (const std::exception &) {
-            path.reset();
-        }
-        {
-            const std::lock_guard lock(check->mutex);
-            check->path = std::move(path);
-            check->name = std::move(name);
-            check->done = true;
-        }
-        check->answered.notify_all();
+        check->answer(target);
         answerOnGuiThread(token, goOn);
     });
     // A disk that answers at once is waited for, so that the paste is under way when the key or
     // the menu's entry has been handled.
-    {
-        std::unique_lock lock(check->mutex);
-        check->answered.wait_for(lock, framework::kDiskAnswerWait, [&] { return check->done; });
-    }
+    check->waitBriefly();
     goOn();
 }
 

@@ -6,73 +6,32 @@
 #include "shell/FileOperations.h"
 #include "shell/Namespace.h"
 
-#include <condition_variable>
-#include <mutex>
 #include <optional>
 #include <string>
 
 namespace framework::win32 {
 
-// Where a paste is to go, as a worker finds it.
-struct ClipboardPaste::TargetCheck {
-    std::mutex mutex;
-    std::condition_variable answered;
-    bool done = false;
-    bool taken = false;
-    std::optional<std::string> path; // set when the folder takes new items
-    std::string name;                // for the box when it does not
-
-    // The answer, once; false before it has come and after it was taken.
-    bool take()
-    {
-        const std::lock_guard lock(mutex);
-        if (!done || taken)
-            return false;
-        taken = true;
-        return true;
-    }
-};
 
 bool ClipboardPaste::start(const shell::ItemIdList &folder, std::function<void()> refresh)
 {
     std::optional<shell::ClipboardFileList> files = shell::clipboardFileList();
     if (!files)
         return false;
-    auto check = std::make_shared<TargetCheck>();
+    auto check = std::make_shared<PasteTarget>();
     checks_.post([check, folder, token = lifetime_.token(), this, files = *files, refresh] {
-        std::optional<std::string> path;
-        std::string name;
-        try {
-            path = shell::Namespace::fileSystemPath(folder);
-            if (path && !shell::FileOperations::acceptsNewItems(folder))
-                path.reset();
-            if (!path)
-                name = shell::Namespace::displayName(folder);
-        } catch (const std::exception &) {
-            path.reset();
-        }
-        {
-            const std::lock_guard lock(check->mutex);
-            check->path = std::move(path);
-            check->name = std::move(name);
-            check->done = true;
-        }
-        check->answered.notify_all();
+        check->answer(folder);
         answerOnGuiThread(token, [this, check, files, refresh] {
             if (check->take())
                 runGuarded([&] { begin(*check, files, refresh); });
         });
     });
-    {
-        std::unique_lock lock(check->mutex);
-        check->answered.wait_for(lock, kDiskAnswerWait, [&] { return check->done; });
-    }
+    check->waitBriefly();
     if (check->take())
         begin(*check, std::move(*files), std::move(refresh));
     return true;
 }
 
-void ClipboardPaste::begin(const TargetCheck &check, shell::ClipboardFileList files, std::function<void()> refresh)
+void ClipboardPaste::begin(const PasteTarget &check, shell::ClipboardFileList files, std::function<void()> refresh)
 {
     if (!check.path)
         throw Exception("Cannot paste into \"" + check.name + "\": new items cannot be put there");

@@ -14,6 +14,7 @@
 
 #include "framework/Lifetime.h"
 #include "framework/PasteJob.h"
+#include "framework/PasteTarget.h"
 #include "framework/TaskRunner.h"
 #include "shell/ClipboardFiles.h"
 #include "shell/ItemIdList.h"
@@ -32,8 +33,7 @@ public:
     bool start(const shell::ItemIdList &folder, std::function<void()> refresh);
 
 private:
-    struct TargetCheck;
-    void begin(const TargetCheck &check, shell::ClipboardFileList files, std::function<void()> refresh);
+    void begin(const PasteTarget &check, shell::ClipboardFileList files, std::function<void()> refresh);
 
     std::unique_ptr<PasteJob> job_;
     TaskRunner checks_{4}; // one stuck on a hung share does not hold up the next

@@ -24,7 +24,13 @@ struct BoundParent {
 
 int iconOf(std::uint64_t ticket, const shell::ItemIdList &item)
 {
-    thread_local BoundParent parent;
+    // A plain pointer, not an object: a thread_local with a destructor puts the runtime's
+    // thread-exit list in the program, whose lock can deadlock a thread's end against the
+    // process's. Each loader thread keeps its one BoundParent for its whole life.
+    thread_local BoundParent *kept = nullptr;
+    if (!kept)
+        kept = new BoundParent;
+    BoundParent &parent = *kept;
     if (!item.isDesktop()) {
         shell::ItemIdList parentId = item.parent();
         if (!parent.bound || parent.ticket != ticket || !(parent.id == parentId)) {

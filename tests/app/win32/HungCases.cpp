@@ -384,10 +384,6 @@ TEST_F(HungCases, open_file_on_hung_mount)
 // them, though what the link leads to does not answer.
 TEST_F(HungCases, folder_with_link_into_hung_mount_lists_at_once)
 {
-    // Whether it hangs depends on which of Wine's processes opens the link's target first (one
-    // outside the mount's namespace sees an empty folder), so it can neither pass nor fail
-    // reliably while the cause stands: tree_opens_link_into_hung_mount_at_once holds that fault.
-    GTEST_SKIP() << "the Windows tree reads its folders on the GUI thread";
     writeBacking(L"inside.txt");
     writeFile(mount->beside(L"one.txt"));
     mount->hang();
@@ -401,7 +397,8 @@ TEST_F(HungCases, folder_with_link_into_hung_mount_lists_at_once)
     expectOutcome(answered && listed,
                   std::string("the window: ") + answered.message() + "; listed while hung: " + (listed ? "yes" : "no")
                       + "; waiting on the mount: " + waiting,
-                  nullptr);
+                  "opening the folder follows the link into the hung mount on the GUI thread (the Windows tree reads its"
+                  " folders there)");
 }
 
 // The Documents folder (CSIDL_PERSONAL) is the hung mount: choosing it asks the shell, which
