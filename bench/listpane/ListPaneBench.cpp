@@ -14,9 +14,9 @@
 #include "framework/TApplication.h"
 #include "framework/TForm.h"
 #include "framework/TShellListView.h"
-#include "framework/qt/QtWidgets.h"
-#include "shell/NaturalCompare.h"
+#include "framework/qt/ControlWidgets.h"
 #include "shell/Namespace.h"
+#include "shell/NaturalCompare.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

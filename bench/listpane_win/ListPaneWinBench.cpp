@@ -13,7 +13,7 @@
 #include "framework/TApplication.h"
 #include "framework/TForm.h"
 #include "framework/TShellListView.h"
-#include "framework/win32/WinShellListPeer.h"
+#include "framework/win32/ShellListPeer.h"
 #include "shell/Namespace.h"
 
 #include <windows.h>
@@ -157,7 +157,7 @@ int runOurs(int argc, char **argv, const std::string &folder)
         const double freeze = probe.finish();
 
         // The icons' lookups were asked for while the first screen was painted.
-        const auto &peer = dynamic_cast<const framework::win32::WinShellListPeer &>(*list->listPeer());
+        const auto &peer = dynamic_cast<const framework::win32::ShellListPeer &>(*list->listPeer());
         while (!peer.iconsSettled() && msSince(start) < 120000) {
             MsgWaitForMultipleObjects(0, nullptr, FALSE, 2, QS_ALLINPUT);
             application.ProcessMessages();

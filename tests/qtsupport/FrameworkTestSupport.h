@@ -4,7 +4,7 @@
 
 #include "framework/TApplication.h"
 #include "framework/Types.h"
-#include "framework/qt/QtWidgets.h"
+#include "framework/qt/ControlWidgets.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "app/Unit1.h"
 #include "framework/TApplication.h"
 #include "framework/TComboBox.h"
-#include "framework/qt/QtWidgets.h"
+#include "framework/qt/ControlWidgets.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "framework/PaneCommands.h"
 #include "framework/Peers.h"
 #include "framework/TControl.h"
-#include "framework/qt/QtWidgets.h"
+#include "framework/qt/ControlWidgets.h"
 
 #include <QAction>
 #include <QMenu>

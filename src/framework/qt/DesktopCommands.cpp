@@ -1,13 +1,13 @@
 #include "framework/qt/DesktopCommands.h"
 
+#include "framework/Lifetime.h"
 #include "framework/PaneCommands.h"
 #include "framework/PasteTarget.h"
 #include "framework/Peers.h"
-#include "framework/qt/BackgroundPaste.h"
-#include "framework/Lifetime.h"
-#include "framework/TaskRunner.h"
 #include "framework/TControl.h"
-#include "framework/qt/QtWidgets.h"
+#include "framework/TaskRunner.h"
+#include "framework/qt/BackgroundPaste.h"
+#include "framework/qt/ControlWidgets.h"
 #include "framework/qt/ShellErrorBox.h"
 
 #include "shell/FileOperations.h"

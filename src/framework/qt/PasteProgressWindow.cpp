@@ -1,6 +1,6 @@
 #include "framework/qt/PasteProgressWindow.h"
 
-#include "framework/qt/Text8.h"
+#include "framework/qt/Text.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>

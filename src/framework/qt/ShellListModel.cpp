@@ -1,6 +1,6 @@
 #include "framework/qt/ShellListModel.h"
 
-#include "framework/qt/QtTypes.h"
+#include "framework/qt/ValueTypes.h"
 #include "shell/qt/ItemIcons.h"
 
 #include <QDateTime>

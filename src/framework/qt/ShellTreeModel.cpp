@@ -1,7 +1,7 @@
 #include "framework/qt/ShellTreeModel.h"
 
 #include "framework/TShellTreeView.h"
-#include "framework/qt/QtTypes.h"
+#include "framework/qt/ValueTypes.h"
 #include "shell/qt/ItemIcons.h"
 
 #include <QIcon>

@@ -43,7 +43,7 @@ void settle(PaneMenu &menu)
 }
 
 // The menu is shown from inside a press's handling, where the application's posted tasks wait
-// (Win32Application): the disk's answer is fetched by a timer of the menu's own loop instead.
+// (ApplicationPeer): the disk's answer is fetched by a timer of the menu's own loop instead.
 constexpr UINT_PTR kAnswerTimer = 0x5646;
 PaneMenu *waitingMenu = nullptr;
 

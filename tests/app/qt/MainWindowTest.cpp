@@ -10,7 +10,7 @@
 #include "framework/TShellListView.h"
 #include "framework/TShellTreeView.h"
 #include "framework/TSplitter.h"
-#include "framework/qt/QtWidgets.h"
+#include "framework/qt/ControlWidgets.h"
 #include "shared/LayoutCases.h"
 
 #include "MainWindowFixture.h"

@@ -11,7 +11,7 @@
 #include "framework/TPanel.h"
 #include "framework/TShellListView.h"
 #include "framework/TShellTreeView.h"
-#include "framework/qt/QtWidgets.h"
+#include "framework/qt/ControlWidgets.h"
 #include "shell/Namespace.h"
 
 #include <gtest/gtest.h>

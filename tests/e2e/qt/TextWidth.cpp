@@ -3,7 +3,7 @@
 // holds what the program shows against it: a text shows whole where its control is at least
 // that wide.
 #include "framework/Types.h"
-#include "framework/qt/QtTypes.h"
+#include "framework/qt/ValueTypes.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>

@@ -6,9 +6,9 @@
 #include "framework/TForm.h"
 #include "framework/TPanel.h"
 #include "framework/qt/BackgroundPaste.h"
+#include "framework/qt/ControlWidgets.h"
 #include "framework/qt/DesktopCommands.h"
-#include "framework/qt/PropertiesDialog.h"
-#include "framework/qt/QtWidgets.h"
+#include "framework/qt/ShellProperties.h"
 
 #include "shell/FileOperations.h"
 #include "shell/Namespace.h"

@@ -2,7 +2,7 @@
 // the controls, the widgets must stand where it put them.
 #include "framework/TForm.h"
 #include "framework/TPanel.h"
-#include "framework/qt/QtWidgets.h"
+#include "framework/qt/ControlWidgets.h"
 #include "shared/LayoutCases.h"
 
 #include "FrameworkTestSupport.h"

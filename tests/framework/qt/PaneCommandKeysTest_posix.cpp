@@ -5,7 +5,7 @@
 #include "framework/TShellListView.h"
 #include "framework/TShellTreeView.h"
 #include "framework/qt/BackgroundPaste.h"
-#include "framework/qt/QtWidgets.h"
+#include "framework/qt/ControlWidgets.h"
 #include "shell/Namespace.h"
 #include "shell/Trash.h"
 #include "shell/qt/FileClipboard.h"

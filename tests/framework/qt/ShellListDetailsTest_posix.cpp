@@ -2,7 +2,7 @@
 // hangs, and the details that come in later leave a name being edited alone.
 #include "framework/TForm.h"
 #include "framework/TShellListView.h"
-#include "framework/qt/QtWidgets.h"
+#include "framework/qt/ControlWidgets.h"
 #include "framework/qt/ShellListModel.h"
 #include "shell/Namespace.h"
 

@@ -4,7 +4,7 @@
 #include "framework/TForm.h"
 #include "framework/TShellListView.h"
 #include "framework/TShellTreeView.h"
-#include "framework/qt/QtWidgets.h"
+#include "framework/qt/ControlWidgets.h"
 #include "shared/ListKeyCases.h"
 #include "shell/FileOperations.h"
 #include "shell/Namespace.h"

@@ -5,7 +5,7 @@
 #include "framework/TForm.h"
 #include "framework/TShellListView.h"
 #include "framework/TShellTreeView.h"
-#include "framework/qt/QtWidgets.h"
+#include "framework/qt/ControlWidgets.h"
 #include "shell/Namespace.h"
 
 #include <QModelIndex>

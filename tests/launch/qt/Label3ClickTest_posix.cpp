@@ -1,7 +1,7 @@
 #include "app/Unit1.h"
 #include "framework/TImage.h"
 #include "framework/TLabel.h"
-#include "framework/qt/QtWidgets.h"
+#include "framework/qt/ControlWidgets.h"
 
 #include "BuildSettings.h"
 #include "FileProbes.h"
