@@ -18,9 +18,10 @@ function(vireldo_platform_filter out)
   set(${out} ${kept} PARENT_SCOPE)
 endfunction()
 
-# Adds every source of a folder (platform-filtered) to a target.
-function(vireldo_add_folder target dir)
-  file(GLOB files CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
+# Adds the sources of this system (vireldo_platform_filter) to a target; paths are relative to the
+# calling CMakeLists.txt. Each folder lists its files: a new file goes into its folder's list.
+function(vireldo_add_sources target)
+  list(TRANSFORM ARGN PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ OUTPUT_VARIABLE files)
   vireldo_platform_filter(files ${files})
   target_sources(${target} PRIVATE ${files})
 endfunction()
