@@ -10,14 +10,14 @@
 namespace shell {
 namespace {
 
-struct CommandSpec {
+struct CommandDefinition {
     CommandRole role;
     const char *text;
     bool separatorBefore;
 };
 
 // Every key letter is a command's own: a letter chooses its command at once.
-constexpr std::array<CommandSpec, 9> kCommands = {{
+constexpr std::array<CommandDefinition, 9> kCommands = {{
     {CommandRole::Open, "&Open", false},
     {CommandRole::Cut, "Cu&t", true},
     {CommandRole::Copy, "&Copy", false},
@@ -158,20 +158,20 @@ public:
     {
         items_ = items;
         for (std::size_t i = 0; i < kCommands.size(); ++i) {
-            const CommandSpec &spec = kCommands[i];
-            if (spec.separatorBefore) {
+            const CommandDefinition &definition = kCommands[i];
+            if (definition.separatorBefore) {
                 ItemCommandEntry separator;
                 separator.separator = true;
                 entries_.push_back(separator);
             }
             ItemCommandEntry entry;
             entry.id = idOf(i);
-            entry.text = spec.text;
-            entry.role = spec.role;
-            const Known known = quicklyForAll(spec.role, items, facts);
+            entry.text = definition.text;
+            entry.role = definition.role;
+            const Known known = quicklyForAll(definition.role, items, facts);
             entry.enabled = known == Known::Yes;
             if (known == Known::AskTheDisk)
-                waiting_.push_back(spec.role);
+                waiting_.push_back(definition.role);
             entries_.push_back(std::move(entry));
         }
     }
