@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/prctl.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -215,7 +216,9 @@ PasteOutcome pastePathsInChild(const std::vector<std::string> &sourcePaths, cons
     int acks[2];
     if (::pipe2(reports, O_CLOEXEC) != 0)
         return pastePaths(sourcePaths, targetFolder, mode, control);
-    if (::pipe2(acks, O_CLOEXEC) != 0) {
+    // A socket rather than a pipe for the answers, so that answering a child that has just ended
+    // (a cancel) gives an error, not this process a SIGPIPE.
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, acks) != 0) {
         ::close(reports[0]);
         ::close(reports[1]);
         return pastePaths(sourcePaths, targetFolder, mode, control);
@@ -271,8 +274,11 @@ PasteOutcome pastePathsInChild(const std::vector<std::string> &sourcePaths, cons
                     if (control.observer)
                         control.observer->progressed(progress);
                 }
-                if (lockstep)
-                    writeAll(acks[1], "a", 1);
+                if (lockstep) {
+                    const char answer = 'a';
+                    while (::send(acks[1], &answer, 1, MSG_NOSIGNAL) < 0 && errno == EINTR) {
+                    }
+                }
             } else if (body[0] == 'O') {
                 PasteOutcome told;
                 std::uint64_t cancelled = 0;
